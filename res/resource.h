@@ -35,9 +35,8 @@ constexpr int ID_SPHINX_QUIZ = 32772;
 constexpr int ID_COIN_GAME = 32773;
 constexpr int ID_EDIT_SIDESTORY = 32774;
 
-// Standard dialog buttons.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
+// The standard dialog buttons IDOK (1) and IDCANCEL (2) come with the window framework
+// (platform/Window.h).
 
 // String table.
 constexpr int AFX_IDS_APP_TITLE = 57344;         // " ", caption of the form's message boxes

@@ -1,0 +1,169 @@
+#include "platform/Framework.h"
+
+#include "platform/Host.h"
+#include "platform/SaveFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace navlore {
+
+namespace {
+constexpr int kIdsAppTitle = 57344;
+} // namespace
+
+int CDialog::DoModal()
+{
+    return host().runModal(*this);
+}
+
+void CDialog::startModal()
+{
+    m_ended = false;
+    m_result = 0;
+    if (OnInitDialog()) {
+        for (const auto& c : controls()) {
+            if (c.id != -1 && c.tmpl && c.tmpl->hasStyle("tabstop") && c.enabled && c.visible) {
+                setFocus(c.id);
+                break;
+            }
+        }
+    }
+}
+
+bool CDialog::OnInitDialog()
+{
+    updateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (updateData(true))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+    if (observer())
+        observer()->windowEnded();
+}
+
+void CDialog::keyEnter()
+{
+    int id = IDOK;
+    for (const auto& c : controls()) {
+        if (c.kind == ControlKind::DefButton && c.id != -1) {
+            id = c.id;
+            break;
+        }
+    }
+    const auto* c = control(id);
+    if (c && (!c->enabled || !c->visible))
+        return;
+    dispatch(id, Notify::Clicked);
+}
+
+void CDialog::keyEscape()
+{
+    dispatch(IDCANCEL, Notify::Clicked);
+}
+
+void CDialog::closeBox()
+{
+    dispatch(IDCANCEL, Notify::Clicked);
+}
+
+bool CDialog::dispatch(int id, Notify code)
+{
+    if (code == Notify::Clicked || code == Notify::Command) {
+        if (id == IDOK) {
+            OnOK();
+            return true;
+        }
+        if (id == IDCANCEL) {
+            OnCancel();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFormView::OnInitialUpdate()
+{
+    updateData(false);
+}
+
+bool CDocument::OnOpenDocument(const std::string& path)
+{
+    // The document keeps nothing: it only makes sure the file can be opened, and reads nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void CFrameWnd::setView(std::unique_ptr<CFormView> view)
+{
+    m_view = std::move(view);
+    if (m_view)
+        m_view->setFrame(this);
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    // String 128 holds the document template's parts separated by line feeds; the first is the
+    // application's name in the title.
+    auto name = loadString(m_resourceId);
+    if (const auto nl = name.find('\n'); nl != std::string::npos)
+        name.resize(nl);
+    SetWindowText((m_document ? m_document->GetTitle() : std::string()) + " - " + name);
+}
+
+void CFrameWnd::SetWindowText(std::string title)
+{
+    if (title == m_title)
+        return;
+    m_title = std::move(title);
+    host().titleChanged(*this);
+}
+
+bool CFrameWnd::OnCommand(int id)
+{
+    if (m_view && m_view->dispatch(id, Notify::Command))
+        return true;
+    return m_app && m_app->dispatch(id, Notify::Command);
+}
+
+void CFrameWnd::ShowWindow()
+{
+    host().showFrame(*this);
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    host().closeFrame(*this);
+}
+
+bool CWinApp::dispatch(int, Notify)
+{
+    return false;
+}
+
+void CWinApp::LoadStdProfileSettings(int)
+{
+    host().readProfileSettings(m_registryKey, loadString(kIdsAppTitle));
+}
+
+} // namespace navlore

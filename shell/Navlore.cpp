@@ -1,0 +1,90 @@
+#include "shell/Navlore.h"
+
+#include "platform/Host.h"
+#include "platform/SaveFile.h"
+#include "res/resource.h"
+#include "shell/MainFrm.h"
+#include "shell/NavloreDoc.h"
+#include "tallomar4/NavloreView.h"
+
+namespace navlore {
+
+namespace {
+// Shown when the file named on the command line cannot be opened.
+constexpr const char* kFailedToOpenDoc = "문서를 열 수 없습니다.";
+} // namespace
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+bool CNavloreApp::InitInstance()
+{
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(0);
+
+    // The single document template 128: CNavloreDoc in CMainFrame with CNavloreView.
+    auto frame = std::make_unique<CMainFrame>();
+    frame->setResourceId(IDR_MAINFRAME);
+    frame->setApp(this);
+    frame->setDocument(std::make_unique<CNavloreDoc>());
+    frame->setView(std::make_unique<CNavloreView>());
+    m_pMainWnd = std::move(frame);
+
+    if (m_strCommandFile.empty()) {
+        newDocument();
+    } else {
+        // The document opens the file and reads nothing; only the title takes the file's name.
+        auto* doc = m_pMainWnd->document();
+        if (!doc->OnOpenDocument(m_strCommandFile)) {
+            host().messageBox(m_strCommandFile + "\n" + kFailedToOpenDoc,
+                              loadString(AFX_IDS_APP_TITLE));
+            return false;
+        }
+        doc->SetPathName(m_strCommandFile);
+        doc->SetTitle(fileNameOf(m_strCommandFile));
+        m_pMainWnd->OnUpdateFrameTitle();
+        m_pMainWnd->view()->OnInitialUpdate();
+    }
+    m_pMainWnd->ShowWindow();
+    return true;
+}
+
+void CNavloreApp::newDocument()
+{
+    auto* doc = m_pMainWnd->document();
+    doc->OnNewDocument();
+    doc->SetPathName({});
+    doc->SetTitle(loadString(AFX_IDS_UNTITLED));
+    m_pMainWnd->OnUpdateFrameTitle();
+    m_pMainWnd->view()->OnInitialUpdate();
+}
+
+bool CNavloreApp::dispatch(int id, Notify code)
+{
+    static const MessageEntry<CNavloreApp> map[] = {
+        {ID_APP_ABOUT, Notify::Command, &CNavloreApp::OnAppAbout},
+        {ID_FILE_NEW, Notify::Command, &CNavloreApp::OnFileNew},
+        {ID_APP_EXIT, Notify::Command, &CNavloreApp::OnAppExit},
+    };
+    return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
+}
+
+void CNavloreApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
+
+void CNavloreApp::OnFileNew()
+{
+    // The empty document is initialised again and the form's first display runs again; the
+    // working copy is not touched.
+    newDocument();
+}
+
+void CNavloreApp::OnAppExit()
+{
+    // Nothing is ever modified, so the window closes without asking.
+    m_pMainWnd->DestroyWindow();
+}
+
+} // namespace navlore

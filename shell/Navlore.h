@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Framework.h"
+
+namespace navlore {
+
+// The About box (template 100).
+class CAboutDlg final : public CDialog {
+public:
+    CAboutDlg();
+};
+
+// The application: start-up, the About command and the new-document command.
+class CNavloreApp final : public CWinApp {
+public:
+    bool InitInstance() override;
+    bool dispatch(int id, Notify code) override;
+
+    void OnAppAbout();
+    void OnFileNew();
+    void OnAppExit();
+
+private:
+    // The document template's first display: untitled document, title, the form's first display.
+    void newDocument();
+};
+
+} // namespace navlore

@@ -1,0 +1,10 @@
+#include "shell/NavloreDoc.h"
+
+namespace navlore {
+
+bool CNavloreDoc::OnNewDocument()
+{
+    return CDocument::OnNewDocument();
+}
+
+} // namespace navlore

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Framework.h"
+
+namespace navlore {
+
+// The document of the single document template. It holds nothing: the form keeps the Tallomar 4
+// working copy, and a file named on the command line is opened and nothing is read from it.
+class CNavloreDoc final : public CDocument {
+public:
+    bool OnNewDocument() override;
+};
+
+} // namespace navlore

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Framework.h"
+#include "platform/Host.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace navlore::test {
+
+// A host for tests: records message boxes and dialogs, answers open-file dialogs from a queue,
+// and plays each modal dialog with the next queued action (a dialog with no action queued is
+// closed as the close box would). Installs itself as the host while it lives.
+class RecordingHost final : public Host {
+public:
+    using ModalAction = std::function<void(CDialog&)>;
+
+    RecordingHost() { setHost(this); }
+    ~RecordingHost() override { setHost(nullptr); }
+
+    std::vector<std::string> messages;      // texts of the message boxes, in order
+    std::vector<int> dialogsShown;          // template ids of the modal dialogs, in order
+    std::deque<std::optional<std::string>> fileAnswers; // nullopt = Cancel
+    std::vector<std::string> fileFilters;   // filters of the open-file dialogs, in order
+    std::deque<ModalAction> modalActions;
+    std::string title;
+
+    void messageBox(const std::string& text, const std::string&) override { messages.push_back(text); }
+
+    std::optional<std::string> openFileDialog(const std::string& filter) override
+    {
+        fileFilters.push_back(filter);
+        if (fileAnswers.empty())
+            return std::nullopt;
+        auto answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+
+    int runModal(CDialog& dialog) override
+    {
+        dialogsShown.push_back(dialog.templateId());
+        dialog.startModal();
+        if (!modalActions.empty()) {
+            auto action = std::move(modalActions.front());
+            modalActions.pop_front();
+            action(dialog);
+        }
+        if (!dialog.ended())
+            dialog.EndDialog(IDCANCEL);
+        return dialog.result();
+    }
+
+    void showFrame(CFrameWnd&) override {}
+    void titleChanged(CFrameWnd& frame) override { title = frame.title(); }
+    void closeFrame(CFrameWnd&) override {}
+};
+
+} // namespace navlore::test
