@@ -1,6 +1,10 @@
 #include "tallomar4/NavloreView.h"
 
+#include "minigames/T3mini_sphinx.h"
+#include "minigames/T4mini_coin.h"
 #include "res/resource.h"
+#include "sidestory/tmlateral.h"
+#include "tallomar3/Tm3.h"
 
 namespace navlore {
 
@@ -21,9 +25,24 @@ bool CNavloreView::dispatch(int id, Notify code)
 
 void CNavloreView::OnFileOpen() {}
 void CNavloreView::OnFileSave() {}
-void CNavloreView::OnEditTm3() {}
-void CNavloreView::OnSphinxQuiz() {}
-void CNavloreView::OnCoinGame() {}
-void CNavloreView::OnOpenSideStory() {}
+void CNavloreView::OnEditTm3()
+{
+    openTm3Editor();
+}
+
+void CNavloreView::OnSphinxQuiz()
+{
+    runSphinxQuiz();
+}
+
+void CNavloreView::OnCoinGame()
+{
+    runCoinGame();
+}
+
+void CNavloreView::OnOpenSideStory()
+{
+    openSideStoryEditor();
+}
 
 } // namespace navlore

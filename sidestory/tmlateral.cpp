@@ -1,0 +1,7 @@
+#include "sidestory/tmlateral.h"
+
+namespace navlore {
+
+void openSideStoryEditor() {}
+
+} // namespace navlore

@@ -1,0 +1,7 @@
+#include "tallomar3/Tm3.h"
+
+namespace navlore {
+
+void openTm3Editor() {}
+
+} // namespace navlore
