@@ -1,0 +1,238 @@
+#include "sidestory/LateralSave.h"
+
+#include <algorithm>
+
+namespace navlore {
+
+namespace {
+
+using namespace lateral;
+
+bool fameBlockInUse(const SaveImage& image, std::size_t base)
+{
+    for (std::size_t i = 0; i < kFameBlockSize; ++i) {
+        if (image.u8(base + i) != 0)
+            return true;
+    }
+    return false;
+}
+
+constexpr std::size_t recordBase(Protagonist who)
+{
+    return who == Protagonist::Second ? kRecordSecond : kRecordFirst;
+}
+
+constexpr std::size_t fameBase(Protagonist who)
+{
+    return who == Protagonist::Second ? kFameSecond : kFameFirst;
+}
+
+constexpr std::size_t slotBase(std::size_t slot)
+{
+    return kFleet + kSlotStride * slot;
+}
+
+constexpr std::size_t entryBase(int entry)
+{
+    return kShipTable + kEntryStride * static_cast<std::size_t>(entry);
+}
+
+constexpr std::size_t typeBase(std::size_t type)
+{
+    return kShipTypes + kTypeStride * type;
+}
+
+template <typename T>
+std::uint32_t clamped(T value, std::uint32_t max)
+{
+    if (value < 0)
+        return 0;
+    return static_cast<std::uint64_t>(value) > max ? max : static_cast<std::uint32_t>(value);
+}
+
+void putByte(SaveImage& image, std::size_t offset, int value)
+{
+    image.putU8(offset, clamped(value, 0xFF));
+}
+
+void putWord(SaveImage& image, std::size_t offset, int value)
+{
+    image.putU16(offset, clamped(value, 0xFFFF));
+}
+
+int byteAt(const SaveImage& image, std::size_t offset)
+{
+    return static_cast<int>(image.u8(offset));
+}
+
+int wordAt(const SaveImage& image, std::size_t offset)
+{
+    return static_cast<int>(image.u16(offset));
+}
+
+void readShip(const SaveImage& image, std::size_t slot, LateralShip& ship)
+{
+    const auto base = slotBase(slot);
+    ship.touched = -1;
+    ship.crew = wordAt(image, base + kSlotCrew);
+    ship.durability = byteAt(image, base + kSlotDurability);
+    ship.maxDurability = byteAt(image, base + kSlotMaxDurability);
+    ship.turning = byteAt(image, base + kSlotTurning);
+    ship.propulsion = byteAt(image, base + kSlotPropulsion);
+    ship.cannons = byteAt(image, base + kSlotCannons);
+    ship.tableIndex = byteAt(image, base + kSlotTableIndex);
+    ship.cannonType = cannonTypeFromCode(byteAt(image, base + kSlotCannonCode));
+
+    if (ship.tableIndex >= kShipTableEntries)
+        return;
+    const auto entry = entryBase(ship.tableIndex);
+    const auto type = byteAt(image, entry + kEntryType);
+    if (type >= static_cast<int>(kShipTypeCount))
+        return;
+    ship.name = image.text(entry + kEntryName, kEntryNameWidth);
+    ship.shipType = type;
+    ship.maxCannons = byteAt(image, entry + kEntryMaxCannons);
+    ship.maxCrew = wordAt(image, entry + kEntryMaxCrew);
+    ship.maxCargo = wordAt(image, entry + kEntryMaxCargo);
+}
+
+void writeShip(SaveImage& image, std::size_t slot, const LateralShip& ship)
+{
+    const auto base = slotBase(slot);
+    putWord(image, base + kSlotCrew, ship.crew);
+    putByte(image, base + kSlotDurability, ship.durability);
+    putByte(image, base + kSlotMaxDurability, ship.maxDurability);
+    putByte(image, base + kSlotTurning, ship.turning);
+    putByte(image, base + kSlotPropulsion, ship.propulsion);
+    putByte(image, base + kSlotCannons, ship.cannons);
+    putByte(image, base + kSlotTableIndex, ship.tableIndex);
+    putByte(image, base + kSlotCannonCode, cannonCodeFromType(ship.cannonType));
+}
+
+void writeShipEntry(SaveImage& image, const LateralShip& ship)
+{
+    if (ship.tableIndex < 0 || ship.tableIndex >= kShipTableEntries)
+        return;
+    if (ship.shipType < 0 || ship.shipType >= static_cast<int>(kShipTypeCount))
+        return;
+    const auto entry = entryBase(ship.tableIndex);
+    putByte(image, entry + kEntryType, ship.shipType);
+    putByte(image, entry + kEntryMaxCannons, ship.maxCannons);
+    putWord(image, entry + kEntryMaxCrew, ship.maxCrew);
+    putWord(image, entry + kEntryMaxCargo, ship.maxCargo);
+}
+
+} // namespace
+
+Protagonist DetectProtagonist(const SaveImage& image)
+{
+    const bool first = fameBlockInUse(image, kFameFirst);
+    const bool second = fameBlockInUse(image, kFameSecond);
+    if (first && !second)
+        return Protagonist::First;
+    if (second && !first)
+        return Protagonist::Second;
+    if (!first && !second) {
+        const auto marker = image.u8(kStartMarker);
+        if (marker == kMarkerFirst)
+            return Protagonist::First;
+        if (marker == kMarkerSecond)
+            return Protagonist::Second;
+    }
+    return Protagonist::Undetermined;
+}
+
+FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
+{
+    const auto read = readSaveFile(path, kSideStoryMinFileSize);
+    if (read.error != FileError::None)
+        return read.error;
+    const auto& image = read.image;
+
+    SideStorySave save;
+    save.protagonist = DetectProtagonist(image);
+    if (save.protagonist == Protagonist::Undetermined)
+        return FileError::UnknownVariant;
+    const auto p = recordBase(save.protagonist);
+    const auto f = fameBase(save.protagonist);
+
+    int* const abilities[kAbilityCount] = {&save.leadership, &save.seamanship, &save.knowledge,
+                                           &save.charm,      &save.intuition,  &save.courage,
+                                           &save.swordsmanship};
+    for (std::size_t i = 0; i < kAbilityCount; ++i)
+        *abilities[i] = byteAt(image, p + kLeadership + i);
+    save.sailLevel = byteAt(image, p + kSailLevel);
+    save.battleLevel = byteAt(image, p + kBattleLevel);
+    save.sailExp = wordAt(image, p + kSailExp);
+    save.battleExp = wordAt(image, p + kBattleExp);
+    save.money = image.u32(kMoney);
+    save.age = byteAt(image, p + kAge);
+    save.tradeFame = wordAt(image, f + kTradeFame);
+    save.pirateFame = wordAt(image, f + kPirateFame);
+    save.adventureFame = wordAt(image, f + kAdventureFame);
+    save.name1 = image.text(kName1, kNameWidth);
+    save.name2 = image.text(kName2, kNameWidth);
+
+    for (std::size_t s = 0; s < kSlotCount; ++s)
+        readShip(image, s, save.ships[s]);
+
+    for (std::size_t t = 0; t < kShipTypeCount; ++t) {
+        const auto base = typeBase(t);
+        auto& type = save.shipTypes[t];
+        type.maxTurning = byteAt(image, base + kTypeMaxTurning);
+        type.maxPropulsion = byteAt(image, base + kTypeMaxPropulsion);
+        type.requiredCrew = byteAt(image, base + kTypeRequiredCrew);
+        type.maxCapacity = wordAt(image, base + kTypeMaxCapacity);
+    }
+
+    out = std::move(save);
+    return FileError::None;
+}
+
+FileError WriteSideStorySave(const std::string& path, const SideStorySave& save)
+{
+    return patchSaveFile(path, kSideStoryMinFileSize, [&save](SaveImage& image) {
+        if (save.protagonist == Protagonist::Undetermined)
+            return FileError::UnknownVariant;
+        const auto p = recordBase(save.protagonist);
+        const auto f = fameBase(save.protagonist);
+
+        const int abilities[kAbilityCount] = {save.leadership, save.seamanship, save.knowledge,
+                                              save.charm,      save.intuition,  save.courage,
+                                              save.swordsmanship};
+        for (std::size_t i = 0; i < kAbilityCount; ++i)
+            putByte(image, p + kLeadership + i, abilities[i]);
+        putByte(image, p + kSailLevel, save.sailLevel);
+        putByte(image, p + kBattleLevel, save.battleLevel);
+        putWord(image, p + kSailExp, save.sailExp);
+        putWord(image, p + kBattleExp, save.battleExp);
+        image.putU32(kMoney, clamped(save.money, 0xFFFFFFFFu));
+        putByte(image, p + kAge, save.age);
+        putWord(image, f + kTradeFame, save.tradeFame);
+        putWord(image, f + kPirateFame, save.pirateFame);
+        putWord(image, f + kAdventureFame, save.adventureFame);
+        if (save.learnAll == 0)
+            image.putU8(p + kLearnedSkills, kAllSkillsLearned);
+
+        for (std::size_t s = 0; s < kSlotCount; ++s) {
+            if (save.ships[s].touched == 1)
+                writeShip(image, s, save.ships[s]);
+        }
+        for (std::size_t s = 0; s < kSlotCount; ++s) {
+            if (save.ships[s].touched == 1)
+                writeShipEntry(image, save.ships[s]);
+        }
+
+        for (std::size_t t = 0; t < kShipTypeCount; ++t) {
+            const auto base = typeBase(t);
+            const auto& type = save.shipTypes[t];
+            putByte(image, base + kTypeMaxTurning, type.maxTurning);
+            putByte(image, base + kTypeMaxPropulsion, type.maxPropulsion);
+            putByte(image, base + kTypeRequiredCrew, type.requiredCrew);
+            putWord(image, base + kTypeMaxCapacity, type.maxCapacity);
+        }
+        return FileError::None;
+    });
+}
+
+} // namespace navlore

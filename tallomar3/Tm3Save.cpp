@@ -1,0 +1,179 @@
+#include "tallomar3/Tm3Save.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace navlore {
+
+namespace {
+
+using namespace tm3;
+
+constexpr std::size_t shipBase(int entry)
+{
+    return kFleet + kShipStride * static_cast<std::size_t>(entry);
+}
+
+// A number clamped into a field of `max`: negative values become 0.
+std::uint32_t clamped(int value, std::uint32_t max)
+{
+    if (value < 0)
+        return 0;
+    return std::min(static_cast<std::uint32_t>(value), max);
+}
+
+void putByte(SaveImage& image, std::size_t offset, int value)
+{
+    image.putU8(offset, clamped(value, 0xFF));
+}
+
+void putWord(SaveImage& image, std::size_t offset, int value)
+{
+    image.putU16(offset, clamped(value, 0xFFFF));
+}
+
+void putTriple(SaveImage& image, std::size_t offset, int value)
+{
+    image.putU24(offset, clamped(value, 0xFFFFFF));
+}
+
+// The longest start of `name` that fits `width` bytes without splitting a two-byte code page 949
+// character (a lead byte of 0x81 or more takes the byte after it along).
+std::string_view fitName(std::string_view name, std::size_t width)
+{
+    std::size_t n = 0;
+    while (n < name.size()) {
+        const auto step = static_cast<unsigned char>(name[n]) >= 0x81 ? 2u : 1u;
+        if (n + step > width)
+            break;
+        n += step;
+    }
+    return name.substr(0, std::min(n, name.size()));
+}
+
+Tm3Ship readShip(const SaveImage& image, int entry)
+{
+    const auto base = shipBase(entry);
+    Tm3Ship ship;
+    ship.slot = entry;
+    ship.name = image.text(base + kShipName, kNameWidth);
+    ship.type = image.i8(base + kShipType);
+    ship.crew = static_cast<int>(image.u16(base + kShipCrew));
+    ship.propulsion = static_cast<int>(image.u8(base + kShipPropulsion));
+    ship.maxPropulsion = static_cast<int>(image.u8(base + kShipMaxPropulsion));
+    ship.maxWeight = static_cast<int>(image.u16(base + kShipMaxWeight));
+    ship.maxCapacity = static_cast<int>(image.u16(base + kShipMaxCapacity));
+    ship.durability = static_cast<int>(image.u8(base + kShipDurability));
+    ship.maxDurability = static_cast<int>(image.u8(base + kShipMaxDurability));
+    ship.turrets = static_cast<int>(image.u8(base + kShipTurrets));
+    ship.maxTurrets = static_cast<int>(image.u8(base + kShipMaxTurrets));
+    ship.cannon = static_cast<int>(image.u8(base + kShipCannon));
+    ship.figurehead = image.i8(base + kShipFigurehead);
+    ship.typeChanged = 0;
+    return ship;
+}
+
+void writeShip(SaveImage& image, const Tm3Ship& ship)
+{
+    // A record that names no fleet entry has nowhere to go.
+    if (ship.slot < 0 || ship.slot >= kFleetEntries)
+        return;
+    const auto base = shipBase(ship.slot);
+    putWord(image, base + kShipCrew, ship.crew);
+    putByte(image, base + kShipPropulsion, ship.propulsion);
+    putByte(image, base + kShipMaxPropulsion, ship.maxPropulsion);
+    putWord(image, base + kShipMaxWeight, ship.maxWeight);
+    putWord(image, base + kShipMaxCapacity, ship.maxCapacity);
+    putByte(image, base + kShipDurability, ship.durability);
+    putByte(image, base + kShipMaxDurability, ship.maxDurability);
+    putByte(image, base + kShipTurrets, ship.turrets);
+    putByte(image, base + kShipMaxTurrets, ship.maxTurrets);
+    putByte(image, base + kShipCannon, ship.cannon);
+    putByte(image, base + kShipFigurehead, ship.figurehead);
+    // A type outside the table would turn the entry into an empty one; such a type is not stored.
+    if (ship.typeChanged == 1 && ship.type >= 0 && ship.type < kShipTypeCount) {
+        putByte(image, base + kShipType, ship.type);
+        putByte(image, base + kShipClass, kTm3ClassCode[ship.type]);
+    }
+}
+
+} // namespace
+
+FileError Tm3SaveData::Load(const std::string& filePath)
+{
+    const auto read = readSaveFile(filePath, kTm3MinFileSize);
+    if (read.error != FileError::None)
+        return read.error;
+    const auto& image = read.image;
+
+    Tm3SaveData data;
+    data.path = filePath;
+    for (int entry = 0; entry < kFleetEntries; ++entry) {
+        const auto type = image.i8(shipBase(entry) + kShipType);
+        if (type < 0 || type >= kShipTypeCount)
+            continue;
+        data.ships[static_cast<std::size_t>(data.shipCount++)] = readShip(image, entry);
+    }
+
+    data.name1 = image.text(kName1, kNameWidth);
+    data.name2 = image.text(kName2, kNameWidth);
+
+    data.curYear = static_cast<int>(image.u16(kCurYear));
+    data.curMonth = image.i8(kCurMonth);
+    data.curDay = image.i8(kCurDay);
+    for (std::size_t i = 0; i < kAbilityCount; ++i)
+        data.ability[i] = static_cast<int>(image.u8(kAbility + i));
+    data.fame = static_cast<int>(image.u24(kFame));
+    data.notoriety = static_cast<int>(image.u24(kNotoriety));
+    data.birthYear = static_cast<int>(image.u16(kBirthYear));
+    data.birthMonth = image.i8(kBirthMonth);
+    data.birthDay = image.i8(kBirthDay);
+    data.money = static_cast<int>(image.u24(kMoney));
+    data.savings = static_cast<int>(image.u24(kMoney + kMoneyStride));
+    data.debt = static_cast<int>(image.u24(kMoney + 2 * kMoneyStride));
+    data.bloodType = image.i8(kBloodType);
+    data.nation = image.i8(kNation);
+    data.job = image.i8(kJob);
+    for (std::size_t i = 0; i < kSkillCount; ++i)
+        data.skillLevel[i] = static_cast<int>(image.u8(kSkillLevel + i));
+
+    *this = std::move(data);
+    return FileError::None;
+}
+
+FileError Tm3SaveData::Store(bool writeFleet) const
+{
+    return patchSaveFile(path, kTm3MinFileSize, [this, writeFleet](SaveImage& image) {
+        if (writeFleet) {
+            const int count = std::clamp(shipCount, 0, kFleetEntries);
+            for (int k = 0; k < count; ++k)
+                writeShip(image, ships[static_cast<std::size_t>(k)]);
+        }
+
+        image.putText(kName1, kNameWidth, fitName(name1, kNameWidth));
+        image.putText(kName2, kNameWidth, fitName(name2, kNameWidth));
+
+        putWord(image, kCurYear, curYear);
+        putByte(image, kCurMonth, curMonth);
+        putByte(image, kCurDay, curDay);
+        for (std::size_t i = 0; i < kAbilityCount; ++i)
+            putByte(image, kAbility + i, ability[i]);
+        putTriple(image, kFame, fame);
+        putTriple(image, kNotoriety, notoriety);
+        putWord(image, kBirthYear, birthYear);
+        putByte(image, kBirthMonth, birthMonth);
+        putByte(image, kBirthDay, birthDay);
+        const int amounts[] = {money, savings, debt};
+        for (std::size_t m = 0; m < 3; ++m)
+            putTriple(image, kMoney + kMoneyStride * m, amounts[m]);
+        putByte(image, kBloodType, bloodType);
+        putByte(image, kNation, nation);
+        putByte(image, kJob, job);
+        for (std::size_t i = 0; i < kSkillCount; ++i)
+            putByte(image, kSkillLevel + i, skillLevel[i]);
+        return FileError::None;
+    });
+}
+
+} // namespace navlore
