@@ -1,0 +1,55 @@
+#pragma once
+
+// The Qt 6 host: draws the framework's windows as real widgets and reports what the person does
+// back through the windows' user*() calls. The only code that includes Qt Widgets.
+
+#include "platform/Host.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace navlore {
+
+class CWinApp;
+class Window;
+
+// Mirrors one framework window in widgets laid out from its dialog template.
+class WindowWidget;
+
+class QtHost final : public Host {
+public:
+    QtHost();
+    ~QtHost() override;
+
+    void messageBox(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> openFileDialog(const std::string& filter) override;
+    int runModal(CDialog& dialog) override;
+    void showFrame(CFrameWnd& frame) override;
+    void titleChanged(CFrameWnd& frame) override;
+    void closeFrame(CFrameWnd& frame) override;
+    void readProfileSettings(const std::string& registryKey, const std::string& appName) override;
+
+    QWidget* mainWindow() const;
+    // Called with every modal dialog's widget once it is shown (snapshots use it).
+    void setDialogShownHook(std::function<void(CDialog&, QWidget&)> hook);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Builds a widget that mirrors window (used by the host, and by tests on the offscreen platform).
+// The widget observes the window until it is destroyed.
+std::unique_ptr<QWidget> createWindowWidget(Window& window, QWidget* parent = nullptr);
+
+// Registers the program's Korean font fallbacks for the template fonts ("굴림", "굴림체", "System").
+void installFontSubstitutions();
+
+} // namespace navlore
+
+// Entry point that the navlore executable looks up after loading this library.
+// mode: "" (interactive), "snapshot" (modeArg = folder) or "quit-on-paint".
+extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, const char* mode,
+                              const char* modeArg);
