@@ -28,6 +28,13 @@ void putByte(SaveImage& image, std::size_t offset, int value)
     image.putU8(offset, clamped(value, 0xFF));
 }
 
+// A signed byte field (dates and indexes): every value it can hold, -128..255, goes back as its
+// low byte, so a byte of 0x80 or more that loaded as a negative number is written as it was read.
+void putSignedByte(SaveImage& image, std::size_t offset, int value)
+{
+    image.putU8(offset, static_cast<std::uint32_t>(std::clamp(value, -128, 0xFF)) & 0xFF);
+}
+
 void putWord(SaveImage& image, std::size_t offset, int value)
 {
     image.putU16(offset, clamped(value, 0xFFFF));
@@ -90,7 +97,7 @@ void writeShip(SaveImage& image, const Tm3Ship& ship)
     putByte(image, base + kShipTurrets, ship.turrets);
     putByte(image, base + kShipMaxTurrets, ship.maxTurrets);
     putByte(image, base + kShipCannon, ship.cannon);
-    putByte(image, base + kShipFigurehead, ship.figurehead);
+    putSignedByte(image, base + kShipFigurehead, ship.figurehead);
     // A type outside the table would turn the entry into an empty one; such a type is not stored.
     if (ship.typeChanged == 1 && ship.type >= 0 && ship.type < kShipTypeCount) {
         putByte(image, base + kShipType, ship.type);
@@ -155,21 +162,21 @@ FileError Tm3SaveData::Store(bool writeFleet) const
         image.putText(kName2, kNameWidth, fitName(name2, kNameWidth));
 
         putWord(image, kCurYear, curYear);
-        putByte(image, kCurMonth, curMonth);
-        putByte(image, kCurDay, curDay);
+        putSignedByte(image, kCurMonth, curMonth);
+        putSignedByte(image, kCurDay, curDay);
         for (std::size_t i = 0; i < kAbilityCount; ++i)
             putByte(image, kAbility + i, ability[i]);
         putTriple(image, kFame, fame);
         putTriple(image, kNotoriety, notoriety);
         putWord(image, kBirthYear, birthYear);
-        putByte(image, kBirthMonth, birthMonth);
-        putByte(image, kBirthDay, birthDay);
+        putSignedByte(image, kBirthMonth, birthMonth);
+        putSignedByte(image, kBirthDay, birthDay);
         const int amounts[] = {money, savings, debt};
         for (std::size_t m = 0; m < 3; ++m)
             putTriple(image, kMoney + kMoneyStride * m, amounts[m]);
-        putByte(image, kBloodType, bloodType);
-        putByte(image, kNation, nation);
-        putByte(image, kJob, job);
+        putSignedByte(image, kBloodType, bloodType);
+        putSignedByte(image, kNation, nation);
+        putSignedByte(image, kJob, job);
         for (std::size_t i = 0; i < kSkillCount; ++i)
             putByte(image, kSkillLevel + i, skillLevel[i]);
         return FileError::None;

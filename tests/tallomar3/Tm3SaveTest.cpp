@@ -1,6 +1,7 @@
 #include "tallomar3/Tm3Save.h"
 
 #include "tests/support/TempFile.h"
+#include "tests/tallomar3/Tm3Builder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,81 +21,8 @@ namespace {
 
 using namespace tm3;
 using test::readFile;
+using test::Tm3Image;
 using test::TempDir;
-
-// A Tallomar 3 image in memory. Every byte starts as a non-zero filler, so that a stray write
-// anywhere shows up as a change; every fleet entry starts empty.
-class Tm3Image final {
-public:
-    Tm3Image() : m_bytes(kTm3MinFileSize)
-    {
-        for (std::size_t i = 0; i < m_bytes.size(); ++i)
-            m_bytes[i] = static_cast<std::uint8_t>(0x21 + i % 91);
-        // Empty entries: the type bytes that are not 0..7.
-        const std::uint8_t empty[] = {8, 0x80, 127, 0xFF, 9, 0x90, 100, 0xC0, 8, 0xFE};
-        for (int i = 0; i < kFleetEntries; ++i)
-            m_bytes[entry(i) + kShipType] = empty[i];
-    }
-
-    static std::size_t entry(int i) { return kFleet + kShipStride * static_cast<std::size_t>(i); }
-
-    Tm3Image& u8(std::size_t offset, std::uint8_t value)
-    {
-        m_bytes[offset] = value;
-        return *this;
-    }
-    Tm3Image& u16(std::size_t offset, unsigned value)
-    {
-        return u8(offset, value & 0xFF).u8(offset + 1, (value >> 8) & 0xFF);
-    }
-    Tm3Image& u24(std::size_t offset, unsigned value)
-    {
-        return u16(offset, value & 0xFFFF).u8(offset + 2, (value >> 16) & 0xFF);
-    }
-    // Text bytes followed by one zero byte (the rest of the field keeps the filler).
-    Tm3Image& text(std::size_t offset, const std::string& bytes)
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            m_bytes[offset + i] = static_cast<std::uint8_t>(bytes[i]);
-        m_bytes[offset + bytes.size()] = 0;
-        return *this;
-    }
-    // A ship of `type` in fleet entry i, with plausible values in every field.
-    Tm3Image& ship(int i, int type, const std::string& name, unsigned crew = 100)
-    {
-        const auto base = entry(i);
-        text(base + kShipName, name);
-        u8(base + kShipType, static_cast<std::uint8_t>(type));
-        u8(base + kShipClass, 0x77);
-        u16(base + kShipCrew, crew);
-        u8(base + kShipPropulsion, 40).u8(base + kShipMaxPropulsion, 50);
-        u16(base + kShipMaxWeight, 3000).u16(base + kShipMaxCapacity, 2500);
-        u8(base + kShipDurability, 60).u8(base + kShipMaxDurability, 70);
-        u8(base + kShipTurrets, 10).u8(base + kShipMaxTurrets, 12);
-        u8(base + kShipCannon, 2).u8(base + kShipFigurehead, 35);
-        return *this;
-    }
-    // Every protagonist field with a value the game itself would keep there.
-    Tm3Image& protagonist()
-    {
-        u16(kCurYear, 1480).u8(kCurMonth, 7).u8(kCurDay, 31);
-        for (std::size_t i = 0; i < kAbilityCount; ++i)
-            u8(kAbility + i, static_cast<std::uint8_t>(50 + i));
-        for (std::size_t i = 0; i < kSkillCount; ++i)
-            u8(kSkillLevel + i, static_cast<std::uint8_t>(i % 4));
-        u24(kFame, 99999).u24(kNotoriety, 1234);
-        text(kName1, "\xB1\xE8").text(kName2, "Joao");
-        u8(kNation, 1).u8(kBloodType, 3).u8(kJob, 2);
-        u16(kBirthYear, 1460).u8(kBirthMonth, 12).u8(kBirthDay, 1);
-        u24(kMoney, 1000000).u24(kMoney + 4, 5000).u24(kMoney + 8, 70);
-        return *this;
-    }
-
-    const Bytes& bytes() const { return m_bytes; }
-
-private:
-    Bytes m_bytes;
-};
 
 class Tm3SaveTest : public ::testing::Test {
 protected:
@@ -379,18 +307,20 @@ TEST_F(Tm3SaveTest, ValuesOutsideTheirFieldAreClamped)
         {"year too large", [](Tm3SaveData& d) { d.curYear = 70000; }, 21, {0xFF, 0xFF}},
         {"year negative", [](Tm3SaveData& d) { d.curYear = -1; }, 21, {0x00, 0x00}},
         {"month too large", [](Tm3SaveData& d) { d.curMonth = 256; }, 25, {0xFF}},
-        {"day negative", [](Tm3SaveData& d) { d.curDay = -7; }, 26, {0x00}},
+        {"day negative: a signed byte keeps it", [](Tm3SaveData& d) { d.curDay = -7; }, 26, {0xF9}},
+        {"day below a signed byte", [](Tm3SaveData& d) { d.curDay = -200; }, 26, {0x80}},
         {"ability too large", [](Tm3SaveData& d) { d.ability[4] = 300; }, 49, {0xFF}},
         {"fame too large", [](Tm3SaveData& d) { d.fame = 0x1000000; }, 83, {0xFF, 0xFF, 0xFF}},
         {"debt negative", [](Tm3SaveData& d) { d.debt = -1; }, 161, {0x00, 0x00, 0x00}},
         {"birth year", [](Tm3SaveData& d) { d.birthYear = 65536; }, 149, {0xFF, 0xFF}},
-        {"nation negative", [](Tm3SaveData& d) { d.nation = -1; }, 139, {0x00}},
+        {"nation 0xFF as read", [](Tm3SaveData& d) { d.nation = -1; }, 139, {0xFF}},
         {"skill level", [](Tm3SaveData& d) { d.skillLevel[26] = 1000; }, 82, {0xFF}},
         {"crew too large", [](Tm3SaveData& d) { d.ships[0].crew = 100000; }, ship + 45,
          {0xFF, 0xFF}},
         {"capacity", [](Tm3SaveData& d) { d.ships[0].maxCapacity = -2; }, ship + 61, {0, 0}},
         {"turrets", [](Tm3SaveData& d) { d.ships[0].turrets = 256; }, ship + 73, {0xFF}},
-        {"figurehead", [](Tm3SaveData& d) { d.ships[0].figurehead = -1; }, ship + 83, {0x00}},
+        {"figurehead 0xFF as read", [](Tm3SaveData& d) { d.ships[0].figurehead = -1; }, ship + 83,
+         {0xFF}},
     };
     for (const auto& c : cases) {
         Tm3Image image;
