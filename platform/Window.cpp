@@ -15,7 +15,9 @@ bool Control::isComboWithEdit() const
     return kind == ControlKind::ComboBox && tmpl && !tmpl->hasStyle("droplist");
 }
 
-Window::Window(int templateId) : m_template(&navlore::dialogTemplate(templateId))
+Window::Window(int templateId) : Window(navlore::dialogTemplate(templateId)) {}
+
+Window::Window(const DialogTemplate& dialogTemplate) : m_template(&dialogTemplate)
 {
     m_controls.reserve(m_template->controls.size());
     for (const auto& t : m_template->controls) {

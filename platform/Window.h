@@ -64,6 +64,8 @@ public:
 class Window {
 public:
     explicit Window(int templateId);
+    // A window from a template of its own; the template must outlive the window.
+    explicit Window(const DialogTemplate& dialogTemplate);
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

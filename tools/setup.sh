@@ -1,0 +1,33 @@
+# Shared by run.sh and test.sh: installs the Debian 12 packages the build needs.
+# Usage: source tools/setup.sh; navlore_install_packages PKG...
+
+navlore_missing_packages() {
+    local missing=()
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    echo "${missing[@]}"
+}
+
+navlore_install_packages() {
+    local missing
+    missing=$(navlore_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: $missing"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        # shellcheck disable=SC2086
+        apt-get install -y -qq --no-install-recommends $missing >/dev/null
+    else
+        echo "Missing packages. Run as root:"
+        echo "  apt-get update && apt-get install -y $missing"
+        exit 1
+    fi
+}
+
+# Packages every build needs.
+NAVLORE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev qt6-base-dev libgl-dev
+    libgtest-dev libgmock-dev fonts-nanum)
