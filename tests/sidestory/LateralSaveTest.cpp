@@ -1,5 +1,6 @@
 #include "sidestory/LateralSave.h"
 
+#include "tests/sidestory/LateralImage.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -20,82 +21,13 @@ void PrintTo(const ByteRange& range, std::ostream* os)
 namespace {
 
 using namespace lateral;
+using test::entryAt;
+using test::LateralImage;
 using test::readFile;
+using test::slice;
+using test::slotAt;
 using test::TempDir;
-
-constexpr std::size_t slotAt(std::size_t s) { return kFleet + kSlotStride * s; }
-constexpr std::size_t entryAt(std::size_t e) { return kShipTable + kEntryStride * e; }
-constexpr std::size_t typeAt(std::size_t t) { return kShipTypes + kTypeStride * t; }
-
-// A Side Story image in memory. Every byte starts as a non-zero filler, so that a stray write shows
-// up as a change. Both fame blocks start unused, the start marker names no protagonist, and every
-// fleet slot is empty.
-class LateralImage final {
-public:
-    LateralImage() : m_bytes(kSideStoryMinFileSize)
-    {
-        for (std::size_t i = 0; i < m_bytes.size(); ++i)
-            m_bytes[i] = static_cast<std::uint8_t>(0x31 + i % 89);
-        for (std::size_t i = 0; i < kFameBlockSize; ++i)
-            m_bytes[kFameFirst + i] = m_bytes[kFameSecond + i] = 0;
-        m_bytes[kStartMarker] = 0;
-        for (std::size_t s = 0; s < kSlotCount; ++s)
-            m_bytes[slotAt(s) + kSlotTableIndex] = kEmptySlot;
-    }
-
-    // A save that plays `who`, told by its fame block.
-    static LateralImage playing(Protagonist who)
-    {
-        LateralImage image;
-        image.u16((who == Protagonist::Second ? kFameSecond : kFameFirst) + kPirateFame, 1200);
-        return image;
-    }
-
-    LateralImage& u8(std::size_t offset, std::uint8_t value)
-    {
-        m_bytes[offset] = value;
-        return *this;
-    }
-    LateralImage& u16(std::size_t offset, unsigned value)
-    {
-        return u8(offset, value & 0xFF).u8(offset + 1, (value >> 8) & 0xFF);
-    }
-    LateralImage& text(std::size_t offset, const std::string& bytes)
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            m_bytes[offset + i] = static_cast<std::uint8_t>(bytes[i]);
-        m_bytes[offset + bytes.size()] = 0;
-        return *this;
-    }
-    // Fleet slot s pointing at ship-table entry `entry`, whose ship is of `type`.
-    LateralImage& ship(std::size_t s, std::uint8_t entry, std::uint8_t type,
-                       std::uint8_t cannonCode, const std::string& name)
-    {
-        const auto slot = slotAt(s);
-        u16(slot + kSlotCrew, 40 + s);
-        u8(slot + kSlotDurability, 50).u8(slot + kSlotMaxDurability, 60);
-        u8(slot + kSlotTurning, 7).u8(slot + kSlotPropulsion, 8).u8(slot + kSlotCannons, 9);
-        u8(slot + kSlotTableIndex, entry).u8(slot + kSlotCannonCode, cannonCode);
-        if (entry < kShipTableEntries) {
-            const auto e = entryAt(entry);
-            text(e + kEntryName, name);
-            u8(e + kEntryType, type).u8(e + kEntryMaxCannons, 24);
-            u16(e + kEntryMaxCrew, 300).u16(e + kEntryMaxCargo, 900);
-        }
-        return *this;
-    }
-
-    const Bytes& bytes() const { return m_bytes; }
-
-private:
-    Bytes m_bytes;
-};
-
-std::vector<std::uint8_t> slice(const Bytes& bytes, std::size_t offset, std::size_t n)
-{
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-            bytes.begin() + static_cast<std::ptrdiff_t>(offset + n)};
-}
+using test::typeAt;
 
 class LateralSaveTest : public ::testing::Test {
 protected:
@@ -365,7 +297,7 @@ TEST_F(LateralSaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)
     save.ships[0].touched = 1;
     save.ships[0].shipType = 5; // given a type in the editor
     save.ships[0].maxCannons = 12;
-    save.ships[1].touched = 1;  // still without a type
+    save.ships[1].touched = 1; // still without a type
     save.ships[1].maxCannons = 12;
     ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
     const auto bytes = readFile(path);
@@ -461,17 +393,25 @@ TEST_F(LateralSaveTest, ValuesOutsideTheirFieldAreClamped)
         {"experience inside", [](SideStorySave& s) { s.sailExp = 12000; }, 3211, {0xE0, 0x2E}},
         {"age", [](SideStorySave& s) { s.age = 1000; }, 3215, {0xFF}},
         {"money negative", [](SideStorySave& s) { s.money = -1; }, 6463, {0, 0, 0, 0}},
-        {"money too large", [](SideStorySave& s) { s.money = 5000000000LL; }, 6463,
+        {"money too large",
+         [](SideStorySave& s) { s.money = 5000000000LL; },
+         6463,
          {0xFF, 0xFF, 0xFF, 0xFF}},
         {"fame negative", [](SideStorySave& s) { s.adventureFame = -9; }, 6475, {0, 0}},
         {"fame too large", [](SideStorySave& s) { s.tradeFame = 70000; }, 6471, {0xFF, 0xFF}},
         {"ship crew", [](SideStorySave& s) { s.ships[0].crew = 70000; }, 6542, {0xFF, 0xFF}},
         {"ship cannons", [](SideStorySave& s) { s.ships[0].cannons = -3; }, 6548, {0x00}},
-        {"entry max crew", [](SideStorySave& s) { s.ships[0].maxCrew = 1 << 20; }, 16306 + 18,
+        {"entry max crew",
+         [](SideStorySave& s) { s.ships[0].maxCrew = 1 << 20; },
+         16306 + 18,
          {0xFF, 0xFF}},
-        {"type capacity", [](SideStorySave& s) { s.shipTypes[3].maxCapacity = -5; }, 15924 + 40,
+        {"type capacity",
+         [](SideStorySave& s) { s.shipTypes[3].maxCapacity = -5; },
+         15924 + 40,
          {0, 0}},
-        {"type turning", [](SideStorySave& s) { s.shipTypes[3].maxTurning = 999; }, 15924 + 36,
+        {"type turning",
+         [](SideStorySave& s) { s.shipTypes[3].maxTurning = 999; },
+         15924 + 36,
          {0xFF}},
     };
     for (const auto& c : cases) {
