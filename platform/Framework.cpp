@@ -161,6 +161,11 @@ bool CWinApp::dispatch(int, Notify)
     return false;
 }
 
+std::unique_ptr<CDialog> CWinApp::createDialog(int templateId)
+{
+    return std::make_unique<CDialog>(templateId);
+}
+
 void CWinApp::LoadStdProfileSettings(int)
 {
     host().readProfileSettings(m_registryKey, loadString(kIdsAppTitle));

@@ -127,6 +127,10 @@ public:
     // Reads the standard per-user settings (maxRecentFiles entries of recent files).
     void LoadStdProfileSettings(int maxRecentFiles);
 
+    // The dialog of a template as it first appears without a file, for snapshots: a plain dialog
+    // unless the application knows the template's own class.
+    virtual std::unique_ptr<CDialog> createDialog(int templateId);
+
     // The file named on the command line, empty for none.
     std::string m_strCommandFile;
     std::unique_ptr<CFrameWnd> m_pMainWnd;

@@ -585,8 +585,8 @@ private:
     bool m_done = false;
 };
 
-// Writes a PNG of every dialog template, each as a plain dialog shown without a file.
-void snapshotDialogs(navlore::QtHost& host, const QString& folder)
+// Writes a PNG of every dialog template as it first appears without a file.
+void snapshotDialogs(navlore::QtHost& host, navlore::CWinApp& app, const QString& folder)
 {
     host.setDialogShownHook([folder](navlore::CDialog& dialog, QWidget& widget) {
         widget.grab().save(folder + QStringLiteral("/%1.png").arg(dialog.templateId()));
@@ -595,8 +595,8 @@ void snapshotDialogs(navlore::QtHost& host, const QString& folder)
     for (const auto& [id, t] : navlore::resources().dialogs) {
         if (t.hasStyle("child"))
             continue;
-        navlore::CDialog dialog(id);
-        dialog.DoModal();
+        if (auto dialog = app.createDialog(id))
+            dialog->DoModal();
     }
 }
 
@@ -629,7 +629,7 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, cons
         QDir().mkpath(folder);
         if (auto* main = host.mainWindow())
             main->grab().save(folder + QStringLiteral("/101.png"));
-        snapshotDialogs(host, folder);
+        snapshotDialogs(host, app, folder);
     } else {
         code = QApplication::exec();
     }
