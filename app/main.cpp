@@ -92,8 +92,9 @@ int main(int argc, char** argv)
     if (first == "--snapshot")
         return argc == 3 ? runWindows(argc, argv, "snapshot", argv[2], nullptr) : usage();
     if (first == "--quit-on-paint")
-        return argc <= 3 ? runWindows(argc, argv, "quit-on-paint", nullptr, argc == 3 ? argv[2] : nullptr)
-                         : usage();
+        return argc <= 3
+                   ? runWindows(argc, argv, "quit-on-paint", nullptr, argc == 3 ? argv[2] : nullptr)
+                   : usage();
     if (!first.empty() && first[0] == '-' && first != "-")
         return usage();
     if (argc > 2)

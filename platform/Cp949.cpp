@@ -105,10 +105,9 @@ std::optional<std::string> encode(std::string_view utf8)
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     std::string out(wide.size() * 2 + 2, '\0');
     status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
-                        reinterpret_cast<const UChar*>(wide.data()),
-                        static_cast<int32_t>(wide.size()), &status);
+    const int32_t length = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
+                                           reinterpret_cast<const UChar*>(wide.data()),
+                                           static_cast<int32_t>(wide.size()), &status);
     if (U_FAILURE(status))
         return std::nullopt;
     out.resize(static_cast<std::size_t>(length));

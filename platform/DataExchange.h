@@ -20,10 +20,8 @@ namespace navlore {
 
 class DataExchange final {
 public:
-    DataExchange(Window& window, bool saveAndValidate)
-        : m_window(window), m_saving(saveAndValidate)
-    {
-    }
+    DataExchange(Window& window, bool saveAndValidate) : m_window(window), m_saving(saveAndValidate)
+    {}
 
     Window& window() { return m_window; }
     bool saving() const { return m_saving; }

@@ -94,10 +94,10 @@ bool toInt(const Token& t, int& value)
 bool controlKind(std::string_view word, ControlKind& kind)
 {
     static const std::pair<std::string_view, ControlKind> kinds[] = {
-        {"STATIC", ControlKind::Static},       {"EDIT", ControlKind::Edit},
-        {"BUTTON", ControlKind::Button},       {"DEFBUTTON", ControlKind::DefButton},
-        {"RADIO", ControlKind::Radio},         {"GROUPBOX", ControlKind::GroupBox},
-        {"LISTBOX", ControlKind::ListBox},     {"COMBOBOX", ControlKind::ComboBox},
+        {"STATIC", ControlKind::Static},   {"EDIT", ControlKind::Edit},
+        {"BUTTON", ControlKind::Button},   {"DEFBUTTON", ControlKind::DefButton},
+        {"RADIO", ControlKind::Radio},     {"GROUPBOX", ControlKind::GroupBox},
+        {"LISTBOX", ControlKind::ListBox}, {"COMBOBOX", ControlKind::ComboBox},
         {"ICON", ControlKind::Icon},
     };
     for (const auto& [name, k] : kinds) {

@@ -42,7 +42,17 @@
 
 namespace navlore {
 
-enum class ControlKind { Static, Edit, Button, DefButton, Radio, GroupBox, ListBox, ComboBox, Icon };
+enum class ControlKind {
+    Static,
+    Edit,
+    Button,
+    DefButton,
+    Radio,
+    GroupBox,
+    ListBox,
+    ComboBox,
+    Icon
+};
 
 struct ControlTemplate {
     ControlKind kind = ControlKind::Static;

@@ -12,10 +12,10 @@ namespace navlore {
 // under their own first line ("…세이브파일을 열 수 없습니다." or "파일에 저장할 수 없습니다.").
 enum class FileError {
     None,
-    CannotRead,      // missing, unreadable, not a regular file, or a read failed
-    CannotWrite,     // cannot be opened for writing, or a write failed
-    TooShort,        // shorter than the editor's highest field
-    UnknownVariant,  // the protagonist of the save cannot be told (format-specific check)
+    CannotRead,     // missing, unreadable, not a regular file, or a read failed
+    CannotWrite,    // cannot be opened for writing, or a write failed
+    TooShort,       // shorter than the editor's highest field
+    UnknownVariant, // the protagonist of the save cannot be told (format-specific check)
 };
 
 // "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.", "파일이 너무 짧습니다.",

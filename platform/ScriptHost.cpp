@@ -71,8 +71,7 @@ const char* boolText(bool b)
 
 ScriptHost::ScriptHost(std::istream& script, std::ostream& out, std::ostream& err)
     : m_script(script), m_out(out), m_err(err)
-{
-}
+{}
 
 int ScriptHost::run(CWinApp& app)
 {
@@ -189,8 +188,8 @@ void ScriptHost::runLine(const std::string& line)
 void ScriptHost::printControl(const Window& window, int index)
 {
     const auto& c = window.controls()[static_cast<std::size_t>(index)];
-    m_out << "{\"event\":\"control\",\"id\":" << c.id << ",\"kind\":" << jsonString(kindName(c.kind))
-          << ",\"text\":";
+    m_out << "{\"event\":\"control\",\"id\":" << c.id
+          << ",\"kind\":" << jsonString(kindName(c.kind)) << ",\"text\":";
     if (c.kind == ControlKind::ListBox)
         m_out << jsonString(c.selection >= 0 ? c.items[static_cast<std::size_t>(c.selection)] : "");
     else
@@ -218,8 +217,8 @@ std::optional<std::string> ScriptHost::openFileDialog(const std::string& filter)
         throw ScriptError("an open-file dialog has no queued answer (use 'file PATH')");
     auto answer = std::move(m_fileAnswers.front());
     m_fileAnswers.pop_front();
-    m_out << "{\"event\":\"file-dialog\",\"filter\":" << jsonString(filter) << ",\"answer\":"
-          << (answer ? jsonString(*answer) : std::string("null")) << "}\n";
+    m_out << "{\"event\":\"file-dialog\",\"filter\":" << jsonString(filter)
+          << ",\"answer\":" << (answer ? jsonString(*answer) : std::string("null")) << "}\n";
     if (answer) {
         // The dialog lets a person pick only a file that exists.
         struct stat st {};

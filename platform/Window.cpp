@@ -264,8 +264,9 @@ bool Window::userType(int id, std::string_view utf8)
     if (i < 0)
         return false;
     auto& c = m_controls[static_cast<std::size_t>(i)];
-    const bool typable = (c.kind == ControlKind::Edit && !(c.tmpl && c.tmpl->hasStyle("readonly"))) ||
-                         c.isComboWithEdit();
+    const bool typable =
+        (c.kind == ControlKind::Edit && !(c.tmpl && c.tmpl->hasStyle("readonly"))) ||
+        c.isComboWithEdit();
     if (!typable || !c.enabled || !c.visible)
         return false;
     if (c.limitBytes > 0)

@@ -131,8 +131,7 @@ private:
 };
 
 // One entry of a window class's message table.
-template <class T>
-struct MessageEntry {
+template <class T> struct MessageEntry {
     int id;
     Notify code;
     void (T::*handler)();

@@ -107,12 +107,12 @@ QKeySequence keySequence(const std::string& keys)
 void installFontSubstitutions()
 {
     // The templates name Windows' Korean fonts; draw them with the Nanum fonts.
-    QFont::insertSubstitutions(QStringLiteral("굴림"), {QStringLiteral("NanumGothic"),
-                                                       QStringLiteral("Noto Sans CJK KR")});
+    QFont::insertSubstitutions(QStringLiteral("굴림"),
+                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")});
     QFont::insertSubstitutions(QStringLiteral("굴림체"), {QStringLiteral("NanumGothicCoding"),
-                                                        QStringLiteral("NanumGothic")});
-    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("NanumGothic"),
-                                                         QStringLiteral("Noto Sans CJK KR")});
+                                                          QStringLiteral("NanumGothic")});
+    QFont::insertSubstitutions(QStringLiteral("System"),
+                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")});
 }
 
 // Mirrors a framework window: one widget per control, placed by the template, kept in step with
@@ -153,7 +153,8 @@ public:
     void windowEnded() override
     {
         if (auto* dlg = qobject_cast<QDialog*>(window()); dlg && dlg != nullptr)
-            QMetaObject::invokeMethod(dlg, [dlg] { dlg->done(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                dlg, [dlg] { dlg->done(0); }, Qt::QueuedConnection);
     }
 
     QWidget* widgetFor(int id) const
@@ -250,7 +251,8 @@ private:
         if (c.kind == ControlKind::Icon)
             r.setSize(QSize(32, 32));
         w->setGeometry(r);
-        if (!t.hasStyle("tabstop") && c.kind != ControlKind::ListBox && c.kind != ControlKind::ComboBox)
+        if (!t.hasStyle("tabstop") && c.kind != ControlKind::ListBox &&
+            c.kind != ControlKind::ComboBox)
             w->setFocusPolicy(c.kind == ControlKind::Edit ? Qt::ClickFocus : Qt::NoFocus);
         if (c.kind == ControlKind::Edit || c.kind == ControlKind::ComboBox)
             w->setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -261,8 +263,7 @@ private:
 
     // Runs a person's action on the window, then brings every widget in step with the state (a
     // radio button Qt unchecked on its own, an edit whose input limit cut the text).
-    template <class F>
-    void userAction(F&& action)
+    template <class F> void userAction(F&& action)
     {
         if (m_syncing)
             return;
@@ -496,7 +497,7 @@ int QtHost::runModal(CDialog& dialog)
     if (dialog.ended())
         return dialog.result();
     DialogWindow window(dialog, QApplication::activeWindow() ? QApplication::activeWindow()
-                                                            : d->mainWindow.get());
+                                                             : d->mainWindow.get());
     ++d->modalDepth;
     if (d->dialogShownHook) {
         QTimer::singleShot(0, &window, [this, &dialog, &window] {
@@ -520,7 +521,8 @@ void QtHost::showFrame(CFrameWnd& frame)
         const auto& res = resources();
         if (const auto it = res.menus.find(frame.resourceId()); it != res.menus.end())
             addMenuItems(nullptr, main->menuBar(), it->second.items, frame);
-        if (const auto it = res.accelerators.find(frame.resourceId()); it != res.accelerators.end()) {
+        if (const auto it = res.accelerators.find(frame.resourceId());
+            it != res.accelerators.end()) {
             for (const auto& a : it->second.entries) {
                 auto* shortcut = new QShortcut(keySequence(a.keys), main);
                 const int command = a.command;

@@ -44,7 +44,8 @@ private:
 // The widget observes the window until it is destroyed.
 std::unique_ptr<QWidget> createWindowWidget(Window& window, QWidget* parent = nullptr);
 
-// Registers the program's Korean font fallbacks for the template fonts ("굴림", "굴림체", "System").
+// Registers the program's Korean font fallbacks for the template fonts ("굴림", "굴림체",
+// "System").
 void installFontSubstitutions();
 
 } // namespace navlore

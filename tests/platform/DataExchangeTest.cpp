@@ -20,22 +20,25 @@ TEST(DataExchangeTest, ReadingStopsAtTheFirstFailingField)
         const char* what;
         const char* a;
         const char* b;
-        std::string message;  // empty: every field passes
+        std::string message; // empty: every field passes
         int focus;
         int a_after;
         std::string b_after;
         int c_after;
     };
     const Case cases[] = {
-        {"all pass", " +42 ", "가a", "", -1, 42, "\xB0\xA1" "a", 5},
+        {"all pass", " +42 ", "가a", "", -1, 42,
+         "\xB0\xA1"
+         "a",
+         5},
         {"non-number", "4 2", "x", "정수를 입력하십시오.", 10, 7, "old", 8},
         {"empty", "", "x", "정수를 입력하십시오.", 10, 7, "old", 8},
         {"below range", "-5", "x", "0와(과) 100 사이의 정수를 입력하십시오.", 10, -5, "old", 8},
         {"above range", "101", "x", "0와(과) 100 사이의 정수를 입력하십시오.", 10, 101, "old", 8},
         {"overflow", "99999999999", "x", "정수를 입력하십시오.", 10, 7, "old", 8},
         {"text too long", "1", "가나a", "4 이하의 문자를 입력하십시오.", 11, 1, "old", 8},
-        {"outside code page 949", "1", "😀", "코드 페이지 949로 나타낼 수 없는 문자가 있습니다.",
-         11, 1, "old", 8},
+        {"outside code page 949", "1", "😀", "코드 페이지 949로 나타낼 수 없는 문자가 있습니다.", 11,
+         1, "old", 8},
     };
     for (const auto& c : cases) {
         RecordingHost host;

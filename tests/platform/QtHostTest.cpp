@@ -43,8 +43,7 @@ void commitText(QWidget* widget, const QString& text)
     QApplication::sendEvent(widget, &event);
 }
 
-template <class W>
-W* nth(QWidget& root, int n)
+template <class W> W* nth(QWidget& root, int n)
 {
     const auto all = root.findChildren<W*>(QString(), Qt::FindDirectChildrenOnly);
     return n < all.size() ? all[n] : nullptr;

@@ -88,10 +88,11 @@ TEST(SaveFileTest, ASymbolicLinkPatchesItsTarget)
     const auto target = dir.write("세이브 파일.bin", pattern(16));
     const auto link = dir.path() + "/link";
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_EQ(patchSaveFile(link, 16, [](SaveImage& image) {
-                  image.putU8(3, 0xAA);
-                  return FileError::None;
-              }),
+    EXPECT_EQ(patchSaveFile(link, 16,
+                            [](SaveImage& image) {
+                                image.putU8(3, 0xAA);
+                                return FileError::None;
+                            }),
               FileError::None);
     EXPECT_EQ(readFile(target)[3], 0xAA);
     EXPECT_TRUE(std::filesystem::is_symlink(link));

@@ -42,11 +42,11 @@ class TestWindow final : public Window {
 public:
     TestWindow() : Window(testTemplate()) {}
 
-    int m_nA = 7;            // 10: whole number 0..100
-    std::string m_strB;      // 11: code page 949 text of at most 4 bytes
-    int m_nC = 8;            // 12: whole number
-    int m_nD = 9;            // 13: whole number
-    int m_nRadio = -1;       // 20..22
+    int m_nA = 7;       // 10: whole number 0..100
+    std::string m_strB; // 11: code page 949 text of at most 4 bytes
+    int m_nC = 8;       // 12: whole number
+    int m_nD = 9;       // 13: whole number
+    int m_nRadio = -1;  // 20..22
     std::vector<std::pair<int, Notify>> notifications;
 
     void DoDataExchange(DataExchange& dx) override

@@ -11,12 +11,11 @@ TEST(ScriptModeTest, AboutBoxOpensShowsItsControlsAndCloses)
 {
     const auto run = runScript("# the About box\n\ncommand 57664\nshow\nkey enter\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
-              "{\"event\":\"dialog\",\"id\":100,\"state\":\"open\"}\n"
-              "{\"event\":\"control\",\"id\":1,\"kind\":\"button\",\"text\":\"확인\","
-              "\"enabled\":true,\"visible\":true}\n"
-              "{\"event\":\"dialog\",\"id\":100,\"state\":\"closed\"}\n");
+    EXPECT_EQ(run.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                       "{\"event\":\"dialog\",\"id\":100,\"state\":\"open\"}\n"
+                       "{\"event\":\"control\",\"id\":1,\"kind\":\"button\",\"text\":\"확인\","
+                       "\"enabled\":true,\"visible\":true}\n"
+                       "{\"event\":\"dialog\",\"id\":100,\"state\":\"closed\"}\n");
 }
 
 TEST(ScriptModeTest, LinesThatCannotRunStopTheScriptWithTheirNumber)

@@ -21,14 +21,17 @@ public:
     RecordingHost() { setHost(this); }
     ~RecordingHost() override { setHost(nullptr); }
 
-    std::vector<std::string> messages;      // texts of the message boxes, in order
-    std::vector<int> dialogsShown;          // template ids of the modal dialogs, in order
+    std::vector<std::string> messages; // texts of the message boxes, in order
+    std::vector<int> dialogsShown;     // template ids of the modal dialogs, in order
     std::deque<std::optional<std::string>> fileAnswers; // nullopt = Cancel
-    std::vector<std::string> fileFilters;   // filters of the open-file dialogs, in order
+    std::vector<std::string> fileFilters; // filters of the open-file dialogs, in order
     std::deque<ModalAction> modalActions;
     std::string title;
 
-    void messageBox(const std::string& text, const std::string&) override { messages.push_back(text); }
+    void messageBox(const std::string& text, const std::string&) override
+    {
+        messages.push_back(text);
+    }
 
     std::optional<std::string> openFileDialog(const std::string& filter) override
     {

@@ -27,7 +27,8 @@ std::string TempDir::write(const std::string& name, const Bytes& bytes) const
 {
     const auto full = m_path + "/" + name;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return full;
 }
 
