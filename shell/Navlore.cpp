@@ -1,10 +1,15 @@
 #include "shell/Navlore.h"
 
+#include "minigames/Alert.h"
+#include "minigames/T3mini_sphinx.h"
+#include "minigames/T4mini_coin.h"
 #include "platform/Host.h"
 #include "platform/SaveFile.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "shell/NavloreDoc.h"
+#include "sidestory/tmlateral.h"
+#include "tallomar3/Tm3.h"
 #include "tallomar4/NavloreView.h"
 
 namespace navlore {
@@ -66,6 +71,26 @@ bool CNavloreApp::dispatch(int id, Notify code)
         {ID_APP_EXIT, Notify::Command, &CNavloreApp::OnAppExit},
     };
     return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
+}
+
+std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
+{
+    switch (templateId) {
+    case IDD_ABOUTBOX:
+        return std::make_unique<CAboutDlg>();
+    case IDD_TM3:
+        return std::make_unique<CTm3Dlg>();
+    case IDD_SPHINX:
+        return std::make_unique<CSphinxQuizDlg>();
+    case IDD_ALERT:
+        return std::make_unique<CAlert>();
+    case IDD_COIN:
+        return std::make_unique<CCoinGameDlg>();
+    case IDD_LATERAL:
+        return std::make_unique<CTmLateralDlg>();
+    default:
+        return CWinApp::createDialog(templateId);
+    }
 }
 
 void CNavloreApp::OnAppAbout()

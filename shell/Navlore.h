@@ -15,6 +15,7 @@ class CNavloreApp final : public CWinApp {
 public:
     bool InitInstance() override;
     bool dispatch(int id, Notify code) override;
+    std::unique_ptr<CDialog> createDialog(int templateId) override;
 
     void OnAppAbout();
     void OnFileNew();

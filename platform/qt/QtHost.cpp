@@ -45,6 +45,21 @@ std::string utf8(const QString& s)
     return s.toUtf8().toStdString();
 }
 
+// A static wraps Korean text between any two syllables, as the platform's statics do; Qt breaks
+// lines only at spaces, so a zero-width space goes between the characters of Korean words.
+QString wrappable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && (text[i].unicode() >= 0x1100 || text[i - 1].unicode() >= 0x1100) &&
+            !text[i].isSpace() && !text[i - 1].isSpace())
+            out += QChar(0x200B);
+        out += text[i];
+    }
+    return out;
+}
+
 // The program's icon: a small ship's wheel drawn in code.
 QIcon appIcon()
 {
@@ -288,7 +303,7 @@ private:
         const QString text = qs(c.text);
         switch (c.kind) {
         case ControlKind::Static:
-            static_cast<QLabel*>(w)->setText(text);
+            static_cast<QLabel*>(w)->setText(wrappable(text));
             break;
         case ControlKind::Icon:
             break;
