@@ -1,0 +1,88 @@
+// The whole program in script mode: open a save, look at the form, edit, save, and compare the
+// file with what a save of the unchanged data would have left.
+
+#include "tests/support/Script.h"
+#include "tests/tallomar4/FormFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace navlore {
+namespace {
+
+using test::cp949Bytes;
+using test::Tm4Builder;
+
+struct SaveCase {
+    int variant;
+    const char* fileName;
+};
+
+class Tm4Script : public ::testing::TestWithParam<SaveCase> {
+protected:
+    // A save with a first name and money.
+    std::string writeSave()
+    {
+        const auto& c = GetParam();
+        const auto* variant = variantByNumber(c.variant);
+        Tm4Builder b(c.variant);
+        b.bytes(tm4::kFirstName, cp949Bytes("이순신") + '\0')
+            .u32(static_cast<std::size_t>(variant->moneyOffset), 77);
+        firstAbility = characterOffset(*variant, 0) + 2;
+        for (std::size_t i = 0; i < 6; ++i)
+            b.u8(firstAbility + i, static_cast<std::uint32_t>(i + 1));
+        moneyOffset = static_cast<std::size_t>(variant->moneyOffset);
+        original = b.data();
+        return dir.write(c.fileName, original);
+    }
+
+    // Runs the script after opening the save, and gives what the save changed beyond what a save
+    // of the unchanged data changes.
+    std::map<std::size_t, int> runAndDiff(const std::string& path, const std::string& lines)
+    {
+        run = test::runScript("file " + path + "\ncommand 57601\n" + lines);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return test::differences(test::savedUnchanged(original), test::readFile(path));
+    }
+
+    test::TempDir dir;
+    Bytes original;
+    std::size_t firstAbility = 0;
+    std::size_t moneyOffset = 0;
+    test::ScriptRun run;
+};
+
+TEST_P(Tm4Script, OpenShowsTheFirstNameAndTheSlot)
+{
+    const auto path = writeSave();
+    run = test::runScript("file " + path + "\ncommand 57601\nshow 1000\nshow 1032\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"event":"control","id":1000,"kind":"edit","text":"이순신",)"),
+              std::string::npos)
+        << run.out;
+    const std::string slot = std::to_string(GetParam().fileName[7] - '0' + 1);
+    EXPECT_NE(run.out.find(R"({"event":"control","id":1032,"kind":"static","text":")" + slot + "\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\"message\""), std::string::npos) << run.out;
+}
+
+TEST_P(Tm4Script, MoneyLandsAtTheVariantsOffsetOnly)
+{
+    const auto path = writeSave();
+    const auto changes = runAndDiff(path, "type 1003 123\ncommand 57603\n");
+    // 77 and 123 differ in the low byte only.
+    EXPECT_EQ(changes, (std::map<std::size_t, int>{{moneyOffset, 123}}));
+    EXPECT_EQ(SaveImage(test::readFile(path)).u32(moneyOffset), 123u);
+}
+
+// Variant 1 keeps character 0 in the protagonist block, variant 5 in the table; their money lies
+// at the two ends of the money offsets.
+INSTANTIATE_TEST_SUITE_P(Variants, Tm4Script,
+                         ::testing::Values(SaveCase{1, "savedat0.tm4"}, SaveCase{5, "savedat7.tm4"},
+                                           SaveCase{6, "savedat2.tm4"}),
+                         [](const auto& param) {
+                             return "Variant" + std::to_string(param.param.variant);
+                         });
+
+} // namespace
+} // namespace navlore
