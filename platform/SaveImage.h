@@ -28,21 +28,52 @@ public:
     std::size_t size() const { return m_bytes.size(); }
     const Bytes& bytes() const { return m_bytes; }
 
-    std::uint32_t u8(std::size_t offset) const;
-    std::int32_t i8(std::size_t offset) const; // sign-extended
-    std::uint32_t u16(std::size_t offset) const;
-    std::uint32_t u24(std::size_t offset) const;
-    std::uint32_t u32(std::size_t offset) const;
+    // Defined here so that a decoder's thousands of field reads compile to plain loads.
+    std::uint32_t u8(std::size_t offset) const
+    {
+        return offset < m_bytes.size() ? m_bytes[offset] : 0;
+    }
+    std::int32_t i8(std::size_t offset) const // sign-extended
+    {
+        return static_cast<std::int8_t>(u8(offset));
+    }
+    std::uint32_t u16(std::size_t offset) const { return u8(offset) | (u8(offset + 1) << 8); }
+    std::uint32_t u24(std::size_t offset) const { return u16(offset) | (u8(offset + 2) << 16); }
+    std::uint32_t u32(std::size_t offset) const { return u24(offset) | (u8(offset + 3) << 24); }
 
     // Bytes from offset up to the first zero byte, at most width bytes (code page 949 as stored).
     std::string text(std::size_t offset, std::size_t width) const;
 
     // Write the lowest 1, 2, 3 or 4 bytes of value, least significant first.
-    void putU8(std::size_t offset, std::uint32_t value);
-    void putU16(std::size_t offset, std::uint32_t value);
-    void putU24(std::size_t offset, std::uint32_t value);
-    void putU32(std::size_t offset, std::uint32_t value);
+    void putU8(std::size_t offset, std::uint32_t value)
+    {
+        if (offset < m_bytes.size())
+            m_bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    }
+    void putU16(std::size_t offset, std::uint32_t value)
+    {
+        putU8(offset, value);
+        putU8(offset + 1, value >> 8);
+    }
+    void putU24(std::size_t offset, std::uint32_t value)
+    {
+        putU16(offset, value);
+        putU8(offset + 2, value >> 16);
+    }
+    void putU32(std::size_t offset, std::uint32_t value)
+    {
+        putU24(offset, value);
+        putU8(offset + 3, value >> 24);
+    }
     void putBytes(std::size_t offset, std::string_view bytes);
+
+    // A number that reached a field after the person passed over a validation message may not
+    // fit it: these write it clamped into the field's unsigned range (below 0 as 0, above the
+    // field's maximum as that maximum).
+    void putClampedU8(std::size_t offset, std::int64_t value);
+    void putClampedU16(std::size_t offset, std::int64_t value);
+    void putClampedU24(std::size_t offset, std::int64_t value);
+    void putClampedU32(std::size_t offset, std::int64_t value);
 
     // A text field of text width `width` with its terminator at offset + width: the string's bytes
     // (cut to width), then zero bytes through offset + width when the string is shorter than width.

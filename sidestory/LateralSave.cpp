@@ -42,24 +42,6 @@ constexpr std::size_t typeBase(std::size_t type)
     return kShipTypes + kTypeStride * type;
 }
 
-template <typename T>
-std::uint32_t clamped(T value, std::uint32_t max)
-{
-    if (value < 0)
-        return 0;
-    return static_cast<std::uint64_t>(value) > max ? max : static_cast<std::uint32_t>(value);
-}
-
-void putByte(SaveImage& image, std::size_t offset, int value)
-{
-    image.putU8(offset, clamped(value, 0xFF));
-}
-
-void putWord(SaveImage& image, std::size_t offset, int value)
-{
-    image.putU16(offset, clamped(value, 0xFFFF));
-}
-
 int byteAt(const SaveImage& image, std::size_t offset)
 {
     return static_cast<int>(image.u8(offset));
@@ -99,14 +81,14 @@ void readShip(const SaveImage& image, std::size_t slot, LateralShip& ship)
 void writeShip(SaveImage& image, std::size_t slot, const LateralShip& ship)
 {
     const auto base = slotBase(slot);
-    putWord(image, base + kSlotCrew, ship.crew);
-    putByte(image, base + kSlotDurability, ship.durability);
-    putByte(image, base + kSlotMaxDurability, ship.maxDurability);
-    putByte(image, base + kSlotTurning, ship.turning);
-    putByte(image, base + kSlotPropulsion, ship.propulsion);
-    putByte(image, base + kSlotCannons, ship.cannons);
-    putByte(image, base + kSlotTableIndex, ship.tableIndex);
-    putByte(image, base + kSlotCannonCode, cannonCodeFromType(ship.cannonType));
+    image.putClampedU16(base + kSlotCrew, ship.crew);
+    image.putClampedU8(base + kSlotDurability, ship.durability);
+    image.putClampedU8(base + kSlotMaxDurability, ship.maxDurability);
+    image.putClampedU8(base + kSlotTurning, ship.turning);
+    image.putClampedU8(base + kSlotPropulsion, ship.propulsion);
+    image.putClampedU8(base + kSlotCannons, ship.cannons);
+    image.putClampedU8(base + kSlotTableIndex, ship.tableIndex);
+    image.putClampedU8(base + kSlotCannonCode, cannonCodeFromType(ship.cannonType));
 }
 
 void writeShipEntry(SaveImage& image, const LateralShip& ship)
@@ -116,10 +98,10 @@ void writeShipEntry(SaveImage& image, const LateralShip& ship)
     if (ship.shipType < 0 || ship.shipType >= static_cast<int>(kShipTypeCount))
         return;
     const auto entry = entryBase(ship.tableIndex);
-    putByte(image, entry + kEntryType, ship.shipType);
-    putByte(image, entry + kEntryMaxCannons, ship.maxCannons);
-    putWord(image, entry + kEntryMaxCrew, ship.maxCrew);
-    putWord(image, entry + kEntryMaxCargo, ship.maxCargo);
+    image.putClampedU8(entry + kEntryType, ship.shipType);
+    image.putClampedU8(entry + kEntryMaxCannons, ship.maxCannons);
+    image.putClampedU16(entry + kEntryMaxCrew, ship.maxCrew);
+    image.putClampedU16(entry + kEntryMaxCargo, ship.maxCargo);
 }
 
 } // namespace
@@ -201,16 +183,16 @@ FileError WriteSideStorySave(const std::string& path, const SideStorySave& save)
                                               save.charm,      save.intuition,  save.courage,
                                               save.swordsmanship};
         for (std::size_t i = 0; i < kAbilityCount; ++i)
-            putByte(image, p + kLeadership + i, abilities[i]);
-        putByte(image, p + kSailLevel, save.sailLevel);
-        putByte(image, p + kBattleLevel, save.battleLevel);
-        putWord(image, p + kSailExp, save.sailExp);
-        putWord(image, p + kBattleExp, save.battleExp);
-        image.putU32(kMoney, clamped(save.money, 0xFFFFFFFFu));
-        putByte(image, p + kAge, save.age);
-        putWord(image, f + kTradeFame, save.tradeFame);
-        putWord(image, f + kPirateFame, save.pirateFame);
-        putWord(image, f + kAdventureFame, save.adventureFame);
+            image.putClampedU8(p + kLeadership + i, abilities[i]);
+        image.putClampedU8(p + kSailLevel, save.sailLevel);
+        image.putClampedU8(p + kBattleLevel, save.battleLevel);
+        image.putClampedU16(p + kSailExp, save.sailExp);
+        image.putClampedU16(p + kBattleExp, save.battleExp);
+        image.putClampedU32(kMoney, save.money);
+        image.putClampedU8(p + kAge, save.age);
+        image.putClampedU16(f + kTradeFame, save.tradeFame);
+        image.putClampedU16(f + kPirateFame, save.pirateFame);
+        image.putClampedU16(f + kAdventureFame, save.adventureFame);
         if (save.learnAll == 0)
             image.putU8(p + kLearnedSkills, kAllSkillsLearned);
 
@@ -226,10 +208,10 @@ FileError WriteSideStorySave(const std::string& path, const SideStorySave& save)
         for (std::size_t t = 0; t < kShipTypeCount; ++t) {
             const auto base = typeBase(t);
             const auto& type = save.shipTypes[t];
-            putByte(image, base + kTypeMaxTurning, type.maxTurning);
-            putByte(image, base + kTypeMaxPropulsion, type.maxPropulsion);
-            putByte(image, base + kTypeRequiredCrew, type.requiredCrew);
-            putWord(image, base + kTypeMaxCapacity, type.maxCapacity);
+            image.putClampedU8(base + kTypeMaxTurning, type.maxTurning);
+            image.putClampedU8(base + kTypeMaxPropulsion, type.maxPropulsion);
+            image.putClampedU8(base + kTypeRequiredCrew, type.requiredCrew);
+            image.putClampedU16(base + kTypeMaxCapacity, type.maxCapacity);
         }
         return FileError::None;
     });

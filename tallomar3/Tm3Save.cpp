@@ -15,34 +15,11 @@ constexpr std::size_t shipBase(int entry)
     return kFleet + kShipStride * static_cast<std::size_t>(entry);
 }
 
-// A number clamped into a field of `max`: negative values become 0.
-std::uint32_t clamped(int value, std::uint32_t max)
-{
-    if (value < 0)
-        return 0;
-    return std::min(static_cast<std::uint32_t>(value), max);
-}
-
-void putByte(SaveImage& image, std::size_t offset, int value)
-{
-    image.putU8(offset, clamped(value, 0xFF));
-}
-
 // A signed byte field (dates and indexes): every value it can hold, -128..255, goes back as its
 // low byte, so a byte of 0x80 or more that loaded as a negative number is written as it was read.
 void putSignedByte(SaveImage& image, std::size_t offset, int value)
 {
     image.putU8(offset, static_cast<std::uint32_t>(std::clamp(value, -128, 0xFF)) & 0xFF);
-}
-
-void putWord(SaveImage& image, std::size_t offset, int value)
-{
-    image.putU16(offset, clamped(value, 0xFFFF));
-}
-
-void putTriple(SaveImage& image, std::size_t offset, int value)
-{
-    image.putU24(offset, clamped(value, 0xFFFFFF));
 }
 
 // The longest start of `name` that fits `width` bytes without splitting a two-byte code page 949
@@ -87,21 +64,21 @@ void writeShip(SaveImage& image, const Tm3Ship& ship)
     if (ship.slot < 0 || ship.slot >= kFleetEntries)
         return;
     const auto base = shipBase(ship.slot);
-    putWord(image, base + kShipCrew, ship.crew);
-    putByte(image, base + kShipPropulsion, ship.propulsion);
-    putByte(image, base + kShipMaxPropulsion, ship.maxPropulsion);
-    putWord(image, base + kShipMaxWeight, ship.maxWeight);
-    putWord(image, base + kShipMaxCapacity, ship.maxCapacity);
-    putByte(image, base + kShipDurability, ship.durability);
-    putByte(image, base + kShipMaxDurability, ship.maxDurability);
-    putByte(image, base + kShipTurrets, ship.turrets);
-    putByte(image, base + kShipMaxTurrets, ship.maxTurrets);
-    putByte(image, base + kShipCannon, ship.cannon);
+    image.putClampedU16(base + kShipCrew, ship.crew);
+    image.putClampedU8(base + kShipPropulsion, ship.propulsion);
+    image.putClampedU8(base + kShipMaxPropulsion, ship.maxPropulsion);
+    image.putClampedU16(base + kShipMaxWeight, ship.maxWeight);
+    image.putClampedU16(base + kShipMaxCapacity, ship.maxCapacity);
+    image.putClampedU8(base + kShipDurability, ship.durability);
+    image.putClampedU8(base + kShipMaxDurability, ship.maxDurability);
+    image.putClampedU8(base + kShipTurrets, ship.turrets);
+    image.putClampedU8(base + kShipMaxTurrets, ship.maxTurrets);
+    image.putClampedU8(base + kShipCannon, ship.cannon);
     putSignedByte(image, base + kShipFigurehead, ship.figurehead);
     // A type outside the table would turn the entry into an empty one; such a type is not stored.
     if (ship.typeChanged == 1 && ship.type >= 0 && ship.type < kShipTypeCount) {
-        putByte(image, base + kShipType, ship.type);
-        putByte(image, base + kShipClass, kTm3ClassCode[ship.type]);
+        image.putClampedU8(base + kShipType, ship.type);
+        image.putClampedU8(base + kShipClass, kTm3ClassCode[ship.type]);
     }
 }
 
@@ -161,24 +138,24 @@ FileError Tm3SaveData::Store(bool writeFleet) const
         image.putText(kName1, kNameWidth, fitName(name1, kNameWidth));
         image.putText(kName2, kNameWidth, fitName(name2, kNameWidth));
 
-        putWord(image, kCurYear, curYear);
+        image.putClampedU16(kCurYear, curYear);
         putSignedByte(image, kCurMonth, curMonth);
         putSignedByte(image, kCurDay, curDay);
         for (std::size_t i = 0; i < kAbilityCount; ++i)
-            putByte(image, kAbility + i, ability[i]);
-        putTriple(image, kFame, fame);
-        putTriple(image, kNotoriety, notoriety);
-        putWord(image, kBirthYear, birthYear);
+            image.putClampedU8(kAbility + i, ability[i]);
+        image.putClampedU24(kFame, fame);
+        image.putClampedU24(kNotoriety, notoriety);
+        image.putClampedU16(kBirthYear, birthYear);
         putSignedByte(image, kBirthMonth, birthMonth);
         putSignedByte(image, kBirthDay, birthDay);
         const int amounts[] = {money, savings, debt};
         for (std::size_t m = 0; m < 3; ++m)
-            putTriple(image, kMoney + kMoneyStride * m, amounts[m]);
+            image.putClampedU24(kMoney + kMoneyStride * m, amounts[m]);
         putSignedByte(image, kBloodType, bloodType);
         putSignedByte(image, kNation, nation);
         putSignedByte(image, kJob, job);
         for (std::size_t i = 0; i < kSkillCount; ++i)
-            putByte(image, kSkillLevel + i, skillLevel[i]);
+            image.putClampedU8(kSkillLevel + i, skillLevel[i]);
         return FileError::None;
     });
 }
