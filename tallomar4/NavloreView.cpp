@@ -59,6 +59,14 @@ bool CNavloreView::dispatch(int id, Notify code)
         {IDC_LIST, Notify::SelChange, &CNavloreView::OnSelchangeList},
         {IDC_MAXIMUM, Notify::Clicked, &CNavloreView::OnMaximum},
         {IDC_APPLY, Notify::Clicked, &CNavloreView::OnApply},
+        {IDC_RECRUIT, Notify::Clicked, &CNavloreView::OnRecruit},
+        {IDC_NOT_RECRUITED, Notify::Clicked, &CNavloreView::OnNotRecruited},
+        {IDC_UNRECRUITABLE, Notify::Clicked, &CNavloreView::OnUnrecruitable},
+        {IDC_SHARE_TAKE, Notify::Clicked, &CNavloreView::OnShareTake},
+        {IDC_SHARE_MONOPOLY, Notify::Clicked, &CNavloreView::OnShareMonopoly},
+        {IDC_ITEM_OWNED, Notify::Clicked, &CNavloreView::OnItemOwned},
+        {IDC_ITEM_NOT_OWNED, Notify::Clicked, &CNavloreView::OnItemNotOwned},
+        {IDC_ITEM_ALL_OWNED, Notify::Clicked, &CNavloreView::OnItemAllOwned},
         {IDC_PAIR_DATA, Notify::Clicked, &CNavloreView::OnPairData},
     };
     return dispatchMessage(this, map, id, code) || CFormView::dispatch(id, code);
@@ -241,6 +249,7 @@ void CNavloreView::beginMode(int mode)
 void CNavloreView::OnCharacterEdit()
 {
     beginMode(kModeCharacter);
+    enterCharacterMode();
 }
 
 void CNavloreView::OnFleetEdit()
@@ -249,23 +258,50 @@ void CNavloreView::OnFleetEdit()
     if (!m_bFileOpened)
         return;
     beginMode(kModeFleet);
+    enterFleetMode();
 }
 
 void CNavloreView::OnCityEdit()
 {
     beginMode(kModeCity);
+    enterCityMode();
 }
 
 void CNavloreView::OnItemEdit()
 {
     beginMode(kModeItem);
+    enterItemMode();
 }
 
 // --- The shared controls -----------------------------------------------------------------------
 
+int CNavloreView::selectedEntry(int count) const
+{
+    const int k = m_list.GetCurSel();
+    return k >= 0 && k < count ? k : -1;
+}
+
 void CNavloreView::OnSelchangeList()
 {
     // Values typed but not applied are dropped: the controls are not read first.
+    if (m_bFileOpened) {
+        switch (m_nMode) {
+        case kModeCharacter:
+            showCharacter();
+            break;
+        case kModeFleet:
+            showShip();
+            break;
+        case kModeCity:
+            showCity();
+            break;
+        case kModeItem:
+            showItem();
+            break;
+        default:
+            break;
+        }
+    }
     updateData(false);
 }
 
@@ -274,10 +310,40 @@ void CNavloreView::OnApply()
     updateData(true);
     m_nShareChoice = -1;
     updateData(false);
+    if (!m_bFileOpened)
+        return;
+    switch (m_nMode) {
+    case kModeCharacter:
+        applyCharacter();
+        break;
+    case kModeFleet:
+        applyShip();
+        break;
+    case kModeCity:
+        applyCity();
+        break;
+    default:
+        break;
+    }
 }
 
 void CNavloreView::OnMaximum()
 {
+    if (m_bFileOpened) {
+        switch (m_nMode) {
+        case kModeCharacter:
+            maximumCharacter();
+            break;
+        case kModeFleet:
+            maximumShip();
+            break;
+        case kModeCity:
+            maximumCity();
+            break;
+        default:
+            break;
+        }
+    }
     updateData(false);
 }
 

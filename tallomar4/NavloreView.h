@@ -50,6 +50,15 @@ public:
     void OnApply();
     void OnMaximum();
     void OnPairData();
+    // Radio buttons of the modes.
+    void OnRecruit();
+    void OnNotRecruited();
+    void OnUnrecruitable();
+    void OnShareTake();
+    void OnShareMonopoly();
+    void OnItemOwned();
+    void OnItemNotOwned();
+    void OnItemAllOwned();
 
     // --- The loaded file (the rest of the working copy comes with Tm4WorkingCopy) ---
     std::string m_strPathName;
@@ -95,6 +104,30 @@ private:
     void beginMode(int mode);
     // Empties every caption and label and zeroes the nine value variables.
     void clearLabelsAndValues();
+    // The list entry selected now, or -1 when there is none or it is not below count.
+    int selectedEntry(int count) const;
+
+    // The steps of each mode. enter* runs after beginMode; show* and apply* act on the selected
+    // list entry and do nothing without one; maximum* only sets the value variables.
+    // Character mode (CharacterMode.cpp).
+    void enterCharacterMode();
+    void showCharacter();
+    void applyCharacter();
+    void maximumCharacter();
+    // Fleet mode (FleetMode.cpp).
+    void enterFleetMode();
+    void showShip();
+    void applyShip();
+    void maximumShip();
+    // City mode (CityMode.cpp).
+    void enterCityMode();
+    void showCity();
+    void applyCity();
+    void maximumCity();
+    // Item mode (ItemMode.cpp). markItem sets the state of m_nCurItem, when there is one.
+    void enterItemMode();
+    void showItem();
+    void markItem(int state);
 };
 
 } // namespace navlore

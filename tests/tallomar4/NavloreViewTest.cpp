@@ -66,7 +66,9 @@ TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
 {
     // A name with bytes that are no code page 949 text must go back as it came.
     auto b = protagonistSave();
-    b.bytes(tm4::kMiddleName, std::string("\x80\xff" "A\0", 4));
+    b.bytes(tm4::kMiddleName, std::string("\x80\xff"
+                                          "A\0",
+                                          4));
     open(b, "savedat9.tm4");
     ASSERT_TRUE(view.m_bFileOpened);
     EXPECT_EQ(view.text(1000), "길동");
@@ -80,7 +82,9 @@ TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
 
     save();
     EXPECT_TRUE(savedChanges().empty());
-    EXPECT_EQ(view.m_strMiddleName, std::string("\x80\xff" "A", 3));
+    EXPECT_EQ(view.m_strMiddleName, std::string("\x80\xff"
+                                                "A",
+                                                3));
 }
 
 TEST_F(FormTest, CancelledOpenChangesNothing)
@@ -101,9 +105,9 @@ TEST_F(FormTest, CancelledOpenChangesNothing)
 TEST_F(FormTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
 {
     struct Case {
-        int first;       // fails its check
+        int first; // fails its check
         const char* text;
-        int later;       // read after `first`: gets letters that would fail too
+        int later; // read after `first`: gets letters that would fail too
         std::string message;
     };
     const Case cases[] = {
@@ -140,7 +144,8 @@ TEST_F(FormTest, OutOfRangeMoneyIsKeptAndLettersKeepThePreviousValue)
     click(IDC_APPLY);
     type(IDC_MONEY, "100000000");
     click(IDC_APPLY);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"0와(과) 99999999 사이의 정수를 입력하십시오."});
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"0와(과) 99999999 사이의 정수를 입력하십시오."});
     EXPECT_EQ(view.m_lMoney, 100000000);
     EXPECT_EQ(view.text(IDC_MONEY), "100000000");
 
@@ -203,8 +208,13 @@ TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
         expectResetForm(view);
         EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
 
-        // Nothing without a file: no save.
+        // Nothing without a file: no selection, no apply, no save.
+        click(IDC_BTN_CITY);
+        select(IDC_LIST, 0);
+        type(IDC_VALUE1, "5");
+        click(IDC_APPLY);
         save();
+        EXPECT_EQ(view.m_cities[0].commerce, 0);
         EXPECT_EQ(host.messages.size(), 1u);
         if (!badBytes.empty()) {
             EXPECT_EQ(test::readFile(bad), badBytes);
@@ -241,7 +251,8 @@ TEST_F(FormTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
             dir.write("savedat0.tm4", now);
         }
         save();
-        EXPECT_EQ(host.messages, std::vector<std::string>{"파일에 저장할 수 없습니다.\n" + c.reason});
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{"파일에 저장할 수 없습니다.\n" + c.reason});
         if (what == "gone") {
             EXPECT_FALSE(std::filesystem::exists(path));
         } else {
@@ -308,7 +319,9 @@ TEST_F(FormTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
 TEST_F(FormTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
 {
     open(protagonistSave());
-    view.m_items[3] = {4, true};
+    click(IDC_BTN_ITEM);
+    select(IDC_LIST, 3);
+    click(IDC_ITEM_OWNED);
     type(IDC_MONEY, "12");
     const Tm4WorkingCopy before = view;
 

@@ -19,7 +19,7 @@ struct SaveCase {
 
 class Tm4Script : public ::testing::TestWithParam<SaveCase> {
 protected:
-    // A save with a first name and money.
+    // A save whose first character has abilities 1..6 and nothing the form would change.
     std::string writeSave()
     {
         const auto& c = GetParam();
@@ -60,8 +60,9 @@ TEST_P(Tm4Script, OpenShowsTheFirstNameAndTheSlot)
               std::string::npos)
         << run.out;
     const std::string slot = std::to_string(GetParam().fileName[7] - '0' + 1);
-    EXPECT_NE(run.out.find(R"({"event":"control","id":1032,"kind":"static","text":")" + slot + "\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(R"({"event":"control","id":1032,"kind":"static","text":")" + slot + "\""),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("\"message\""), std::string::npos) << run.out;
 }
@@ -73,6 +74,14 @@ TEST_P(Tm4Script, MoneyLandsAtTheVariantsOffsetOnly)
     // 77 and 123 differ in the low byte only.
     EXPECT_EQ(changes, (std::map<std::size_t, int>{{moneyOffset, 123}}));
     EXPECT_EQ(SaveImage(test::readFile(path)).u32(moneyOffset), 123u);
+}
+
+TEST_P(Tm4Script, AbilityTypedAndAppliedLandsInTheFirstCharactersRecord)
+{
+    const auto path = writeSave();
+    const auto changes =
+        runAndDiff(path, "click 1061\nselect 1060 0\ntype 1065 250\nclick 1072\ncommand 57603\n");
+    EXPECT_EQ(changes, (std::map<std::size_t, int>{{firstAbility, 100}}));
 }
 
 // Variant 1 keeps character 0 in the protagonist block, variant 5 in the table; their money lies
