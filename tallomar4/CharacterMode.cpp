@@ -154,15 +154,16 @@ void CNavloreView::showCharacter()
     std::copy(c.abilities.begin(), c.abilities.end(), m_nValues.begin());
     m_combos[6].SetCurSel(0);
 
-    // An id the slot's combo does not list leaves the combo as it was.
+    // An id the slot's combo does not list, or a mood outside the table, leaves the combo with
+    // no selection, so that apply keeps the character's own value instead of storing what the
+    // previous character showed.
     for (int s = 0; s < tm4::kEquipmentCount; ++s) {
         const auto& ids = slotTable(s);
         const auto it = std::find(ids.begin(), ids.end(), c.equipment[static_cast<std::size_t>(s)]);
-        if (it != ids.end())
-            m_combos[static_cast<std::size_t>(s)].SetCurSel(static_cast<int>(it - ids.begin()));
+        m_combos[static_cast<std::size_t>(s)].SetCurSel(
+            it != ids.end() ? static_cast<int>(it - ids.begin()) : -1);
     }
-    if (c.mood >= 0 && c.mood < static_cast<int>(kMoods.size()))
-        m_combos[5].SetCurSel(c.mood);
+    m_combos[5].SetCurSel(c.mood >= 0 && c.mood < static_cast<int>(kMoods.size()) ? c.mood : -1);
 
     // Serving the protagonist, free, or anything else (another faction, another state).
     if (c.masterId == ownFactionId(m_nVariant) && c.recruitState == tm4::kRecruitServing)

@@ -241,6 +241,31 @@ TEST_F(FormTest, MoodOutsideTheTableIsKeptAndOthersAreShown)
     EXPECT_EQ(view.m_characters[0].mood, 6);
 }
 
+// A character whose mood or equipment the combos cannot show keeps them on apply, even right
+// after a character whose values the combos did show.
+TEST_F(FormTest, UnlistedValuesAreNotTakenFromThePreviousCharacter)
+{
+    auto b = modeSave();
+    CharacterBytes armed;
+    armed.equipment = {30, 50, 80, 124, 201};
+    putCharacter(b, 1, 0, armed);
+    CharacterBytes odd;
+    odd.mood = 9;
+    odd.equipment = {5, 24, 200, kEmptySlot, 7}; // 5, 200 and 7 are no weapon or equipment
+    putCharacter(b, 1, 1, odd);
+    open(b);
+    click(IDC_BTN_CHARACTER);
+    select(IDC_LIST, 0);
+    EXPECT_EQ(view.getCurSel(IDC_COMBO1), 7);
+    select(IDC_LIST, 1);
+    EXPECT_EQ(view.getCurSel(IDC_COMBO1), -1);
+    EXPECT_EQ(view.getCurSel(IDC_COMBO3), -1);
+    EXPECT_EQ(view.getCurSel(IDC_COMBO6), -1);
+    click(IDC_APPLY);
+    EXPECT_EQ(view.m_characters[1].equipment, (std::array<int, 5>{5, 24, 200, kEmptySlot, 7}));
+    EXPECT_EQ(view.m_characters[1].mood, 9);
+}
+
 TEST_F(FormTest, EachModeButtonFillsItsControlsOnce)
 {
     struct Case {
