@@ -1,0 +1,333 @@
+// Open and save of a whole save file of each game, each beside its floor in the same run:
+//   open  — floor: open the file, read it whole in one read, close it;
+//   save  — floor: open the file, read it whole in one read, write the span from the first to the
+//           last byte that the save changes in one write, close it.
+// The ratio counter is the median, over the rounds, of subject time / floor time.
+
+#include "bench/BenchSupport.h"
+#include "bench/SaveImages.h"
+
+#include "platform/SaveFile.h"
+#include "platform/SaveImage.h"
+#include "sidestory/LateralSave.h"
+#include "tallomar3/Tm3Save.h"
+#include "tallomar4/Tm4Save.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace navlore::bench {
+
+namespace {
+
+// How much of the working copy a timed save changes.
+enum class Edit {
+    OnePerPart, // one field in each part of the editor: the protagonist, a character, a ship, ...
+    Everything, // every field the save writes
+};
+
+const char* editName(Edit edit)
+{
+    return edit == Edit::OnePerPart ? "one-per-part" : "every-field";
+}
+
+// Two code page 949 names, so that a text field can change from one to the other.
+std::string nameFor(int k)
+{
+    return k == 0 ? "\xB0\xA1\xB3\xAA" : "\xB4\xD9\xB6\xF3\xB8\xB6"; // "가나", "다라마"
+}
+
+// Hooks of one game: open and save through the editor's own layout code, and an edit that sets
+// the chosen fields to one of two value sets (k = 0 or 1). Saving set 0 over set 1 and back
+// changes the same bytes each time.
+struct Tm4Format {
+    using Copy = Tm4WorkingCopy;
+    static constexpr const char* name = "Tallomar4";
+    static Bytes image() { return fullTm4Image(); }
+    static FileError open(const std::string& path, Copy& copy) { return loadTm4(path, copy); }
+    static FileError save(const std::string& path, const Copy& copy) { return saveTm4(path, copy); }
+
+    static void edit(Copy& c, Edit scope, int k)
+    {
+        c.m_lMoney = 100000 + k;
+        c.m_strFirstName = nameFor(k);
+        c.m_characters[5].abilities[0] = 50 + k;
+        c.m_ships[0].durability = 300 + k;
+        c.m_cities[3].commerce = 500 + k;
+        c.m_items[7] = {k == 0 ? tm4::kItemNotOwned : tm4::kItemOwned, true};
+        if (scope == Edit::OnePerPart)
+            return;
+        c.m_nPairFlag = k;
+        c.m_strMiddleName = nameFor(k);
+        c.m_strFamilyName = nameFor(1 - k);
+        c.m_strFactionName = nameFor(k);
+        for (auto& ch : c.m_characters) {
+            for (int a = 0; a < tm4::kAbilityCount; ++a)
+                ch.abilities[a] = 40 + a + k;
+            for (int e = 0; e < tm4::kEquipmentCount; ++e)
+                ch.equipment[e] = 10 + e + k;
+            ch.mood = 20 + k;
+        }
+        for (int h = 0; h < c.m_nShipCount; ++h) {
+            auto& ship = c.m_ships[static_cast<std::size_t>(h)];
+            ship.sails = {10 + k, 11 + k, 12 + k};
+            ship.cannon = 5 + k;
+            ship.durability = 300 + h + k;
+        }
+        for (int i = 0; i < tm4::kCityCount; ++i) {
+            auto& city = c.m_cities[i];
+            city.commerce = 100 + i + k;
+            city.commerceInvest = 5000 + i + k;
+            city.armament = 200 + i + k;
+            city.armamentInvest = 7000 + i + k;
+            for (auto& share : city.shares)
+                share = {k, 30 + k};
+        }
+        for (auto& item : c.m_items)
+            item = {k == 0 ? tm4::kItemNotOwned : tm4::kItemOwned, true};
+    }
+};
+
+struct Tm3Format {
+    using Copy = Tm3SaveData;
+    static constexpr const char* name = "Tallomar3";
+    static Bytes image() { return fullTm3Image(); }
+    static FileError open(const std::string& path, Copy& copy) { return copy.Load(path); }
+    static FileError save(const std::string&, const Copy& copy) { return copy.Store(true); }
+
+    static void edit(Copy& c, Edit scope, int k)
+    {
+        c.money = 30000 + k;
+        c.name1 = nameFor(k);
+        c.ships[0].crew = 40 + k;
+        if (scope == Edit::OnePerPart)
+            return;
+        c.name2 = nameFor(1 - k);
+        c.curYear = 1500 + k;
+        c.curMonth = 3 + k;
+        c.curDay = 10 + k;
+        for (std::size_t i = 0; i < c.ability.size(); ++i)
+            c.ability[i] = 60 + static_cast<int>(i) + k;
+        for (std::size_t i = 0; i < c.skillLevel.size(); ++i)
+            c.skillLevel[i] = 1 + static_cast<int>(i % 5) + k;
+        c.fame = 2000 + k;
+        c.notoriety = 100 + k;
+        c.birthYear = 1480 + k;
+        c.birthMonth = 5 + k;
+        c.birthDay = 20 + k;
+        c.savings = 9000 + k;
+        c.debt = 10 + k;
+        c.bloodType = k;
+        c.nation = 1 + k;
+        c.job = 2 + k;
+        for (int s = 0; s < c.shipCount; ++s) {
+            auto& ship = c.ships[static_cast<std::size_t>(s)];
+            ship.crew = 40 + s + k;
+            ship.propulsion = 10 + k;
+            ship.maxPropulsion = 20 + k;
+            ship.maxWeight = 300 + k;
+            ship.maxCapacity = 400 + k;
+            ship.durability = 50 + k;
+            ship.maxDurability = 60 + k;
+            ship.turrets = 4 + k;
+            ship.maxTurrets = 8 + k;
+            ship.cannon = 2 + k;
+            ship.figurehead = 1 + k;
+        }
+    }
+};
+
+struct SideStoryFormat {
+    using Copy = SideStorySave;
+    static constexpr const char* name = "SideStory";
+    static Bytes image() { return fullSideStoryImage(); }
+    static FileError open(const std::string& path, Copy& copy)
+    {
+        return ReadSideStorySave(path, copy);
+    }
+    static FileError save(const std::string& path, const Copy& copy)
+    {
+        return WriteSideStorySave(path, copy);
+    }
+
+    static void edit(Copy& c, Edit scope, int k)
+    {
+        c.leadership = 70 + k;
+        c.money = 123456 + k;
+        c.ships[0].touched = 1;
+        c.ships[0].crew = 80 + k;
+        if (scope == Edit::OnePerPart)
+            return;
+        c.seamanship = 71 + k;
+        c.knowledge = 72 + k;
+        c.charm = 73 + k;
+        c.intuition = 74 + k;
+        c.courage = 75 + k;
+        c.swordsmanship = 76 + k;
+        c.sailLevel = 5 + k;
+        c.battleLevel = 6 + k;
+        c.sailExp = 700 + k;
+        c.battleExp = 800 + k;
+        c.age = 25 + k;
+        c.tradeFame = 1000 + k;
+        c.pirateFame = 900 + k;
+        c.adventureFame = 800 + k;
+        c.learnAll = 0;
+        for (auto& ship : c.ships) {
+            ship.touched = 1;
+            ship.crew = 80 + k;
+            ship.durability = 40 + k;
+            ship.maxDurability = 50 + k;
+            ship.turning = 6 + k;
+            ship.propulsion = 7 + k;
+            ship.cannons = 8 + k;
+            ship.cannonType = k;
+            ship.maxCannons = 20 + k;
+            ship.maxCrew = 90 + k;
+            ship.maxCargo = 300 + k;
+        }
+        for (auto& type : c.shipTypes)
+            type = {10 + k, 11 + k, 12 + k, 500 + k};
+    }
+};
+
+Bytes fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The floor of both benchmarks: one open, one read of the whole file, optionally one write of
+// [span.offset, span.offset + span.length) from the bytes just read, one close.
+bool floorAccess(const std::string& path, Bytes& buffer, ByteRange span, bool writable)
+{
+    const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::pread(fd, buffer.data(), buffer.size(), 0) == static_cast<ssize_t>(buffer.size());
+    if (ok && span.length > 0)
+        ok = ::pwrite(fd, buffer.data() + span.offset, span.length,
+                      static_cast<off_t>(span.offset)) == static_cast<ssize_t>(span.length);
+    ::close(fd);
+    return ok;
+}
+
+void reportCounters(benchmark::State& state, const SideBySide& samples)
+{
+    state.counters["floor_us"] = samples.floorMedian() * 1e6;
+    state.counters["op_us"] = samples.subjectMedian() * 1e6;
+    state.counters["ratio"] = samples.ratio();
+}
+
+template <typename Format>
+void benchOpen(benchmark::State& state)
+{
+    ScratchDir dir;
+    const auto image = Format::image();
+    const auto path = dir.write("save", image);
+    Bytes buffer(image.size());
+    typename Format::Copy copy;
+    SideBySide samples;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool floorOk = floorAccess(path, buffer, {}, false);
+        const double floor = secondsSince(t0);
+        const auto t1 = Clock::now();
+        const auto error = Format::open(path, copy);
+        const double open = secondsSince(t1);
+        if (!floorOk || error != FileError::None) {
+            state.SkipWithError("the save could not be read");
+            return;
+        }
+        benchmark::DoNotOptimize(copy);
+        samples.add(floor, open);
+        state.SetIterationTime(open);
+    }
+    reportCounters(state, samples);
+    state.counters["bytes"] = static_cast<double>(image.size());
+}
+
+template <typename Format>
+void benchSave(benchmark::State& state, Edit scope)
+{
+    ScratchDir dir;
+    const auto image = Format::image();
+    const auto path = dir.write("save", image);
+    typename Format::Copy base;
+    if (Format::open(path, base) != FileError::None) {
+        state.SkipWithError("the save could not be read");
+        return;
+    }
+    typename Format::Copy copies[2] = {base, base};
+    Format::edit(copies[0], scope, 0);
+    Format::edit(copies[1], scope, 1);
+
+    // The bytes that go back and forth between the two value sets, and their span.
+    Format::save(path, copies[1]);
+    const auto withSet1 = fileBytes(path);
+    Format::save(path, copies[0]);
+    const auto withSet0 = fileBytes(path);
+    const auto ranges = changedRanges(withSet0, withSet1);
+    if (ranges.empty()) {
+        state.SkipWithError("the edit changes nothing");
+        return;
+    }
+    const ByteRange span{ranges.front().offset,
+                         ranges.back().offset + ranges.back().length - ranges.front().offset};
+
+    Bytes buffer(image.size());
+    SideBySide samples;
+    int next = 1; // the file holds set 0
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool floorOk = floorAccess(path, buffer, span, true);
+        const double floor = secondsSince(t0);
+        const auto t1 = Clock::now();
+        const auto error = Format::save(path, copies[next]);
+        const double save = secondsSince(t1);
+        if (!floorOk || error != FileError::None) {
+            state.SkipWithError("the save could not be written");
+            return;
+        }
+        next = 1 - next;
+        samples.add(floor, save);
+        state.SetIterationTime(save);
+    }
+    reportCounters(state, samples);
+    state.counters["writes"] = static_cast<double>(ranges.size());
+    state.counters["span"] = static_cast<double>(span.length);
+}
+
+template <typename Format>
+void registerFormat(SummaryReporter& reporter)
+{
+    const std::string prefix = Format::name;
+    benchmark::RegisterBenchmark((prefix + "/open").c_str(), benchOpen<Format>)->UseManualTime();
+    for (const auto scope : {Edit::OnePerPart, Edit::Everything}) {
+        benchmark::RegisterBenchmark((prefix + "/save/" + editName(scope)).c_str(),
+                                     [scope](benchmark::State& state) {
+                                         benchSave<Format>(state, scope);
+                                     })
+            ->UseManualTime();
+    }
+    reporter.expect(prefix + "/open", {"ratio", 2.0, "x"});
+    reporter.expect(prefix + "/save/" + editName(Edit::OnePerPart), {"ratio", 2.0, "x"});
+    reporter.expect(prefix + "/save/" + editName(Edit::Everything), {"ratio", 2.0, "x"});
+}
+
+} // namespace
+
+} // namespace navlore::bench
+
+int main(int argc, char** argv)
+{
+    using namespace navlore::bench;
+    SummaryReporter reporter;
+    registerFormat<Tm4Format>(reporter);
+    registerFormat<Tm3Format>(reporter);
+    registerFormat<SideStoryFormat>(reporter);
+    return runBenchmarks(argc, argv, reporter);
+}
