@@ -30,4 +30,4 @@ navlore_install_packages() {
 
 # Packages every build needs.
 NAVLORE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev fonts-nanum)
+    libgtest-dev libgmock-dev fonts-nanum qt6-translations-l10n)

@@ -16,6 +16,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>
+#include <QTranslator>
 
 #include <vector>
 
@@ -628,6 +631,12 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, cons
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Navlore"));
     navlore::installFontSubstitutions();
+    // The toolkit's own texts (the open-file dialog, the message box buttons) in Korean, like
+    // the rest of the interface.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
     navlore::QtHost host;
     navlore::setHost(&host);
 
