@@ -1,6 +1,7 @@
 #include "platform/Host.h"
 
 #include "platform/Framework.h"
+#include "platform/Resources.h"
 
 namespace navlore {
 
@@ -27,6 +28,12 @@ NullHost g_nullHost;
 Host* g_host = &g_nullHost;
 
 } // namespace
+
+void showFileError(std::string_view firstLine, FileError error)
+{
+    constexpr int kIdsAppTitle = 57344;
+    host().messageBox(std::string(firstLine) + "\n" + reasonText(error), loadString(kIdsAppTitle));
+}
 
 Host& host()
 {

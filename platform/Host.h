@@ -4,8 +4,11 @@
 // dialogs and the main window. The Qt host answers them with real windows and a person; the
 // script host answers them from a script; tests answer them with a recording host.
 
+#include "platform/SaveFile.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace navlore {
 
@@ -41,6 +44,13 @@ public:
         (void)appName;
     }
 };
+
+// The first line of the message for a save that could not be written.
+inline constexpr std::string_view kCannotSaveFile = "파일에 저장할 수 없습니다.";
+
+// Tells the person that a save file could not be read or written: firstLine, then the reason
+// (reasonText) on a second line, in a message box captioned with the application title.
+void showFileError(std::string_view firstLine, FileError error);
 
 // The host in charge; a host that ignores everything until one is set.
 Host& host();

@@ -32,12 +32,6 @@ static_assert(std::size(kShipTypeNames) == lateral::kShipTypeCount);
 
 constexpr char kOpenFilter[] = "Tallomar외전 세이브파일|oejeon.dat|";
 constexpr char kCannotOpen[] = "Tallomar외전 세이브파일을 열 수 없습니다.";
-constexpr char kCannotSave[] = "파일에 저장할 수 없습니다.";
-
-void showFileError(const char* what, FileError error)
-{
-    host().messageBox(std::string(what) + "\n" + reasonText(error), loadString(AFX_IDS_APP_TITLE));
-}
 
 bool isShipType(int type)
 {
@@ -286,7 +280,7 @@ void CTmLateralDlg::OnSaveSideStory()
 
     const auto error = WriteSideStorySave(m_strPathName, workingCopy());
     if (error != FileError::None)
-        showFileError(kCannotSave, error);
+        showFileError(kCannotSaveFile, error);
 }
 
 void openSideStoryEditor()

@@ -50,11 +50,6 @@ template <std::size_t N> void fill(CListBox& box, const std::string_view (&texts
         box.AddString(text);
 }
 
-void showFileMessage(const std::string& first, FileError error)
-{
-    host().messageBox(first + "\n" + reasonText(error), loadString(AFX_IDS_APP_TITLE));
-}
-
 } // namespace
 
 CTm3Dlg::CTm3Dlg() : CDialog(IDD_TM3) {}
@@ -323,7 +318,7 @@ void CTm3Dlg::OnSave()
         copyShipToSave();
 
     if (const auto error = m_saveData.Store(shipShown); error != FileError::None)
-        showFileMessage("파일에 저장할 수 없습니다.", error);
+        showFileError(kCannotSaveFile, error);
 }
 
 void openTm3Editor()
@@ -334,7 +329,7 @@ void openTm3Editor()
 
     CTm3Dlg dlg;
     if (const auto error = dlg.loadSave(*path); error != FileError::None) {
-        showFileMessage("Tallomar3 세이브파일을 열 수 없습니다.", error);
+        showFileError("Tallomar3 세이브파일을 열 수 없습니다.", error);
         return;
     }
     dlg.DoModal();

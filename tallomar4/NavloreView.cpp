@@ -16,19 +16,12 @@ namespace {
 
 constexpr const char* kOpenFilter = "Tallomar4 XPK 세이브파일|savedat?.tm4|";
 constexpr const char* kCannotOpen = "Tallomar4 세이브파일을 열 수 없습니다.";
-constexpr const char* kCannotSave = "파일에 저장할 수 없습니다.";
 
 constexpr std::int32_t kMoneyMax = 99999999;
 constexpr std::int32_t kInvestMax = 999999;
 
 constexpr std::array<int, 7> kComboIds{IDC_COMBO1, IDC_COMBO2, IDC_COMBO3, IDC_COMBO4,
                                        IDC_COMBO5, IDC_COMBO6, IDC_COMBO7};
-
-void showFileMessage(const char* firstLine, FileError error)
-{
-    host().messageBox(std::string(firstLine) + "\n" + reasonText(error),
-                      loadString(AFX_IDS_APP_TITLE));
-}
 
 } // namespace
 
@@ -174,7 +167,7 @@ void CNavloreView::OnFileOpen()
     updateData(false);
 
     if (!m_bFileOpened)
-        showFileMessage(kCannotOpen, error);
+        showFileError(kCannotOpen, error);
 }
 
 void CNavloreView::OnFileSave()
@@ -185,7 +178,7 @@ void CNavloreView::OnFileSave()
     updateData(true);
     const FileError error = saveTm4(m_strPathName, *this);
     if (error != FileError::None)
-        showFileMessage(kCannotSave, error);
+        showFileError(kCannotSaveFile, error);
 }
 
 // --- The other editors and the solvers -------------------------------------------------------

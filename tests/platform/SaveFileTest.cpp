@@ -63,9 +63,10 @@ TEST(SaveFileTest, RefusalsLeaveTheFileAsItWas)
     EXPECT_EQ(readFile(path), original);
 
     ::chmod(path.c_str(), 0444);
-    if (::geteuid() != 0) // root writes read-only files
+    if (::geteuid() != 0) { // root writes read-only files
         EXPECT_EQ(patchSaveFile(path, 1, [](SaveImage&) { return FileError::None; }),
                   FileError::CannotWrite);
+    }
 }
 
 TEST(SaveFileTest, OnlyExistingRegularFilesAreOpened)
