@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Navlore and runs every test through CTest.
+# Installs what is missing, builds Navlore and runs every test through CTest; then runs the whole
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and, with clang,
+# each save-format fuzzer for a bounded time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
+# Any failed test, sanitizer report or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-navlore_install_packages "${NAVLORE_BUILD_PACKAGES[@]}"
+navlore_install_packages "${NAVLORE_BUILD_PACKAGES[@]}" "${NAVLORE_TEST_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j2
+
+# Sanitizers: the first report ends the test that raised it, and that test fails.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNAVLORE_SANITIZE=ON \
+    -DNAVLORE_WITH_QT=OFF >/dev/null
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j2
+
+if command -v clang++ >/dev/null 2>&1; then
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DNAVLORE_FUZZ=ON -DNAVLORE_WITH_QT=OFF >/dev/null
+    cmake --build build-fuzz --target navlore_fuzzers
+    fuzz/run.sh build-fuzz "${NAVLORE_FUZZ_SECONDS:-30}"
+else
+    echo "clang++ not found: fuzzers skipped"
+fi

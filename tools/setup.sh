@@ -1,4 +1,4 @@
-# Shared by run.sh and test.sh: installs the Debian 12 packages the build needs.
+# Shared by run.sh and test.sh: installs the Debian 12 packages the build and the tests need.
 # Usage: source tools/setup.sh; navlore_install_packages PKG...
 
 navlore_missing_packages() {
@@ -31,3 +31,6 @@ navlore_install_packages() {
 # Packages every build needs.
 NAVLORE_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev fonts-nanum qt6-translations-l10n)
+# Packages test.sh needs beyond the build: clang with the libFuzzer and sanitizer runtimes for the
+# fuzzers (the sanitizer build itself uses g++'s own runtimes).
+NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev)

@@ -1,0 +1,60 @@
+#include "fuzz/FuzzHarness.h"
+
+#include "tests/reliability/EditorSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace navlore::fuzz {
+
+namespace {
+
+// A folder for the save files of this process, in memory where the system offers it; removed
+// when the fuzzer exits normally.
+const std::string& workFolder()
+{
+    static const std::string folder = [] {
+        std::error_code ec;
+        const std::filesystem::path base =
+            ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path(ec);
+        std::string pattern = (base / "navlore-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        return pattern;
+    }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(workFolder(), ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
+    return folder;
+}
+
+} // namespace
+
+int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::size_t size)
+{
+    const std::size_t choiceBytes = size < kChoiceBytes ? size : kChoiceBytes;
+    const Bytes file(data, data + (size - choiceBytes));
+    reliability::ByteChoices choices(data + (size - choiceBytes), choiceBytes);
+    const auto result = reliability::runEditorSession(format, workFolder(), file, choices);
+    if (result.faults.empty())
+        return 0;
+    std::fprintf(stderr, "\n%s: %zu-byte file, %s, %d actions%s\n",
+                 std::string(reliability::formatName(format)).c_str(), file.size(),
+                 result.accepted ? "accepted" : "refused", result.actions,
+                 result.tampered ? ", spoiled before the last save" : "");
+    for (const auto& fault : result.faults)
+        std::fprintf(stderr, "  %s\n", fault.c_str());
+    std::abort();
+}
+
+} // namespace navlore::fuzz

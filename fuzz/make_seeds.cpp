@@ -1,0 +1,57 @@
+// Writes the seed corpora of the fuzzers: generated saves of each format, each followed by the
+// choices of a person (see FuzzHarness.h), plus a few files the editors refuse.
+//
+//   navlore_fuzz_seeds DIR [COUNT]   writes DIR/tm4, DIR/tm3 and DIR/lateral, COUNT saves each
+
+#include "fuzz/FuzzHarness.h"
+#include "tests/reliability/SaveGenerators.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace navlore;
+using namespace navlore::reliability;
+
+bool writeSeed(const std::filesystem::path& path, const Bytes& file, Rng& rng)
+{
+    Bytes seed = file;
+    for (std::size_t i = 0; i < fuzz::kChoiceBytes; ++i)
+        seed.push_back(static_cast<std::uint8_t>(rng.next()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s DIR [COUNT]\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    const int count = argc == 3 ? std::atoi(argv[2]) : 8;
+    for (const auto format : {SaveFormat::Tallomar4, SaveFormat::Tallomar3, SaveFormat::SideStory}) {
+        const auto dir = root / std::string(formatName(format));
+        std::filesystem::create_directories(dir);
+        for (int i = 0; i < count; ++i) {
+            Rng rng(static_cast<std::uint64_t>(i) * 104729 + static_cast<int>(format));
+            const Bytes save = generateSave(format, rng);
+            bool ok = writeSeed(dir / ("save-" + std::to_string(i)), save, rng);
+            // The same save cut short: the editor must refuse it.
+            if (i == 0)
+                ok = ok && writeSeed(dir / "short", Bytes(save.begin(), save.begin() + 1000), rng);
+            if (!ok) {
+                std::fprintf(stderr, "cannot write seeds under %s\n", dir.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the fuzzers of a fuzz build for a bounded time each, on seed corpora generated fresh.
+#   fuzz/run.sh BUILD_DIR SECONDS [tm4|tm3|lateral ...]
+# Inputs that found something new are kept in BUILD_DIR/fuzz-corpus/<name> and reused by the next
+# run; a crash or a broken check leaves its input in BUILD_DIR/fuzz-artifacts/ and fails the run.
+set -euo pipefail
+if [ $# -lt 2 ]; then
+    echo "usage: $0 BUILD_DIR SECONDS [tm4|tm3|lateral ...]" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+seconds=$2
+shift 2
+names=("$@")
+[ ${#names[@]} -eq 0 ] && names=(tm4 tm3 lateral)
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
+rm -rf "$build/fuzz-seeds"
+"$build/fuzz/navlore_fuzz_seeds" "$build/fuzz-seeds" 8
+mkdir -p "$build/fuzz-artifacts"
+
+status=0
+for name in "${names[@]}"; do
+    corpus="$build/fuzz-corpus/$name"
+    log="$build/fuzz-artifacts/$name.log"
+    mkdir -p "$corpus"
+    if "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
+        "$corpus" "$build/fuzz-seeds/$name" >"$log" 2>&1; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+        added=$(sed -n 's/^stat::new_units_added: *//p' "$log")
+        echo "fuzz $name: ${runs:-?} executions in ${seconds}s (${rate:-?}/s), ${added:-?} new inputs," \
+            "corpus $(find "$corpus" -type f | wc -l) files: passed"
+    else
+        echo "fuzz $name: FAILED, log $log" >&2
+        tail -n 60 "$log" >&2
+        status=1
+    fi
+done
+exit $status

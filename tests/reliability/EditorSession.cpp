@@ -1,0 +1,241 @@
+#include "tests/reliability/EditorSession.h"
+
+#include "res/resource.h"
+#include "sidestory/LateralSave.h"
+#include "sidestory/tmlateral.h"
+#include "tallomar3/Tm3.h"
+#include "tallomar3/Tm3Save.h"
+#include "tallomar4/NavloreView.h"
+#include "tallomar4/Tm4Save.h"
+#include "tests/support/RecordingHost.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace navlore::reliability {
+
+namespace {
+
+// The whole file in one read; empty when it cannot be read.
+Bytes readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+bool contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t minFileSize(SaveFormat format)
+{
+    switch (format) {
+    case SaveFormat::Tallomar4:
+        return tm4::kMinFileSize;
+    case SaveFormat::Tallomar3:
+        return kTm3MinFileSize;
+    case SaveFormat::SideStory:
+        return kSideStoryMinFileSize;
+    }
+    return 0;
+}
+
+// The checks of one session, with the file as it was written and the fields a save may touch.
+class Checker final {
+public:
+    Checker(SaveFormat format, std::string path, const Bytes& file, test::RecordingHost& host,
+            SessionResult& result)
+        : m_format(format), m_path(std::move(path)), m_file(file), m_host(host), m_result(result),
+          m_fields(writtenFields(format, file)), m_allowed(rangesOf(m_fields))
+    {
+        std::sort(m_allowed.begin(), m_allowed.end(),
+                  [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
+    }
+
+    void fault(const std::string& text) { m_result.faults.push_back(text); }
+
+    // After a save that was allowed to write.
+    void checkSaved(const char* when)
+    {
+        const auto now = readWhole(m_path);
+        if (now.size() != m_file.size()) {
+            std::ostringstream s;
+            s << when << ": the file is " << now.size() << " bytes long, was " << m_file.size();
+            fault(s.str());
+        }
+        for (const auto offset : changesOutside(m_file, now, m_allowed)) {
+            std::ostringstream s;
+            s << when << ": byte " << offset << " changed ("
+              << (offset < m_file.size() ? int(m_file[offset]) : -1) << " -> "
+              << (offset < now.size() ? int(now[offset]) : -1) << "), outside every written field"
+              << " (near " << fieldAt(m_fields, offset) << ")";
+            fault(s.str());
+        }
+    }
+
+    // After a load or save that had to be refused: the file exactly as `expected`, and a message
+    // whose first line says what failed.
+    void checkRefused(const char* when, const Bytes& expected, std::size_t messagesBefore,
+                      std::string_view messagePart)
+    {
+        if (readWhole(m_path) != expected)
+            fault(std::string(when) + ": the refused file was changed");
+        bool told = false;
+        for (std::size_t i = messagesBefore; i < m_host.messages.size(); ++i)
+            told = told || contains(m_host.messages[i], messagePart);
+        if (!told)
+            fault(std::string(when) + ": no message told the person");
+    }
+
+    // The last save: plain, or on a file spoiled on disk just before it.
+    void lastSave(Choices& choices, const std::function<bool()>& save)
+    {
+        const auto kind = choices.below(8);
+        if (kind > 1 || (kind == 1 && m_format != SaveFormat::Tallomar4)) {
+            if (save())
+                checkSaved("the last save");
+            return;
+        }
+        Bytes spoiled = m_file;
+        if (kind == 0) {
+            // Cut below the editor's shortest file.
+            spoiled.resize(choices.below(static_cast<std::uint32_t>(minFileSize(m_format))));
+        } else {
+            // Another program overwrote the protagonist's signature.
+            spoiled[tm4::kSignature] = 0;
+            spoiled[tm4::kSignature + 1] = 0;
+        }
+        writeFile(m_path, spoiled);
+        m_result.tampered = true;
+        const auto before = m_host.messages.size();
+        if (save())
+            checkRefused("a save on a spoiled file", spoiled, before, "저장할 수 없습니다");
+    }
+
+    bool checkLoadRefused()
+    {
+        if (!m_fields.empty())
+            fault("the editor refused a file that a load should take");
+        checkRefused("a refused load", m_file, 0, "세이브파일을 열 수 없습니다");
+        return false;
+    }
+
+    void checkLoadAccepted()
+    {
+        if (m_fields.empty())
+            fault("the editor took a file that it should refuse");
+    }
+
+private:
+    SaveFormat m_format;
+    std::string m_path;
+    const Bytes& m_file;
+    test::RecordingHost& m_host;
+    SessionResult& m_result;
+    std::vector<WrittenField> m_fields;
+    std::vector<ByteRange> m_allowed;
+};
+
+void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
+             Choices& choices, int maxActions, SessionResult& result)
+{
+    CNavloreView view;
+    view.OnInitialUpdate();
+    host.fileAnswers.emplace_back(path);
+    view.dispatch(ID_FILE_OPEN, Notify::Command);
+    result.accepted = view.m_bFileOpened;
+    if (!result.accepted) {
+        check.checkLoadRefused();
+        return;
+    }
+    check.checkLoadAccepted();
+    const auto save = [&view] {
+        view.dispatch(ID_FILE_SAVE, Notify::Command);
+        return true;
+    };
+    PersonPlay play;
+    play.maxActions = maxActions;
+    play.save = [&] {
+        save();
+        check.checkSaved("a save");
+    };
+    result.actions = playRandomPerson(view, choices, play);
+    check.lastSave(choices, save);
+}
+
+void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
+               const std::string& path, Choices& choices, int maxActions, SessionResult& result)
+{
+    const int saveButton = format == SaveFormat::Tallomar3 ? IDC_TM3_SAVE : IDC_LAT_SAVE;
+    host.fileAnswers.emplace_back(path);
+    host.modalActions.emplace_back([&](CDialog& dialog) {
+        result.accepted = true;
+        check.checkLoadAccepted();
+        // A save button the dialog has disabled saves nothing.
+        const auto save = [&dialog, saveButton] { return dialog.userClick(saveButton); };
+        PersonPlay play;
+        play.maxActions = maxActions;
+        play.save = [&] {
+            if (save())
+                check.checkSaved("a save");
+        };
+        play.ended = [&dialog] { return dialog.ended(); };
+        result.actions = playRandomPerson(dialog, choices, play);
+        if (!dialog.ended())
+            check.lastSave(choices, save);
+    });
+    if (format == SaveFormat::Tallomar3)
+        openTm3Editor();
+    else
+        openSideStoryEditor();
+    if (!result.accepted) {
+        host.modalActions.clear();
+        check.checkLoadRefused();
+    }
+}
+
+} // namespace
+
+std::string saveFileName(SaveFormat format)
+{
+    switch (format) {
+    case SaveFormat::Tallomar4:
+        return "savedat1.tm4";
+    case SaveFormat::Tallomar3:
+        return "savedata.cds";
+    case SaveFormat::SideStory:
+        return "oejeon.dat";
+    }
+    return {};
+}
+
+SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
+                               Choices& choices, int maxActions)
+{
+    SessionResult result;
+    test::RecordingHost host;
+    const auto path = dir + "/" + saveFileName(format);
+    writeFile(path, file);
+    Checker check(format, path, file, host, result);
+    if (format == SaveFormat::Tallomar4)
+        runForm(check, host, path, choices, maxActions, result);
+    else
+        runDialog(format, check, host, path, choices, maxActions, result);
+    return result;
+}
+
+} // namespace navlore::reliability

@@ -1,0 +1,112 @@
+// The three editors as a person uses them, on generated saves: opening and saving with nothing
+// edited, random work in the windows, and files the editors must refuse.
+
+#include "tests/reliability/EditorSession.h"
+
+#include "sidestory/LateralSave.h"
+#include "tallomar3/Tm3Save.h"
+#include "tallomar4/Tm4Save.h"
+#include "tests/reliability/SaveGenerators.h"
+#include "tests/support/TempFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace navlore::reliability {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+
+class EditorSessionTest : public ::testing::TestWithParam<SaveFormat> {
+protected:
+    static std::string describe(const SessionResult& result)
+    {
+        std::string text;
+        for (const auto& fault : result.faults)
+            text += "\n  " + fault;
+        return text;
+    }
+
+    TempDir dir;
+};
+
+// A person who only opens and saves: the file comes back as a save of the unedited working copy
+// leaves it, byte for byte.
+TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
+{
+    const auto format = GetParam();
+    for (int seed = 0; seed < 40; ++seed) {
+        Rng rng(static_cast<std::uint64_t>(seed) + 1000);
+        const Bytes file = generateSave(format, rng);
+        // No action but the last save, never on a spoiled file.
+        const std::uint8_t justSave[] = {0xFF};
+        ByteChoices choices(justSave, sizeof justSave);
+        const auto result = runEditorSession(format, dir.path(), file, choices, 0);
+        ASSERT_TRUE(result.accepted) << "seed " << seed;
+        EXPECT_TRUE(result.faults.empty()) << "seed " << seed << describe(result);
+        EXPECT_EQ(readFile(dir.path() + "/" + saveFileName(format)),
+                  savedWithoutEdits(format, file))
+            << "seed " << seed;
+    }
+}
+
+// Random people at work: whatever they type, pick and click, saves stay inside the fields of the
+// format, keep the file's length, and a file spoiled on disk before a save is refused untouched.
+TEST_P(EditorSessionTest, RandomPeopleTouchOnlyWrittenFields)
+{
+    const auto format = GetParam();
+    int accepted = 0, tampered = 0;
+    for (int seed = 0; seed < 30; ++seed) {
+        Rng rng(static_cast<std::uint64_t>(seed) + 5000);
+        const Bytes file = generateSave(format, rng);
+        RngChoices choices(static_cast<std::uint64_t>(seed));
+        const auto result = runEditorSession(format, dir.path(), file, choices, 40);
+        accepted += result.accepted;
+        tampered += result.tampered;
+        EXPECT_TRUE(result.faults.empty()) << "seed " << seed << describe(result);
+    }
+    EXPECT_EQ(accepted, 30);
+    EXPECT_GT(tampered, 0);
+}
+
+// Files the editor must refuse, each left as it was with a message: empty, one byte short of the
+// shortest save, and (where the format tells its protagonist) a save whose protagonist is unknown.
+TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
+{
+    const auto format = GetParam();
+    Rng rng(77);
+    const Bytes valid = generateSave(format, rng);
+    std::vector<Bytes> refused{Bytes{}, Bytes(valid.begin(), valid.begin() + 100)};
+    Bytes cut = valid;
+    cut.resize(format == SaveFormat::Tallomar4   ? tm4::kMinFileSize - 1
+               : format == SaveFormat::Tallomar3 ? kTm3MinFileSize - 1
+                                                 : kSideStoryMinFileSize - 1);
+    refused.push_back(cut);
+    if (format != SaveFormat::Tallomar3) {
+        Bytes unknown = valid;
+        if (format == SaveFormat::Tallomar4) {
+            unknown[20] = 0x00;
+            unknown[21] = 0x9B;
+        } else {
+            // Both fame blocks in use.
+            unknown[6471] = unknown[6485] = 1;
+        }
+        refused.push_back(unknown);
+    }
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        RngChoices choices(i);
+        const auto result = runEditorSession(format, dir.path(), refused[i], choices);
+        EXPECT_FALSE(result.accepted) << "file " << i;
+        EXPECT_TRUE(result.faults.empty()) << "file " << i << describe(result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest,
+                         ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
+                                           SaveFormat::SideStory),
+                         [](const auto& p) { return std::string(formatName(p.param)); });
+
+} // namespace
+} // namespace navlore::reliability
