@@ -47,6 +47,27 @@ Bytes fullTm4Image()
         putName(image, slot + kShipName, kShipNameWidth, h);
         image.putU8(slot + kShipType, static_cast<std::uint32_t>(h % kShipTypeCount));
     }
+    // Numbers the game itself would leave: within the ranges the editor accepts.
+    image.putU32(static_cast<std::size_t>(variant.moneyOffset), 2500000);
+    for (int k = 0; k < kCharacterCount; ++k) {
+        const auto at = characterOffset(variant, k);
+        for (int a = 0; a < kAbilityCount; ++a)
+            image.putU8(at + kCharAbilities + a, static_cast<std::uint32_t>((k * 7 + a * 13) % 101));
+    }
+    for (int h = 0; h < kShipSlots; ++h)
+        image.putU16(shipSlotOffset(h) + kShipDurability, static_cast<std::uint32_t>(h * 9 % 1000));
+    for (int i = 0; i < kCityCount; ++i) {
+        const auto at = cityOffset(i);
+        const auto n = static_cast<std::uint32_t>(i);
+        image.putU16(at + kCityCommerce, n * 97 % 10000);
+        image.putU32(at + kCityCommerceInvest, n * 9973 % 1000000);
+        image.putU16(at + kCityArmament, n * 89 % 10000);
+        image.putU32(at + kCityArmamentInvest, n * 7919 % 1000000);
+        for (int s = 0; s < kShareCount; ++s) {
+            image.putU8(at + kCityShares + 2 * s, (n + s) % 24);
+            image.putU8(at + kCityShares + 2 * s + 1, s == 0 ? 50 : 25);
+        }
+    }
     for (int i = 0; i < kItemCount; ++i)
         image.putU8(itemOffset(i), i % 3 == 0 ? kItemOwned : kItemNotOwned);
     return image.bytes();
