@@ -23,7 +23,8 @@ bool writeSeed(const std::filesystem::path& path, const Bytes& file, Rng& rng)
     for (std::size_t i = 0; i < fuzz::kChoiceBytes; ++i)
         seed.push_back(static_cast<std::uint8_t>(rng.next()));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+    out.write(reinterpret_cast<const char*>(seed.data()),
+              static_cast<std::streamsize>(seed.size()));
     return static_cast<bool>(out);
 }
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root = argv[1];
     const int count = argc == 3 ? std::atoi(argv[2]) : 8;
-    for (const auto format : {SaveFormat::Tallomar4, SaveFormat::Tallomar3, SaveFormat::SideStory}) {
+    for (const auto format :
+         {SaveFormat::Tallomar4, SaveFormat::Tallomar3, SaveFormat::SideStory}) {
         const auto dir = root / std::string(formatName(format));
         std::filesystem::create_directories(dir);
         for (int i = 0; i < count; ++i) {

@@ -1,5 +1,5 @@
-// Fuzzes a Tallomar 3 save (savedata.cds) through its editor dialog: any bytes as the file, a random
-// person at work on it, and saves that must stay inside the format's written fields.
+// Fuzzes a Tallomar 3 save (savedata.cds) through its editor dialog: any bytes as the file, a
+// random person at work on it, and saves that must stay inside the format's written fields.
 
 #include "fuzz/FuzzHarness.h"
 

@@ -150,8 +150,8 @@ private:
     std::vector<ByteRange> m_allowed;
 };
 
-void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
-             Choices& choices, int maxActions, SessionResult& result)
+void runForm(Checker& check, test::RecordingHost& host, const std::string& path, Choices& choices,
+             int maxActions, SessionResult& result)
 {
     CNavloreView view;
     view.OnInitialUpdate();

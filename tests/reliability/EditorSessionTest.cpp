@@ -6,6 +6,7 @@
 #include "sidestory/LateralSave.h"
 #include "tallomar3/Tm3Save.h"
 #include "tallomar4/Tm4Save.h"
+#include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/TempFile.h"
 
@@ -46,8 +47,9 @@ TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
         const auto result = runEditorSession(format, dir.path(), file, choices, 0);
         ASSERT_TRUE(result.accepted) << "seed " << seed;
         EXPECT_TRUE(result.faults.empty()) << "seed " << seed << describe(result);
-        EXPECT_EQ(readFile(dir.path() + "/" + saveFileName(format)),
-                  savedWithoutEdits(format, file))
+        EXPECT_TRUE(sameBytes(savedWithoutEdits(format, file),
+                              readFile(dir.path() + "/" + saveFileName(format)),
+                              writtenFields(format, file)))
             << "seed " << seed;
     }
 }

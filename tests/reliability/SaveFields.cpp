@@ -181,8 +181,8 @@ void addTextFill(std::vector<Rewrite>& out, const Bytes& file, const TextField& 
 const ProtagonistVariant* tm4Variant(const Bytes& file)
 {
     for (const auto& variant : kProtagonistVariants) {
-        if (byteAt(file, tm4::kSignature) == variant.byte20
-            && byteAt(file, tm4::kSignature + 1) == variant.byte21)
+        if (byteAt(file, tm4::kSignature) == variant.byte20 &&
+            byteAt(file, tm4::kSignature + 1) == variant.byte21)
             return &variant;
     }
     return nullptr;
@@ -246,8 +246,7 @@ std::vector<WrittenField> lateralFields(const Bytes& file)
     list.addRecord("protagonist", second ? lateral::kRecordSecond : lateral::kRecordFirst,
                    kLateralRecord);
     list.add("money", lateral::kMoney, 4);
-    list.add("fames", second ? lateral::kFameSecond : lateral::kFameFirst,
-             lateral::kFameBlockSize);
+    list.add("fames", second ? lateral::kFameSecond : lateral::kFameFirst, lateral::kFameBlockSize);
     for (std::size_t s = 0; s < lateral::kSlotCount; ++s) {
         const auto slot = lateral::kFleet + lateral::kSlotStride * s;
         list.add("fleet slot " + std::to_string(s), slot, kLateralSlot.length);

@@ -15,7 +15,8 @@ namespace {
 std::string randomCharacter(Rng& rng, bool twoBytes)
 {
     if (!twoBytes) {
-        static constexpr char kAscii[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -";
+        static constexpr char kAscii[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -";
         return std::string(1, kAscii[rng.below(sizeof kAscii - 1)]);
     }
     std::string c(2, '\0');
@@ -65,7 +66,7 @@ Bytes generateTm4(Rng& rng)
     for (int k = 0; k < tm4::kCharacterCount; ++k) {
         const auto at = characterOffset(variant, k);
         const int pair = rng.between(0, 2);
-        image.putU8(at + tm4::kCharMaster, pair == 0 ? variant.ownFactionId
+        image.putU8(at + tm4::kCharMaster, pair == 0   ? variant.ownFactionId
                                            : pair == 1 ? tm4::kNoFaction
                                                        : rng.below(24));
         image.putU8(at + tm4::kCharRecruit, pair == 0 ? 2 : pair == 1 ? 0 : rng.below(3));

@@ -2,6 +2,7 @@
 // edited rewrites only what every save rewrites, and each edit writes exactly the bytes of the
 // fields it names, holding the value it was given.
 
+#include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveFields.h"
 #include "tests/reliability/SaveGenerators.h"
 
@@ -14,7 +15,6 @@
 
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,35 +26,13 @@ using test::TempDir;
 
 constexpr int kImagesPerFormat = 150;
 
-// Equal images, or the first differing offsets with both values and the field there.
-::testing::AssertionResult sameFile(const Bytes& expected, const Bytes& actual,
-                                    const std::vector<WrittenField>& fields)
-{
-    if (expected.size() != actual.size())
-        return ::testing::AssertionFailure()
-               << "size " << actual.size() << ", expected " << expected.size();
-    std::ostringstream diffs;
-    int shown = 0;
-    for (std::size_t i = 0; i < expected.size() && shown < 8; ++i) {
-        if (expected[i] != actual[i]) {
-            diffs << "\n  @" << i << " (" << fieldAt(fields, i) << "): " << int(actual[i])
-                  << ", expected " << int(expected[i]);
-            ++shown;
-        }
-    }
-    if (shown == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "bytes differ:" << diffs.str();
-}
-
 // The file a save must leave, built up edit by edit in the test's own terms.
 class Expected final {
 public:
     // Starts from what a save with nothing edited leaves.
     Expected(SaveFormat format, const Bytes& file)
         : m_file(&file), m_image(savedWithoutEdits(format, file))
-    {
-    }
+    {}
     void u8(std::size_t at, std::uint32_t v) { m_image.putU8(at, v); }
     void u16(std::size_t at, std::uint32_t v) { m_image.putU16(at, v); }
     void u24(std::size_t at, std::uint32_t v) { m_image.putU24(at, v); }
@@ -114,7 +92,7 @@ void checkEdits(SaveFormat format, const std::vector<Edit<WorkingCopy>>& edits,
             done += " [" + record + "]";
         }
         ASSERT_EQ(save(path, wc), FileError::None) << formatName(format) << " seed " << seed;
-        EXPECT_TRUE(sameFile(expected.bytes(), readFile(path), fields))
+        EXPECT_TRUE(sameBytes(expected.bytes(), readFile(path), fields))
             << formatName(format) << " seed " << seed << ", edits:" << done;
     }
 }
@@ -431,8 +409,9 @@ std::vector<Edit<SideStorySave>> lateralEdits()
             e.u8(slot + lateral::kSlotCannons, ship.cannons);
             e.u8(slot + lateral::kSlotCannonCode, cannonCodeFromType(ship.cannonType));
             if (ship.tableIndex < lateral::kShipTableEntries) {
-                const auto entry = lateral::kShipTable +
-                                   lateral::kEntryStride * static_cast<std::size_t>(ship.tableIndex);
+                const auto entry =
+                    lateral::kShipTable +
+                    lateral::kEntryStride * static_cast<std::size_t>(ship.tableIndex);
                 if (ship.shipType < 0 && rng.chance(50))
                     ship.shipType = rng.between(0, 24); // the person gives the ship a type
                 if (ship.shipType >= 0) {
