@@ -22,10 +22,14 @@ void putSignedByte(SaveImage& image, std::size_t offset, int value)
     image.putU8(offset, static_cast<std::uint32_t>(std::clamp(value, -128, 0xFF)) & 0xFF);
 }
 
-// The longest start of `name` that fits `width` bytes without splitting a two-byte code page 949
-// character (a lead byte of 0x81 or more takes the byte after it along).
+// `name` itself when it fits `width` bytes, so that a name goes back with the very bytes it was
+// read with (a two-byte character cut by the end of the field included). A longer name is cut to
+// its longest start that fits without splitting a two-byte code page 949 character (a lead byte
+// of 0x81 or more takes the byte after it along).
 std::string_view fitName(std::string_view name, std::size_t width)
 {
+    if (name.size() <= width)
+        return name;
     std::size_t n = 0;
     while (n < name.size()) {
         const auto step = static_cast<unsigned char>(name[n]) >= 0x81 ? 2u : 1u;

@@ -1,0 +1,128 @@
+// Names at the edges of code page 949 in every text field an editor shows: a two-byte character
+// cut by the end of the field or of the text, bytes that are not code page 949 at all, and a name
+// that fills the whole field. Each is shown as the bytes decode, and a save that does not edit it
+// (here, one that saves typed money) writes it back exactly as it was.
+
+#include "platform/Cp949.h"
+#include "tests/reliability/EditorDriver.h"
+#include "tests/reliability/SameBytes.h"
+#include "tests/reliability/SaveGenerators.h"
+#include "tests/support/TempFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace navlore::reliability {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+
+struct TextField {
+    SaveFormat format;
+    const char* name;
+    int control;
+    std::size_t offset;
+    std::size_t width; // text width; the terminator byte lies at offset + width
+};
+
+const TextField kFields[] = {
+    {SaveFormat::Tallomar4, "first name", IDC_FIRST_NAME, tm4::kFirstName, tm4::kNameWidth},
+    {SaveFormat::Tallomar4, "middle name", IDC_MIDDLE_NAME, tm4::kMiddleName, tm4::kNameWidth},
+    {SaveFormat::Tallomar4, "family name", IDC_FAMILY_NAME, tm4::kFamilyName, tm4::kNameWidth},
+    {SaveFormat::Tallomar4, "faction name", IDC_FACTION_NAME, tm4::kFactionName,
+     tm4::kFactionNameWidth},
+    {SaveFormat::Tallomar3, "name 1", IDC_TM3_NAME1, tm3::kName1, tm3::kNameWidth},
+    {SaveFormat::Tallomar3, "name 2", IDC_TM3_NAME2, tm3::kName2, tm3::kNameWidth},
+    {SaveFormat::SideStory, "name 1", IDC_LAT_NAME1, lateral::kName1, lateral::kNameWidth},
+    {SaveFormat::SideStory, "name 2", IDC_LAT_NAME2, lateral::kName2, lateral::kNameWidth},
+};
+
+std::string hangul(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += i % 2 ? "\xB0\xA1" : "\xC7\xD1"; // 가, 한
+    return text;
+}
+
+// The text bytes of each case for a field of text width w, and whether a zero byte ends them
+// inside the field.
+struct EdgeCase {
+    const char* what;
+    std::string (*bytes)(std::size_t w);
+};
+
+const EdgeCase kCases[] = {
+    // "a", then Hangul, then a lead byte as the field's last byte.
+    {"lead byte as the field's last byte",
+     [](std::size_t w) { return "a" + hangul(w / 2 - 1) + "\xB0"; }},
+    // Hangul, then a lead byte that the text's zero byte cuts off.
+    {"lead byte before the zero byte", [](std::size_t) { return hangul(2) + "\xC7"; }},
+    // Bytes no code page 949 character is made of: 0x80 and 0xFF alone, a lead byte followed
+    // by a digit, 0xFE alone.
+    {"bytes that are not code page 949",
+     [](std::size_t) {
+         return std::string("A\x80"
+                            "B\xFF\xC9"
+                            "0\xFE");
+     }},
+    {"exactly the field's width", [](std::size_t w) { return hangul(w / 2); }},
+};
+
+void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(Cp949EdgeTest, OddNamesAreShownAndWrittenBackUnchanged)
+{
+    TempDir dir;
+    for (const auto& field : kFields) {
+        for (const auto& edge : kCases) {
+            SCOPED_TRACE(std::string(formatName(field.format)) + " " + field.name + ": " +
+                         edge.what);
+            Rng rng(99);
+            Bytes file = generateSave(field.format, rng);
+            const auto text = edge.bytes(field.width);
+            ASSERT_LE(text.size(), field.width);
+            std::copy(text.begin(), text.end(),
+                      file.begin() + static_cast<std::ptrdiff_t>(field.offset));
+            if (text.size() < field.width)
+                file[field.offset + text.size()] = 0;
+            else
+                file[field.offset + field.width] = 'Z'; // a terminator byte that is not zero
+            const auto path = dir.path() + "/" +
+                              (field.format == SaveFormat::Tallomar4   ? "savedat1.tm4"
+                               : field.format == SaveFormat::Tallomar3 ? "savedata.cds"
+                                                                       : "oejeon.dat");
+            writeBytes(path, file);
+
+            EditorDriver editor(field.format);
+            const bool opened = editor.open(path, [&](OpenEditor& e) {
+                EXPECT_EQ(e.window.text(field.control), cp949::decode(text));
+                ASSERT_TRUE(e.window.userType(editor.moneyControl(), "777"));
+                e.save();
+            });
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(editor.host.messages.empty());
+            const auto saved = readFile(path);
+            ASSERT_EQ(saved.size(), file.size());
+            EXPECT_EQ(
+                Bytes(saved.begin() + static_cast<std::ptrdiff_t>(field.offset),
+                      saved.begin() + static_cast<std::ptrdiff_t>(field.offset + text.size())),
+                Bytes(text.begin(), text.end()))
+                << "the name's bytes were not written back as they were";
+            EXPECT_TRUE(sameBytes(
+                withRewrite(savedWithoutEdits(field.format, file), editor.moneyBytes(file, 777)),
+                saved));
+        }
+    }
+}
+
+} // namespace
+} // namespace navlore::reliability
