@@ -25,13 +25,22 @@ namespace {
 
 // How much of the working copy a timed save changes.
 enum class Edit {
+    Money,      // the money alone: one changed byte range
     OnePerPart, // one field in each part of the editor: the protagonist, a character, a ship, ...
     Everything, // every field the save writes
 };
 
 const char* editName(Edit edit)
 {
-    return edit == Edit::OnePerPart ? "one-per-part" : "every-field";
+    switch (edit) {
+    case Edit::Money:
+        return "money";
+    case Edit::OnePerPart:
+        return "one-per-part";
+    case Edit::Everything:
+        return "every-field";
+    }
+    return "";
 }
 
 // Two code page 949 names, so that a text field can change from one to the other.
@@ -53,6 +62,8 @@ struct Tm4Format {
     static void edit(Copy& c, Edit scope, int k)
     {
         c.m_lMoney = 100000 + k;
+        if (scope == Edit::Money)
+            return;
         c.m_strFirstName = nameFor(k);
         c.m_characters[5].abilities[0] = 50 + k;
         c.m_ships[0].durability = 300 + k;
@@ -101,6 +112,8 @@ struct Tm3Format {
     static void edit(Copy& c, Edit scope, int k)
     {
         c.money = 30000 + k;
+        if (scope == Edit::Money)
+            return;
         c.name1 = nameFor(k);
         c.ships[0].crew = 40 + k;
         if (scope == Edit::OnePerPart)
@@ -155,8 +168,10 @@ struct SideStoryFormat {
 
     static void edit(Copy& c, Edit scope, int k)
     {
-        c.leadership = 70 + k;
         c.money = 123456 + k;
+        if (scope == Edit::Money)
+            return;
+        c.leadership = 70 + k;
         c.ships[0].touched = 1;
         c.ships[0].crew = 80 + k;
         if (scope == Edit::OnePerPart)
@@ -306,7 +321,7 @@ void registerFormat(SummaryReporter& reporter)
 {
     const std::string prefix = Format::name;
     benchmark::RegisterBenchmark((prefix + "/open").c_str(), benchOpen<Format>)->UseManualTime();
-    for (const auto scope : {Edit::OnePerPart, Edit::Everything}) {
+    for (const auto scope : {Edit::Money, Edit::OnePerPart, Edit::Everything}) {
         benchmark::RegisterBenchmark((prefix + "/save/" + editName(scope)).c_str(),
                                      [scope](benchmark::State& state) {
                                          benchSave<Format>(state, scope);
@@ -314,8 +329,7 @@ void registerFormat(SummaryReporter& reporter)
             ->UseManualTime();
     }
     reporter.expect(prefix + "/open", {"ratio", 2.0, "x"});
-    reporter.expect(prefix + "/save/" + editName(Edit::OnePerPart), {"ratio", 2.0, "x"});
-    reporter.expect(prefix + "/save/" + editName(Edit::Everything), {"ratio", 2.0, "x"});
+    reporter.expect(prefix + "/save/", {"ratio", 2.0, "x"});
 }
 
 } // namespace

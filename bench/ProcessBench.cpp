@@ -188,6 +188,7 @@ void registerScriptSession(SummaryReporter& reporter, const ScratchDir& dir)
     reporter.expect("script-session", {"peak_MB", 15, "MB"});
 }
 
+#ifdef BARE_WINDOW_EXE
 void registerStartup(SummaryReporter& reporter, const std::string& platform)
 {
     const auto env = environmentWith("QT_QPA_PLATFORM", platform);
@@ -199,6 +200,7 @@ void registerStartup(SummaryReporter& reporter, const std::string& platform)
     reporter.expect(name, {"wall_ratio", 1.3, "x"});
     reporter.expect(name, {"peak_ratio", 1.3, "x"});
 }
+#endif
 
 } // namespace
 
