@@ -3,8 +3,8 @@
 //   startup/<platform> — `navlore --quit-on-paint` beside the bare Qt window (bench/BareWindow),
 //                      both quitting on their first paint; offscreen always, xcb when DISPLAY is
 //                      set (bench/run.sh starts Xvfb for it).
-// Wall time is from spawn to reaped; process time is user + system time of the child; peak memory
-// is the child's maximum resident set size.
+// Wall time is from fork to reaped; process time is user + system time of the child; peak memory
+// is the child's own maximum resident set size (VmHWM as it exits).
 
 #include "bench/BenchSupport.h"
 #include "bench/SaveImages.h"
@@ -12,14 +12,16 @@
 #include "platform/SaveImage.h"
 #include "tallomar4/Tm4Save.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -49,7 +51,23 @@ std::vector<std::string> environmentWith(const std::string& name = {},
     return env;
 }
 
+// The peak resident set of a stopped process, from /proc; 0 when it cannot be read.
+double highWaterMark(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) * 1024.0;
+    }
+    return 0;
+}
+
 // Runs argv to its end with standard input, output and error on /dev/null.
+//
+// The peak memory is read from the child itself as it exits (it is stopped there through ptrace):
+// the rusage figure would also count the memory of this process, which the child shares until
+// it has started its program. Where ptrace is not allowed the rusage figure is taken instead.
 ProcessRun runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
     std::vector<char*> args, envp;
@@ -60,27 +78,43 @@ ProcessRun runProcess(const std::vector<std::string>& argv, const std::vector<st
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
     ProcessRun run;
     const auto start = Clock::now();
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    const pid_t pid = ::fork();
+    if (pid < 0)
         return run;
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
     int status = 0;
     struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        return run;
+    double peak = 0;
+    for (;;) {
+        if (::wait4(pid, &status, 0, &usage) != pid)
+            return run;
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            peak = highWaterMark(pid);
+        } else if (WSTOPSIG(status) == SIGTRAP && peak == 0) {
+            // Stopped on starting its program: from here on, stop it once more as it exits.
+            ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+        } else {
+            signal = WSTOPSIG(status);
+        }
+        ::ptrace(PTRACE_CONT, pid, nullptr, signal);
+    }
     run.wall = secondsSince(start);
     run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
               + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.rss = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    run.rss = peak > 0 ? peak : static_cast<double>(usage.ru_maxrss) * 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -196,7 +230,7 @@ void registerStartup(SummaryReporter& reporter, const std::string& platform)
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         benchProcesses(state, {BARE_WINDOW_EXE}, {NAVLORE_EXE, "--quit-on-paint"}, env, "bare",
                        [] {});
-    })->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    })->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
     reporter.expect(name, {"wall_ratio", 1.3, "x"});
     reporter.expect(name, {"peak_ratio", 1.3, "x"});
 }
