@@ -3,6 +3,8 @@
 #include "platform/Cp949.h"
 #include "platform/DataExchange.h"
 
+#include <algorithm>
+
 namespace navlore {
 
 bool Control::groupStart() const
@@ -31,19 +33,21 @@ Window::Window(const DialogTemplate& dialogTemplate) : m_template(&dialogTemplat
         c.visible = !t.hasStyle("hidden");
         m_controls.push_back(std::move(c));
     }
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i].id != -1)
+            m_indexById.emplace_back(m_controls[i].id, static_cast<int>(i));
+    }
+    // A template that names an id twice finds its first control, as the platform does.
+    std::stable_sort(m_indexById.begin(), m_indexById.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 Window::~Window() = default;
 
 int Window::indexOf(int id) const
 {
-    if (id == -1)
-        return -1;
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i].id == id)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto it = std::lower_bound(m_indexById.begin(), m_indexById.end(), std::make_pair(id, 0));
+    return it != m_indexById.end() && it->first == id ? it->second : -1;
 }
 
 Control* Window::control(int id)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace navlore {
@@ -126,6 +127,7 @@ private:
 
     const DialogTemplate* m_template;
     std::vector<Control> m_controls;
+    std::vector<std::pair<int, int>> m_indexById; // (id, index), sorted by id
     int m_focusId = -1;
     WindowObserver* m_observer = nullptr;
 };
