@@ -138,6 +138,7 @@ void reportProcessCounters(benchmark::State& state, const ProcessSamples& s,
     state.counters["cpu_ms"] = s.cpu.subjectMedian() * 1e3;
     state.counters["peak_MB"] = s.rss.subjectMedian() / 1e6;
     state.counters[floorName + "_wall_ms"] = s.wall.floorMedian() * 1e3;
+    state.counters[floorName + "_cpu_ms"] = s.cpu.floorMedian() * 1e3;
     state.counters[floorName + "_peak_MB"] = s.rss.floorMedian() / 1e6;
     state.counters["wall_ratio"] = s.wall.ratio();
     state.counters["peak_ratio"] = s.rss.ratio();
