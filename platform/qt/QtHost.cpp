@@ -559,6 +559,7 @@ void QtHost::showFrame(CFrameWnd& frame)
         main->setFixedSize(main->sizeHint());
     }
     d->mainWindow->show();
+    d->mainWindow->repaint();
 }
 
 void QtHost::titleChanged(CFrameWnd& frame)
