@@ -27,7 +27,7 @@ struct CallShape {
     int fdArg;   // -1 when the call takes no descriptor
 };
 
-std::optional<CallShape> shapeOf(long nr)
+CallShape shapeOf(long nr)
 {
     switch (nr) {
 #ifdef SYS_open
@@ -197,20 +197,18 @@ private:
     {
         m_pending.reset();
         const auto shape = shapeOf(nr);
-        if (!shape)
-            return;
         bool ours = false;
-        const auto path = shape->pathArg >= 0 && args[shape->pathArg] != 0
-                              ? peekString(m_pid, args[shape->pathArg])
+        const auto path = shape.pathArg >= 0 && args[shape.pathArg] != 0
+                              ? peekString(m_pid, args[shape.pathArg])
                               : std::string();
         if (!path.empty()) {
             ours = isThePath(path);
-        } else if (shape->fdArg >= 0) {
-            ours = m_fds.count(static_cast<int>(args[shape->fdArg])) > 0;
+        } else if (shape.fdArg >= 0) {
+            ours = m_fds.count(static_cast<int>(args[shape.fdArg])) > 0;
         }
         if (!ours)
             return;
-        switch (shape->kind) {
+        switch (shape.kind) {
         case Kind::Open:
             ++m_calls.opens;
             break;
@@ -231,7 +229,7 @@ private:
             ++m_calls.others[nr];
             break;
         }
-        m_pending = shape->kind;
+        m_pending = shape.kind;
     }
 
     void onExit(std::int64_t result)
