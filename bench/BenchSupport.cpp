@@ -26,11 +26,13 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string ScratchDir::write(const std::string& name, const std::vector<unsigned char>& bytes) const
+std::string ScratchDir::write(const std::string& name,
+                              const std::vector<unsigned char>& bytes) const
 {
     const auto path = m_path + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -39,11 +41,13 @@ double median(std::vector<double> values)
     if (values.empty())
         return 0;
     const auto mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
+                     values.end());
     const double upper = values[mid];
     if (values.size() % 2 == 1)
         return upper;
-    const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    const double lower =
+        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
     return (lower + upper) / 2;
 }
 
@@ -85,8 +89,8 @@ int SummaryReporter::printSummary(std::ostream& out) const
             failures += holds ? 0 : 1;
             out << "  " << std::left << std::setw(44) << name << std::setw(12) << target.counter
                 << std::right << std::fixed << std::setprecision(2) << std::setw(9) << it->second
-                << ' ' << std::left << std::setw(3) << target.unit << " target <= "
-                << target.limit << ' ' << target.unit << (holds ? "  ok" : "  MISSED") << '\n';
+                << ' ' << std::left << std::setw(3) << target.unit << " target <= " << target.limit
+                << ' ' << target.unit << (holds ? "  ok" : "  MISSED") << '\n';
         }
     }
     return failures == 0 ? 0 : 1;

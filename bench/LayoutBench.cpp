@@ -237,8 +237,7 @@ void reportCounters(benchmark::State& state, const SideBySide& samples)
     state.counters["ratio"] = samples.ratio();
 }
 
-template <typename Format>
-void benchOpen(benchmark::State& state)
+template <typename Format> void benchOpen(benchmark::State& state)
 {
     ScratchDir dir;
     const auto image = Format::image();
@@ -265,8 +264,7 @@ void benchOpen(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(image.size());
 }
 
-template <typename Format>
-void benchSave(benchmark::State& state, Edit scope)
+template <typename Format> void benchSave(benchmark::State& state, Edit scope)
 {
     ScratchDir dir;
     const auto image = Format::image();
@@ -316,16 +314,14 @@ void benchSave(benchmark::State& state, Edit scope)
     state.counters["span"] = static_cast<double>(span.length);
 }
 
-template <typename Format>
-void registerFormat(SummaryReporter& reporter)
+template <typename Format> void registerFormat(SummaryReporter& reporter)
 {
     const std::string prefix = Format::name;
     benchmark::RegisterBenchmark((prefix + "/open").c_str(), benchOpen<Format>)->UseManualTime();
     for (const auto scope : {Edit::Money, Edit::OnePerPart, Edit::Everything}) {
-        benchmark::RegisterBenchmark((prefix + "/save/" + editName(scope)).c_str(),
-                                     [scope](benchmark::State& state) {
-                                         benchSave<Format>(state, scope);
-                                     })
+        benchmark::RegisterBenchmark(
+            (prefix + "/save/" + editName(scope)).c_str(),
+            [scope](benchmark::State& state) { benchSave<Format>(state, scope); })
             ->UseManualTime();
     }
     reporter.expect(prefix + "/open", {"ratio", 2.0, "x"});

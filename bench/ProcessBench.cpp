@@ -112,8 +112,8 @@ ProcessRun runProcess(const std::vector<std::string>& argv, const std::vector<st
         ::ptrace(PTRACE_CONT, pid, nullptr, signal);
     }
     run.wall = secondsSince(start);
-    run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-              + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.rss = peak > 0 ? peak : static_cast<double>(usage.ru_maxrss) * 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -181,25 +181,26 @@ void benchProcesses(benchmark::State& state, const std::vector<std::string>& flo
 // save. The numbers are the command and control ids of the menu and the main form.
 std::string sessionScript(const std::string& savePath)
 {
-    return "file " + savePath + "\n"
-           "command 57601\n"       // Open
-           "type 1003 123456\n"    // money
-           "click 1061\n"          // character mode
+    return "file " + savePath +
+           "\n"
+           "command 57601\n"    // Open
+           "type 1003 123456\n" // money
+           "click 1061\n"       // character mode
            "select 1060 5\n"
            "type 1065 80\n"
-           "click 1072\n"          // apply
-           "click 1064\n"          // fleet mode
+           "click 1072\n" // apply
+           "click 1064\n" // fleet mode
            "select 1060 0\n"
            "type 1065 300\n"
            "click 1072\n"
-           "click 1063\n"          // city mode
+           "click 1063\n" // city mode
            "select 1060 3\n"
            "type 1065 500\n"
            "click 1072\n"
-           "click 1062\n"          // item mode
+           "click 1062\n" // item mode
            "select 1060 7\n"
-           "click 1131\n"          // owned
-           "command 57603\n";      // Save
+           "click 1131\n"     // owned
+           "command 57603\n"; // Save
 }
 
 void registerScriptSession(SummaryReporter& reporter, const ScratchDir& dir)
@@ -209,16 +210,21 @@ void registerScriptSession(SummaryReporter& reporter, const ScratchDir& dir)
     const auto script = sessionScript(savePath);
     const auto scriptPath = dir.write("session.txt", Bytes(script.begin(), script.end()));
     const auto env = environmentWith();
-    benchmark::RegisterBenchmark("script-session", [=, &dir](benchmark::State& state) {
-        benchProcesses(state, {"/bin/true"}, {NAVLORE_EXE, "--script", scriptPath}, env, "true",
-                       [&] { dir.write("savedat1.tm4", image); });
-        // The last session's save must have reached the file.
-        std::ifstream saved(savePath, std::ios::binary);
-        const Bytes bytes((std::istreambuf_iterator<char>(saved)), {});
-        if (SaveImage(bytes).u32(static_cast<std::size_t>(kProtagonistVariants[0].moneyOffset))
-            != 123456)
-            state.SkipWithError("the session did not save the money");
-    })->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "script-session",
+        [=, &dir](benchmark::State& state) {
+            benchProcesses(state, {"/bin/true"}, {NAVLORE_EXE, "--script", scriptPath}, env, "true",
+                           [&] { dir.write("savedat1.tm4", image); });
+            // The last session's save must have reached the file.
+            std::ifstream saved(savePath, std::ios::binary);
+            const Bytes bytes((std::istreambuf_iterator<char>(saved)), {});
+            if (SaveImage(bytes).u32(
+                    static_cast<std::size_t>(kProtagonistVariants[0].moneyOffset)) != 123456)
+                state.SkipWithError("the session did not save the money");
+        })
+        ->Iterations(40)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     reporter.expect("script-session", {"cpu_ms", 20, "ms"});
     reporter.expect("script-session", {"peak_MB", 15, "MB"});
 }
@@ -228,10 +234,15 @@ void registerStartup(SummaryReporter& reporter, const std::string& platform)
 {
     const auto env = environmentWith("QT_QPA_PLATFORM", platform);
     const std::string name = "startup/" + platform;
-    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-        benchProcesses(state, {BARE_WINDOW_EXE}, {NAVLORE_EXE, "--quit-on-paint"}, env, "bare",
-                       [] {});
-    })->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) {
+                                     benchProcesses(state, {BARE_WINDOW_EXE},
+                                                    {NAVLORE_EXE, "--quit-on-paint"}, env, "bare",
+                                                    [] {});
+                                 })
+        ->Iterations(30)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     reporter.expect(name, {"wall_ratio", 1.3, "x"});
     reporter.expect(name, {"peak_ratio", 1.3, "x"});
 }

@@ -52,7 +52,8 @@ Bytes fullTm4Image()
     for (int k = 0; k < kCharacterCount; ++k) {
         const auto at = characterOffset(variant, k);
         for (int a = 0; a < kAbilityCount; ++a)
-            image.putU8(at + kCharAbilities + a, static_cast<std::uint32_t>((k * 7 + a * 13) % 101));
+            image.putU8(at + kCharAbilities + a,
+                        static_cast<std::uint32_t>((k * 7 + a * 13) % 101));
     }
     for (int h = 0; h < kShipSlots; ++h)
         image.putU16(shipSlotOffset(h) + kShipDurability, static_cast<std::uint32_t>(h * 9 % 1000));

@@ -38,8 +38,7 @@ constexpr const char* kProtagonistStartsAnswer =
     "긴다. 결국 베로디노 차례에 1개가 남고 게임은 주인공 승리가 된다.\n\n"
     "수열의 일반항은 다음과 같다. an=4n-3 (n=1,2,3,4,.....)";
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
+template <typename... Args> std::string format(const char* pattern, Args... args)
 {
     const int size = std::snprintf(nullptr, 0, pattern, args...);
     std::string out(static_cast<std::size_t>(size), '\0');

@@ -138,8 +138,8 @@ FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
     const auto p = recordBase(save.protagonist);
     const auto f = fameBase(save.protagonist);
 
-    int* const abilities[kAbilityCount] = {&save.leadership, &save.seamanship, &save.knowledge,
-                                           &save.charm,      &save.intuition,  &save.courage,
+    int* const abilities[kAbilityCount] = {&save.leadership,   &save.seamanship, &save.knowledge,
+                                           &save.charm,        &save.intuition,  &save.courage,
                                            &save.swordsmanship};
     for (std::size_t i = 0; i < kAbilityCount; ++i)
         *abilities[i] = byteAt(image, p + kLeadership + i);
@@ -179,8 +179,8 @@ FileError WriteSideStorySave(const std::string& path, const SideStorySave& save)
         const auto p = recordBase(save.protagonist);
         const auto f = fameBase(save.protagonist);
 
-        const int abilities[kAbilityCount] = {save.leadership, save.seamanship, save.knowledge,
-                                              save.charm,      save.intuition,  save.courage,
+        const int abilities[kAbilityCount] = {save.leadership,   save.seamanship, save.knowledge,
+                                              save.charm,        save.intuition,  save.courage,
                                               save.swordsmanship};
         for (std::size_t i = 0; i < kAbilityCount; ++i)
             image.putClampedU8(p + kLeadership + i, abilities[i]);

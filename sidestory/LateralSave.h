@@ -15,69 +15,69 @@ namespace navlore {
 // first zero byte of their field. Bytes not named here are never interpreted or changed.
 namespace lateral {
 
-inline constexpr std::size_t kStartMarker = 13;         // 8 = first protagonist, 4 = second
+inline constexpr std::size_t kStartMarker = 13; // 8 = first protagonist, 4 = second
 inline constexpr std::uint32_t kMarkerFirst = 8;
 inline constexpr std::uint32_t kMarkerSecond = 4;
 
 // Protagonist record (27 bytes) of each protagonist, and the offsets inside it.
 inline constexpr std::size_t kRecordFirst = 3201;
 inline constexpr std::size_t kRecordSecond = 3228;
-inline constexpr std::size_t kLeadership = 0;           // 7 bytes: leadership .. swordsmanship
+inline constexpr std::size_t kLeadership = 0; // 7 bytes: leadership .. swordsmanship
 inline constexpr std::size_t kAbilityCount = 7;
-inline constexpr std::size_t kSailLevel = 8;            // u8
-inline constexpr std::size_t kBattleLevel = 9;          // u8
-inline constexpr std::size_t kSailExp = 10;             // u16
-inline constexpr std::size_t kBattleExp = 12;           // u16
-inline constexpr std::size_t kAge = 14;                 // u8
-inline constexpr std::size_t kLearnedSkills = 20;       // u8, written only
+inline constexpr std::size_t kSailLevel = 8;      // u8
+inline constexpr std::size_t kBattleLevel = 9;    // u8
+inline constexpr std::size_t kSailExp = 10;       // u16
+inline constexpr std::size_t kBattleExp = 12;     // u16
+inline constexpr std::size_t kAge = 14;           // u8
+inline constexpr std::size_t kLearnedSkills = 20; // u8, written only
 inline constexpr std::uint32_t kAllSkillsLearned = 0x1F;
 
-inline constexpr std::size_t kName1 = 6437;             // text, 12 bytes, read only
-inline constexpr std::size_t kName2 = 6450;             // text, 12 bytes, read only
+inline constexpr std::size_t kName1 = 6437; // text, 12 bytes, read only
+inline constexpr std::size_t kName2 = 6450; // text, 12 bytes, read only
 inline constexpr std::size_t kNameWidth = 12;
-inline constexpr std::size_t kMoney = 6463;             // u32, shared by both protagonists
+inline constexpr std::size_t kMoney = 6463; // u32, shared by both protagonists
 
 // Fame block (6 bytes) of each protagonist; in use when any byte is non-zero.
 inline constexpr std::size_t kFameFirst = 6471;
 inline constexpr std::size_t kFameSecond = 6485;
 inline constexpr std::size_t kFameBlockSize = 6;
-inline constexpr std::size_t kTradeFame = 0;            // u16
-inline constexpr std::size_t kPirateFame = 2;           // u16
-inline constexpr std::size_t kAdventureFame = 4;        // u16
+inline constexpr std::size_t kTradeFame = 0;     // u16
+inline constexpr std::size_t kPirateFame = 2;    // u16
+inline constexpr std::size_t kAdventureFame = 4; // u16
 
 // Fleet slots: slot s at kFleet + kSlotStride * s.
 inline constexpr std::size_t kFleet = 6542;
 inline constexpr std::size_t kSlotStride = 9;
 inline constexpr std::size_t kSlotCount = 10;
-inline constexpr std::size_t kSlotCrew = 0;             // u16
-inline constexpr std::size_t kSlotDurability = 2;       // u8
-inline constexpr std::size_t kSlotMaxDurability = 3;    // u8
-inline constexpr std::size_t kSlotTurning = 4;          // u8
-inline constexpr std::size_t kSlotPropulsion = 5;       // u8
-inline constexpr std::size_t kSlotCannons = 6;          // u8
-inline constexpr std::size_t kSlotTableIndex = 7;       // u8, 255 = empty slot
-inline constexpr std::size_t kSlotCannonCode = 8;       // u8, 17..24 = cannon 0..7
+inline constexpr std::size_t kSlotCrew = 0;          // u16
+inline constexpr std::size_t kSlotDurability = 2;    // u8
+inline constexpr std::size_t kSlotMaxDurability = 3; // u8
+inline constexpr std::size_t kSlotTurning = 4;       // u8
+inline constexpr std::size_t kSlotPropulsion = 5;    // u8
+inline constexpr std::size_t kSlotCannons = 6;       // u8
+inline constexpr std::size_t kSlotTableIndex = 7;    // u8, 255 = empty slot
+inline constexpr std::size_t kSlotCannonCode = 8;    // u8, 17..24 = cannon 0..7
 inline constexpr int kEmptySlot = 255;
 
 // Ship-type entries: type t at kShipTypes + kTypeStride * t.
 inline constexpr std::size_t kShipTypes = 15924;
 inline constexpr std::size_t kTypeStride = 12;
 inline constexpr std::size_t kShipTypeCount = 25;
-inline constexpr std::size_t kTypeMaxTurning = 0;       // u8
-inline constexpr std::size_t kTypeMaxPropulsion = 1;    // u8
-inline constexpr std::size_t kTypeRequiredCrew = 3;     // u8
-inline constexpr std::size_t kTypeMaxCapacity = 4;      // u16
+inline constexpr std::size_t kTypeMaxTurning = 0;    // u8
+inline constexpr std::size_t kTypeMaxPropulsion = 1; // u8
+inline constexpr std::size_t kTypeRequiredCrew = 3;  // u8
+inline constexpr std::size_t kTypeMaxCapacity = 4;   // u16
 
 // Ship-table entries: entry e at kShipTable + kEntryStride * e.
 inline constexpr std::size_t kShipTable = 16306;
 inline constexpr std::size_t kEntryStride = 22;
 inline constexpr int kShipTableEntries = 40;
-inline constexpr std::size_t kEntryName = 0;            // text, 14 bytes, read only
+inline constexpr std::size_t kEntryName = 0; // text, 14 bytes, read only
 inline constexpr std::size_t kEntryNameWidth = 14;
-inline constexpr std::size_t kEntryType = 15;           // u8, 0..24; anything else = empty
-inline constexpr std::size_t kEntryMaxCannons = 17;     // u8
-inline constexpr std::size_t kEntryMaxCrew = 18;        // u16
-inline constexpr std::size_t kEntryMaxCargo = 20;       // u16
+inline constexpr std::size_t kEntryType = 15;       // u8, 0..24; anything else = empty
+inline constexpr std::size_t kEntryMaxCannons = 17; // u8
+inline constexpr std::size_t kEntryMaxCrew = 18;    // u16
+inline constexpr std::size_t kEntryMaxCargo = 20;   // u16
 
 // Cannon types: index 0..7 is stored as code 17..24; index 8 is "없음" (none).
 inline constexpr int kFirstCannonCode = 17;
@@ -116,20 +116,20 @@ Protagonist DetectProtagonist(const SaveImage& image);
 
 // One fleet slot of the save, with the ship-table entry it points to.
 struct LateralShip {
-    int shipType = -1;   // 0..24; -1 when the ship's table entry was not loaded
-    int maxCannons = 0;  // table entry
-    int cannons = 0;     // slot
-    int cannonType = 0;  // 0..8, 8 = "없음"
-    int maxCrew = 0;     // table entry
-    int crew = 0;        // slot
-    int turning = 0;     // slot
-    int propulsion = 0;  // slot
-    int durability = 0;  // slot
+    int shipType = -1;     // 0..24; -1 when the ship's table entry was not loaded
+    int maxCannons = 0;    // table entry
+    int cannons = 0;       // slot
+    int cannonType = 0;    // 0..8, 8 = "없음"
+    int maxCrew = 0;       // table entry
+    int crew = 0;          // slot
+    int turning = 0;       // slot
+    int propulsion = 0;    // slot
+    int durability = 0;    // slot
     int maxDurability = 0; // slot
-    int maxCargo = 0;    // table entry
-    int tableIndex = 0;  // ship-table entry 0..39; 255 = empty slot
-    int touched = -1;    // 1 once the ship was selected in the editor; only touched ships are saved
-    std::string name;    // code page 949 bytes, at most 14; empty when no entry was loaded
+    int maxCargo = 0;      // table entry
+    int tableIndex = 0;    // ship-table entry 0..39; 255 = empty slot
+    int touched = -1; // 1 once the ship was selected in the editor; only touched ships are saved
+    std::string name; // code page 949 bytes, at most 14; empty when no entry was loaded
 };
 
 // Values shared by every ship of one type.

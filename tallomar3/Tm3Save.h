@@ -15,26 +15,26 @@ namespace navlore {
 namespace tm3 {
 
 // Protagonist block.
-inline constexpr std::size_t kCurYear = 21;       // u16
-inline constexpr std::size_t kCurMonth = 25;      // i8 (bytes 23 and 24 are not ours)
-inline constexpr std::size_t kCurDay = 26;        // i8
-inline constexpr std::size_t kAbility = 45;       // 5 x u8: 체력, 지력, 무력, 매력, 운
+inline constexpr std::size_t kCurYear = 21;  // u16
+inline constexpr std::size_t kCurMonth = 25; // i8 (bytes 23 and 24 are not ours)
+inline constexpr std::size_t kCurDay = 26;   // i8
+inline constexpr std::size_t kAbility = 45;  // 5 x u8: 체력, 지력, 무력, 매력, 운
 inline constexpr std::size_t kAbilityCount = 5;
-inline constexpr std::size_t kSkillLevel = 56;    // 27 x u8: 13 skills, then 14 languages
+inline constexpr std::size_t kSkillLevel = 56; // 27 x u8: 13 skills, then 14 languages
 inline constexpr std::size_t kSkillCount = 27;
-inline constexpr std::size_t kFame = 83;          // u24 (byte 86 is not ours)
-inline constexpr std::size_t kNotoriety = 87;     // u24 (byte 90 is not ours)
-inline constexpr std::size_t kName1 = 95;         // text, 18 bytes + terminator at 113
-inline constexpr std::size_t kName2 = 114;        // text, 18 bytes + terminator at 132
+inline constexpr std::size_t kFame = 83;      // u24 (byte 86 is not ours)
+inline constexpr std::size_t kNotoriety = 87; // u24 (byte 90 is not ours)
+inline constexpr std::size_t kName1 = 95;     // text, 18 bytes + terminator at 113
+inline constexpr std::size_t kName2 = 114;    // text, 18 bytes + terminator at 132
 inline constexpr std::size_t kNameWidth = 18;
-inline constexpr std::size_t kNation = 139;       // i8
-inline constexpr std::size_t kBloodType = 141;    // i8
-inline constexpr std::size_t kJob = 143;          // i8
-inline constexpr std::size_t kBirthYear = 149;    // u16
-inline constexpr std::size_t kBirthMonth = 151;   // i8
-inline constexpr std::size_t kBirthDay = 152;     // i8
-inline constexpr std::size_t kMoney = 153;        // u24: money, savings, debt 4 bytes apart
-inline constexpr std::size_t kMoneyStride = 4;    // (bytes 156, 160 and 164 are not ours)
+inline constexpr std::size_t kNation = 139;     // i8
+inline constexpr std::size_t kBloodType = 141;  // i8
+inline constexpr std::size_t kJob = 143;        // i8
+inline constexpr std::size_t kBirthYear = 149;  // u16
+inline constexpr std::size_t kBirthMonth = 151; // i8
+inline constexpr std::size_t kBirthDay = 152;   // i8
+inline constexpr std::size_t kMoney = 153;      // u24: money, savings, debt 4 bytes apart
+inline constexpr std::size_t kMoneyStride = 4;  // (bytes 156, 160 and 164 are not ours)
 
 // Fleet table: entry i at kFleet + kShipStride * i.
 inline constexpr std::size_t kFleet = 18850;

@@ -13,15 +13,16 @@ bool isShipSlotStart(int offset)
 {
     const auto first = static_cast<int>(kShipTable);
     const auto stride = static_cast<int>(kShipStride);
-    return offset >= first && offset < first + stride * kShipSlots && (offset - first) % stride == 0;
+    return offset >= first && offset < first + stride * kShipSlots &&
+           (offset - first) % stride == 0;
 }
 
 // The master id and recruit state are written only as one of two pairs: the character serves
 // the protagonist, or the character is free. Any other pair leaves the file's two bytes alone.
 bool isWritableMasterPair(const CharacterEntry& c, const ProtagonistVariant& variant)
 {
-    return (c.masterId == variant.ownFactionId && c.recruitState == kRecruitServing)
-        || (c.masterId == kNoFaction && c.recruitState == kRecruitFree);
+    return (c.masterId == variant.ownFactionId && c.recruitState == kRecruitServing) ||
+           (c.masterId == kNoFaction && c.recruitState == kRecruitFree);
 }
 
 void decodeCharacter(const SaveImage& image, std::size_t at, CharacterEntry& c)
@@ -140,7 +141,8 @@ FileError decodeTm4(const SaveImage& image, Tm4WorkingCopy& out)
     out.m_strMiddleName = image.text(kMiddleName, kNameWidth);
     out.m_strFamilyName = image.text(kFamilyName, kNameWidth);
     out.m_nMoneyOffset = variant->moneyOffset;
-    out.m_lMoney = static_cast<std::int32_t>(image.u32(static_cast<std::size_t>(variant->moneyOffset)));
+    out.m_lMoney =
+        static_cast<std::int32_t>(image.u32(static_cast<std::size_t>(variant->moneyOffset)));
     out.m_strFactionName = image.text(kFactionName, kFactionNameWidth);
 
     for (int k = 0; k < kCharacterCount; ++k)
@@ -189,8 +191,8 @@ FileError encodeTm4(const Tm4WorkingCopy& wc, SaveImage& image)
     if (image.size() < kMinFileSize)
         return FileError::TooShort;
     const auto* variant = variantByNumber(wc.m_nVariant);
-    if (!variant || image.u8(kSignature) != variant->byte20
-        || image.u8(kSignature + 1) != variant->byte21)
+    if (!variant || image.u8(kSignature) != variant->byte20 ||
+        image.u8(kSignature + 1) != variant->byte21)
         return FileError::UnknownVariant;
 
     image.putU8(kPairFlag, static_cast<std::uint32_t>(wc.m_nPairFlag));

@@ -20,8 +20,8 @@ namespace tm4 {
 inline constexpr std::size_t kMinFileSize = 33037;
 
 // Header.
-inline constexpr std::size_t kSignature = 20;     // 2 bytes: which protagonist; never written
-inline constexpr std::size_t kPairFlag = 28;      // i8, 1 = pair data set
+inline constexpr std::size_t kSignature = 20;        // 2 bytes: which protagonist; never written
+inline constexpr std::size_t kPairFlag = 28;         // i8, 1 = pair data set
 inline constexpr std::size_t kHeaderFirstName = 48;  // text 16, written only (copy of the name)
 inline constexpr std::size_t kHeaderMiddleName = 68; // text 16, written only
 inline constexpr std::size_t kHeaderFamilyName = 88; // text 16, written only
@@ -42,12 +42,12 @@ inline constexpr int kCharacterCount = 73;
 inline constexpr std::size_t kOwnRecord = 13846;
 
 // Character record fields, relative to the record start.
-inline constexpr std::size_t kCharMaster = 0;     // u8, faction served; 26 = none
-inline constexpr std::size_t kCharRecruit = 1;    // u8, 2 = serving, 0 = free
-inline constexpr std::size_t kCharAbilities = 2;  // 6 x u8
+inline constexpr std::size_t kCharMaster = 0;      // u8, faction served; 26 = none
+inline constexpr std::size_t kCharRecruit = 1;     // u8, 2 = serving, 0 = free
+inline constexpr std::size_t kCharAbilities = 2;   // 6 x u8
 inline constexpr std::size_t kCharLevelPoints = 8; // 2 x u32, written only when a level is pending
-inline constexpr std::size_t kCharMood = 19;      // u8
-inline constexpr std::size_t kCharEquipment = 20; // 5 x u8
+inline constexpr std::size_t kCharMood = 19;       // u8
+inline constexpr std::size_t kCharEquipment = 20;  // 5 x u8
 inline constexpr int kAbilityCount = 6;
 inline constexpr int kEquipmentCount = 5;
 inline constexpr int kNoFaction = 26;
@@ -55,9 +55,9 @@ inline constexpr int kRecruitServing = 2;
 inline constexpr int kRecruitFree = 0;
 
 // Protagonist block. The names follow each other at a stride of 17: first, family, middle.
-inline constexpr std::size_t kFirstName = 13871;  // text 16
-inline constexpr std::size_t kFamilyName = 13888; // text 16
-inline constexpr std::size_t kMiddleName = 13905; // text 16
+inline constexpr std::size_t kFirstName = 13871;   // text 16
+inline constexpr std::size_t kFamilyName = 13888;  // text 16
+inline constexpr std::size_t kMiddleName = 13905;  // text 16
 inline constexpr std::size_t kFactionName = 13924; // text 18, terminator at 13942
 inline constexpr std::size_t kFactionNameWidth = 18;
 
@@ -65,18 +65,18 @@ inline constexpr std::size_t kFactionNameWidth = 18;
 inline constexpr std::size_t kCityTable = 13955;
 inline constexpr std::size_t kCityStride = 93;
 inline constexpr int kCityCount = 97;
-inline constexpr std::size_t kCityCommerce = 0;        // u16
-inline constexpr std::size_t kCityCommerceInvest = 2;  // u32
-inline constexpr std::size_t kCityArmament = 6;        // u16
-inline constexpr std::size_t kCityArmamentInvest = 8;  // u32
-inline constexpr std::size_t kCityShares = 12;         // 3 x (owner i8, percent i8)
+inline constexpr std::size_t kCityCommerce = 0;       // u16
+inline constexpr std::size_t kCityCommerceInvest = 2; // u32
+inline constexpr std::size_t kCityArmament = 6;       // u16
+inline constexpr std::size_t kCityArmamentInvest = 8; // u32
+inline constexpr std::size_t kCityShares = 12;        // 3 x (owner i8, percent i8)
 inline constexpr int kShareCount = 3;
 
 // Ship table: 100 slots of 88 bytes. A slot holds a ship when its type byte, as i8, is 0..38.
 inline constexpr std::size_t kShipTable = 24264;
 inline constexpr std::size_t kShipStride = 88;
 inline constexpr int kShipSlots = 100;
-inline constexpr std::size_t kShipName = 0;        // text 18, read only
+inline constexpr std::size_t kShipName = 0; // text 18, read only
 inline constexpr std::size_t kShipNameWidth = 18;
 inline constexpr std::size_t kShipType = 20;       // u8
 inline constexpr std::size_t kShipSails = 21;      // 3 x i8
@@ -91,10 +91,24 @@ struct RigByte {
     std::uint8_t value;
 };
 inline constexpr std::array<RigByte, 9> kRigClass1To2{{
-    {30, 2}, {37, 9}, {43, 9}, {45, 20}, {46, 14}, {47, 15}, {48, 9}, {49, 9}, {50, 9},
+    {30, 2},
+    {37, 9},
+    {43, 9},
+    {45, 20},
+    {46, 14},
+    {47, 15},
+    {48, 9},
+    {49, 9},
+    {50, 9},
 }};
 inline constexpr std::array<RigByte, 7> kRigClass2To3{{
-    {44, 9}, {51, 9}, {52, 9}, {53, 9}, {54, 12}, {55, 17}, {56, 9},
+    {44, 9},
+    {51, 9},
+    {52, 9},
+    {53, 9},
+    {54, 12},
+    {55, 17},
+    {56, 9},
 }};
 
 // Mast class of each ship type 0..38.
@@ -105,20 +119,29 @@ inline constexpr std::array<std::uint8_t, kShipTypeCount> kMastClass{
     1, 3, 3, 3, 3, 3, 3, 3, 3,    // 30..38
 };
 
-constexpr std::size_t itemOffset(int i) { return kItemTable + kItemStride * std::size_t(i); }
-constexpr std::size_t cityOffset(int i) { return kCityTable + kCityStride * std::size_t(i); }
-constexpr std::size_t shipSlotOffset(int h) { return kShipTable + kShipStride * std::size_t(h); }
+constexpr std::size_t itemOffset(int i)
+{
+    return kItemTable + kItemStride * std::size_t(i);
+}
+constexpr std::size_t cityOffset(int i)
+{
+    return kCityTable + kCityStride * std::size_t(i);
+}
+constexpr std::size_t shipSlotOffset(int h)
+{
+    return kShipTable + kShipStride * std::size_t(h);
+}
 
 } // namespace tm4
 
 // One of the seven playable protagonists. The save's layout differs by protagonist in where the
 // money lies and which character record is kept in the protagonist block (tm4::kOwnRecord).
 struct ProtagonistVariant {
-    int number;              // 1..7
+    int number;                  // 1..7
     std::uint8_t byte20, byte21; // the signature at offsets 20 and 21
-    int moneyOffset;         // u32 money
-    int ownCharacterIndex;   // index in the character table of the protagonist's own record
-    int ownFactionId;        // master id of a character serving this protagonist
+    int moneyOffset;             // u32 money
+    int ownCharacterIndex;       // index in the character table of the protagonist's own record
+    int ownFactionId;            // master id of a character serving this protagonist
 };
 
 inline constexpr std::array<ProtagonistVariant, 7> kProtagonistVariants{{
@@ -176,10 +199,10 @@ struct Share {
 
 // One city record (its first 18 bytes).
 struct CityEntry {
-    int commerce = 0;       // u16
-    int commerceInvest = 0; // u32
-    int armament = 0;       // u16
-    int armamentInvest = 0; // u32
+    int commerce = 0;              // u16
+    int commerceInvest = 0;        // u32
+    int armament = 0;              // u16
+    int armamentInvest = 0;        // u32
     std::array<Share, 3> shares{}; // sign-extended
 };
 
@@ -192,8 +215,8 @@ struct ItemEntry {
 // The decoded Tallomar 4 save as the main form keeps it. Strings hold code page 949 bytes exactly
 // as in the file.
 struct Tm4WorkingCopy {
-    int m_nVariant = 0;      // 1..7 once loaded
-    int m_nMoneyOffset = 0;  // the variant's money offset
+    int m_nVariant = 0;     // 1..7 once loaded
+    int m_nMoneyOffset = 0; // the variant's money offset
     int m_nPairFlag = 0;
     std::string m_strFirstName, m_strMiddleName, m_strFamilyName;
     std::int32_t m_lMoney = 0;

@@ -16,11 +16,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>

@@ -21,8 +21,8 @@ namespace {
 
 using namespace tm3;
 using test::readFile;
-using test::Tm3Image;
 using test::TempDir;
+using test::Tm3Image;
 
 class Tm3SaveTest : public ::testing::Test {
 protected:
@@ -91,7 +91,7 @@ TEST_F(Tm3SaveTest, FleetIsPackedAndWrittenBackToItsSlots)
 {
     Tm3Image image;
     image.protagonist().ship(0, 0, "Santa Maria", 101).ship(2, 7, "Pinta", 102);
-    image.ship(5, 3, "\xB9\xE8\xC0\xCC\xB8\xA7", 103); // a code page 949 name
+    image.ship(5, 3, "\xB9\xE8\xC0\xCC\xB8\xA7", 103);    // a code page 949 name
     image.u8(Tm3Image::entry(5) + kShipFigurehead, 0xFE); // i8: loads as -2
     const auto path = write(image);
 
@@ -118,8 +118,8 @@ TEST_F(Tm3SaveTest, FleetIsPackedAndWrittenBackToItsSlots)
     const auto after = readFile(path);
 
     EXPECT_EQ(fleetChanges(before, after),
-              (std::vector<ByteRange>{{18850 + 45, 2}, {19036 + 45, 2}, {19315 + 45, 2},
-                                      {19315 + 83, 1}}));
+              (std::vector<ByteRange>{
+                  {18850 + 45, 2}, {19036 + 45, 2}, {19315 + 45, 2}, {19315 + 83, 1}}));
     EXPECT_EQ(slice(after, 19036 + 45, 2), (std::vector<std::uint8_t>{0x03, 0x04}));
     EXPECT_EQ(after[19315 + 83], 9);
 }
@@ -194,10 +194,12 @@ TEST_F(Tm3SaveTest, NameFieldsAreZeroFilledAndNeverOverrun)
         std::vector<std::uint8_t> field; // the 19 bytes of the field after the store
     };
     const std::vector<Case> cases = {
-        {"short name", "Hello",
+        {"short name",
+         "Hello",
          {'H', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"empty name", "", std::vector<std::uint8_t>(19, 0)},
-        {"name of 17 bytes", "ABCDEFGHIJKLMNOPQ",
+        {"name of 17 bytes",
+         "ABCDEFGHIJKLMNOPQ",
          {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 0,
           0}},
     };
@@ -224,7 +226,7 @@ TEST_F(Tm3SaveTest, LongNamesKeepTheFieldsLastByteOrAreCut)
     const auto original = image.bytes();
 
     auto data = load(path);
-    data.name1 = "ABCDEFGHIJKLMNOPQR";       // exactly 18: no terminator written
+    data.name1 = "ABCDEFGHIJKLMNOPQR";         // exactly 18: no terminator written
     data.name2 = "abcdefghijklmnopqrstuvwxyz"; // too long: cut to 18
     ASSERT_EQ(data.Store(false), FileError::None);
     auto bytes = readFile(path);
@@ -255,9 +257,8 @@ TEST_F(Tm3SaveTest, MoneyIsThreeBytesAndTheFourthIsKept)
     data.fame = 0x0F0E0D;
     ASSERT_EQ(data.Store(false), FileError::None);
     const auto bytes = readFile(path);
-    EXPECT_EQ(slice(bytes, 153, 12),
-              (std::vector<std::uint8_t>{0x40, 0x42, 0x0F, 0xAB, 0x01, 0x02, 0x03, 0xCD, 0, 0, 0,
-                                         0xEF}));
+    EXPECT_EQ(slice(bytes, 153, 12), (std::vector<std::uint8_t>{0x40, 0x42, 0x0F, 0xAB, 0x01, 0x02,
+                                                                0x03, 0xCD, 0, 0, 0, 0xEF}));
     EXPECT_EQ(slice(bytes, 83, 8),
               (std::vector<std::uint8_t>{0x0D, 0x0E, 0x0F, 0x11, 0xD2, 0x04, 0x00, 0x22}));
 }
@@ -315,11 +316,15 @@ TEST_F(Tm3SaveTest, ValuesOutsideTheirFieldAreClamped)
         {"birth year", [](Tm3SaveData& d) { d.birthYear = 65536; }, 149, {0xFF, 0xFF}},
         {"nation 0xFF as read", [](Tm3SaveData& d) { d.nation = -1; }, 139, {0xFF}},
         {"skill level", [](Tm3SaveData& d) { d.skillLevel[26] = 1000; }, 82, {0xFF}},
-        {"crew too large", [](Tm3SaveData& d) { d.ships[0].crew = 100000; }, ship + 45,
+        {"crew too large",
+         [](Tm3SaveData& d) { d.ships[0].crew = 100000; },
+         ship + 45,
          {0xFF, 0xFF}},
         {"capacity", [](Tm3SaveData& d) { d.ships[0].maxCapacity = -2; }, ship + 61, {0, 0}},
         {"turrets", [](Tm3SaveData& d) { d.ships[0].turrets = 256; }, ship + 73, {0xFF}},
-        {"figurehead 0xFF as read", [](Tm3SaveData& d) { d.ships[0].figurehead = -1; }, ship + 83,
+        {"figurehead 0xFF as read",
+         [](Tm3SaveData& d) { d.ships[0].figurehead = -1; },
+         ship + 83,
          {0xFF}},
     };
     for (const auto& c : cases) {

@@ -68,7 +68,7 @@ struct VariantCase {
 };
 
 constexpr VariantCase kVariantCases[] = {
-    {1, 0xCE, 0x9B, 22998, 0, 0},  {2, 0xB2, 0x9B, 23069, 1, 1}, {3, 0x86, 0x9B, 23138, 2, 2},
+    {1, 0xCE, 0x9B, 22998, 0, 0},  {2, 0xB2, 0x9B, 23069, 1, 1},  {3, 0x86, 0x9B, 23138, 2, 2},
     {4, 0x2E, 0x9B, 23205, 3, 3},  {5, 0x5A, 0x9A, 24069, 6, 21}, {6, 0x12, 0x9B, 23765, 5, 13},
     {7, 0x4E, 0x9A, 24038, 4, 20},
 };
@@ -238,26 +238,25 @@ TEST(Tm4Characters, FieldsLandAtTheirOffsetsAsLowBytes)
 struct PairCase {
     int variant;
     int k;
-    int master, recruit;             // in the working copy
+    int master, recruit;                  // in the working copy
     std::uint8_t wantMaster, wantRecruit; // in the file afterwards; the file starts with (7, 7)
 };
 
 const PairCase kPairCases[] = {
-    {1, 20, 0, 2, 0, 2},     // serves the protagonist of variant 1
-    {6, 20, 13, 2, 13, 2},   // serves the protagonist of variant 6
-    {5, 6, 21, 2, 21, 2},    // variant 5's own record in the protagonist block
-    {1, 20, 26, 0, 26, 0},   // free
-    {6, 20, 0, 2, 7, 7},     // faction 0 is not variant 6's own
-    {1, 20, 5, 1, 7, 7},     // any other pair stays as the file has it
-    {1, 20, 26, 2, 7, 7},
-    {1, 20, 0, 0, 7, 7},
+    {1, 20, 0, 2, 0, 2},   // serves the protagonist of variant 1
+    {6, 20, 13, 2, 13, 2}, // serves the protagonist of variant 6
+    {5, 6, 21, 2, 21, 2},  // variant 5's own record in the protagonist block
+    {1, 20, 26, 0, 26, 0}, // free
+    {6, 20, 0, 2, 7, 7},   // faction 0 is not variant 6's own
+    {1, 20, 5, 1, 7, 7},   // any other pair stays as the file has it
+    {1, 20, 26, 2, 7, 7},  {1, 20, 0, 0, 7, 7},
 };
 
 TEST(Tm4Characters, MasterPairIsWrittenOnlyAsOneOfTheTwoPairs)
 {
     for (const auto& c : kPairCases) {
-        SCOPED_TRACE("variant " + std::to_string(c.variant) + " pair " + std::to_string(c.master)
-                     + "," + std::to_string(c.recruit));
+        SCOPED_TRACE("variant " + std::to_string(c.variant) + " pair " + std::to_string(c.master) +
+                     "," + std::to_string(c.recruit));
         const auto at = characterOffset(*variantByNumber(c.variant), c.k);
         const Tm4Builder b = Tm4Builder(c.variant).u8(at, 7).u8(at + 1, 7);
         auto wc = decoded(b.image());
@@ -381,8 +380,8 @@ TEST(Tm4Ships, RigBytesOnlyOnAClassRise)
 {
     const std::pair<std::size_t, std::uint8_t> oneToTwo[] = {
         {30, 2}, {37, 9}, {43, 9}, {45, 20}, {46, 14}, {47, 15}, {48, 9}, {49, 9}, {50, 9}};
-    const std::pair<std::size_t, std::uint8_t> twoToThree[] = {
-        {44, 9}, {51, 9}, {52, 9}, {53, 9}, {54, 12}, {55, 17}, {56, 9}};
+    const std::pair<std::size_t, std::uint8_t> twoToThree[] = {{44, 9},  {51, 9},  {52, 9}, {53, 9},
+                                                               {54, 12}, {55, 17}, {56, 9}};
     for (const auto& c : kRigCases) {
         SCOPED_TRACE("type " + std::to_string(c.from) + " -> " + std::to_string(c.to));
         const Tm4Builder b = Tm4Builder(1).ship(7, c.from);
@@ -474,10 +473,10 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
     test::TempDir dir;
     Tm4Builder b(3);
     b.scramble(12345)
-        .bytes(13871, std::string("abc\0", 4))                      // first name, garbage after
+        .bytes(13871, std::string("abc\0", 4)) // first name, garbage after
         .bytes(13888, "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xF1\xF2") // full
-        .bytes(13905, std::string("\0", 1))                         // empty middle name
-        .bytes(13924, std::string("xy\0", 3));                      // faction name
+        .bytes(13905, std::string("\0", 1))    // empty middle name
+        .bytes(13924, std::string("xy\0", 3)); // faction name
     const auto path = dir.write("savedat3.tm4", b.data());
 
     Tm4WorkingCopy wc;
@@ -491,9 +490,9 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
     ASSERT_EQ(out.size(), b.data().size());
 
     auto allowed = [](std::size_t i) {
-        return (i >= 48 && i <= 64) || (i >= 68 && i <= 84) || (i >= 88 && i <= 104)
-               || (i >= 13874 && i <= 13887) || (i >= 13906 && i <= 13921)
-               || (i >= 13926 && i <= 13942);
+        return (i >= 48 && i <= 64) || (i >= 68 && i <= 84) || (i >= 88 && i <= 104) ||
+               (i >= 13874 && i <= 13887) || (i >= 13906 && i <= 13921) ||
+               (i >= 13926 && i <= 13942);
     };
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (out[i] != b.data()[i]) {
@@ -628,8 +627,8 @@ TEST(Tm4Files, EncodeChecksBeforeWritingAnything)
 TEST(Tm4Files, SaveSlotFromTheEighthCharacter)
 {
     const std::pair<const char*, int> cases[] = {
-        {"savedat0.tm4", 1}, {"savedat9.tm4", 10}, {"/games/tm4/savedat3.tm4", 4},
-        {"savedat", 0},      {"a.tm4", 0},         {"", 0},
+        {"savedat0.tm4", 1},  {"savedat9.tm4", 10}, {"/games/tm4/savedat3.tm4", 4},
+        {"savedat", 0},       {"a.tm4", 0},         {"", 0},
         {"savedatA.tm4", 18},
     };
     for (const auto& [name, slot] : cases)
