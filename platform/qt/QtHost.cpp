@@ -109,7 +109,10 @@ struct DialogUnits {
 
 QFont templateFont(const DialogTemplate& t)
 {
-    QFont font(qs(t.fontName));
+    // Going straight to the installed Korean family spares the font database a failed lookup of
+    // the Windows name before its substitutes; any other name still goes through them.
+    const auto substitutes = QFont::substitutes(qs(t.fontName));
+    QFont font(substitutes.isEmpty() ? qs(t.fontName) : substitutes.first());
     font.setPointSize(t.fontPoints > 0 ? t.fontPoints : 9);
     return font;
 }
