@@ -9,22 +9,6 @@
 
 namespace navlore::bench {
 
-// A folder under the system's temporary folder, removed with everything in it on destruction.
-class ScratchDir final {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    // Writes bytes to <dir>/<name> (created or replaced) and returns the full path.
-    std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const;
-
-private:
-    std::string m_path;
-};
-
 using Clock = std::chrono::steady_clock;
 
 inline double secondsSince(Clock::time_point start)

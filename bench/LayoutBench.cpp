@@ -12,10 +12,9 @@
 #include "sidestory/LateralSave.h"
 #include "tallomar3/Tm3Save.h"
 #include "tallomar4/Tm4Save.h"
+#include "tests/support/TempFile.h"
 
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -209,12 +208,6 @@ struct SideStoryFormat {
     }
 };
 
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 // The floor of both benchmarks: one open, one read of the whole file, optionally one write of
 // [span.offset, span.offset + span.length) from the bytes just read, one close.
 bool floorAccess(const std::string& path, Bytes& buffer, ByteRange span, bool writable)
@@ -239,7 +232,7 @@ void reportCounters(benchmark::State& state, const SideBySide& samples)
 
 template <typename Format> void benchOpen(benchmark::State& state)
 {
-    ScratchDir dir;
+    test::TempDir dir;
     const auto image = Format::image();
     const auto path = dir.write("save", image);
     Bytes buffer(image.size());
@@ -266,7 +259,7 @@ template <typename Format> void benchOpen(benchmark::State& state)
 
 template <typename Format> void benchSave(benchmark::State& state, Edit scope)
 {
-    ScratchDir dir;
+    test::TempDir dir;
     const auto image = Format::image();
     const auto path = dir.write("save", image);
     typename Format::Copy base;
@@ -280,9 +273,9 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
 
     // The bytes that go back and forth between the two value sets, and their span.
     Format::save(path, copies[1]);
-    const auto withSet1 = fileBytes(path);
+    const auto withSet1 = test::readFile(path);
     Format::save(path, copies[0]);
-    const auto withSet0 = fileBytes(path);
+    const auto withSet0 = test::readFile(path);
     const auto ranges = changedRanges(withSet0, withSet1);
     if (ranges.empty()) {
         state.SkipWithError("the edit changes nothing");

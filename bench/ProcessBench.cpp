@@ -11,12 +11,12 @@
 
 #include "platform/SaveImage.h"
 #include "tallomar4/Tm4Save.h"
+#include "tests/support/TempFile.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -203,7 +203,7 @@ std::string sessionScript(const std::string& savePath)
            "command 57603\n"; // Save
 }
 
-void registerScriptSession(SummaryReporter& reporter, const ScratchDir& dir)
+void registerScriptSession(SummaryReporter& reporter, const test::TempDir& dir)
 {
     const auto image = fullTm4Image();
     const auto savePath = dir.write("savedat1.tm4", image);
@@ -216,10 +216,8 @@ void registerScriptSession(SummaryReporter& reporter, const ScratchDir& dir)
             benchProcesses(state, {"/bin/true"}, {NAVLORE_EXE, "--script", scriptPath}, env, "true",
                            [&] { dir.write("savedat1.tm4", image); });
             // The last session's save must have reached the file.
-            std::ifstream saved(savePath, std::ios::binary);
-            const Bytes bytes((std::istreambuf_iterator<char>(saved)), {});
-            if (SaveImage(bytes).u32(
-                    static_cast<std::size_t>(kProtagonistVariants[0].moneyOffset)) != 123456)
+            if (SaveImage(test::readFile(savePath))
+                    .u32(static_cast<std::size_t>(kProtagonistVariants[0].moneyOffset)) != 123456)
                 state.SkipWithError("the session did not save the money");
         })
         ->Iterations(40)
@@ -255,7 +253,7 @@ void registerStartup(SummaryReporter& reporter, const std::string& platform)
 int main(int argc, char** argv)
 {
     using namespace navlore::bench;
-    ScratchDir dir;
+    navlore::test::TempDir dir;
     SummaryReporter reporter;
     registerScriptSession(reporter, dir);
 #ifdef BARE_WINDOW_EXE

@@ -156,7 +156,15 @@ public:
         }
         syncAll();
         window.setObserver(this);
-        QWidget::setTabOrder(nullptr, nullptr);
+        // A person moving the focus (a click, Tab) moves the window's focus too.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            for (std::size_t i = 0; now && i < m_widgets.size(); ++i) {
+                if (now == m_widgets[i] || m_widgets[i]->isAncestorOf(now)) {
+                    m_window.userFocus(m_window.controls()[i].id);
+                    return;
+                }
+            }
+        });
     }
 
     ~WindowWidget() override
@@ -173,15 +181,9 @@ public:
     }
     void windowEnded() override
     {
-        if (auto* dlg = qobject_cast<QDialog*>(window()); dlg && dlg != nullptr)
+        if (auto* dlg = qobject_cast<QDialog*>(window()); dlg)
             QMetaObject::invokeMethod(
                 dlg, [dlg] { dlg->done(0); }, Qt::QueuedConnection);
-    }
-
-    QWidget* widgetFor(int id) const
-    {
-        const int i = m_window.indexOf(id);
-        return i < 0 ? nullptr : m_widgets[static_cast<std::size_t>(i)];
     }
 
 private:
@@ -209,9 +211,8 @@ private:
             auto* edit = new QLineEdit(this);
             edit->setReadOnly(t.hasStyle("readonly"));
             edit->setFrame(t.hasStyle("border"));
-            connect(edit, &QLineEdit::textEdited, this, [this, index, edit](const QString& text) {
+            connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
                 userAction([&] { m_window.userType(idAt(index), utf8(text)); });
-                (void)edit;
             });
             w = edit;
             break;
@@ -469,7 +470,6 @@ struct QtHost::Private {
     std::unique_ptr<MainWindow> mainWindow;
     WindowWidget* formView = nullptr;
     std::function<void(CDialog&, QWidget&)> dialogShownHook;
-    int modalDepth = 0;
 };
 
 QtHost::QtHost() : d(std::make_unique<Private>()) {}
@@ -519,7 +519,6 @@ int QtHost::runModal(CDialog& dialog)
         return dialog.result();
     DialogWindow window(dialog, QApplication::activeWindow() ? QApplication::activeWindow()
                                                              : d->mainWindow.get());
-    ++d->modalDepth;
     if (d->dialogShownHook) {
         QTimer::singleShot(0, &window, [this, &dialog, &window] {
             if (d->dialogShownHook)
@@ -528,7 +527,6 @@ int QtHost::runModal(CDialog& dialog)
     }
     while (!dialog.ended())
         window.exec();
-    --d->modalDepth;
     dialog.setObserver(nullptr);
     return dialog.result();
 }

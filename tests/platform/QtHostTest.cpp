@@ -68,6 +68,20 @@ TEST(QtHostTest, TypingReachesTheControlsState)
     EXPECT_EQ(limited->text(), QStringLiteral("가"));
 }
 
+TEST(QtHostTest, FocusMovesBothWays)
+{
+    app();
+    TestWindow w;
+    auto widget = createWindowWidget(w);
+    widget->show();
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    w.setFocus(12);
+    EXPECT_TRUE(nth<QLineEdit>(*widget, 2)->hasFocus());
+    nth<QLineEdit>(*widget, 1)->setFocus();
+    EXPECT_EQ(w.focusId(), 11);
+}
+
 TEST(QtHostTest, AClickReachesItsHandler)
 {
     app();

@@ -2,6 +2,7 @@
 
 #include "platform/SaveImage.h"
 #include "sidestory/LateralSave.h"
+#include "tests/support/ByteAssertions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,11 +91,5 @@ public:
 private:
     Bytes m_bytes;
 };
-
-inline std::vector<std::uint8_t> slice(const Bytes& bytes, std::size_t offset, std::size_t n)
-{
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-            bytes.begin() + static_cast<std::ptrdiff_t>(offset + n)};
-}
 
 } // namespace navlore::test

@@ -1,6 +1,7 @@
 #include "sidestory/LateralSave.h"
 
 #include "tests/sidestory/LateralImage.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace navlore {
-
-void PrintTo(const ByteRange& range, std::ostream* os)
-{
-    *os << "{" << range.offset << ", " << range.length << "}";
-}
 
 namespace {
 

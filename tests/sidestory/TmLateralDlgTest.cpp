@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "tests/sidestory/LateralImage.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace navlore {
-
-void PrintTo(const ByteRange& range, std::ostream* os)
-{
-    *os << "{" << range.offset << ", " << range.length << "}";
-}
 
 namespace {
 

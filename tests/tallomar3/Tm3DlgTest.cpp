@@ -1,6 +1,7 @@
 #include "tallomar3/Tm3.h"
 
 #include "res/resource.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
@@ -18,14 +19,9 @@ namespace {
 using namespace tm3;
 using test::readFile;
 using test::RecordingHost;
+using test::slice;
 using test::TempDir;
 using test::Tm3Image;
-
-std::vector<std::uint8_t> slice(const Bytes& bytes, std::size_t offset, std::size_t n)
-{
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-            bytes.begin() + static_cast<std::ptrdiff_t>(offset + n)};
-}
 
 unsigned u16At(const Bytes& bytes, std::size_t offset)
 {

@@ -1,5 +1,6 @@
 #include "tallomar3/Tm3Save.h"
 
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/TempFile.h"
 #include "tests/tallomar3/Tm3Builder.h"
 
@@ -12,15 +13,11 @@
 #include <vector>
 
 namespace navlore {
-void PrintTo(const ByteRange& range, std::ostream* os)
-{
-    *os << "{" << range.offset << ", " << range.length << "}";
-}
-
 namespace {
 
 using namespace tm3;
 using test::readFile;
+using test::slice;
 using test::TempDir;
 using test::Tm3Image;
 
@@ -37,12 +34,6 @@ protected:
 
     TempDir m_dir;
 };
-
-std::vector<std::uint8_t> slice(const Bytes& bytes, std::size_t offset, std::size_t n)
-{
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-            bytes.begin() + static_cast<std::ptrdiff_t>(offset + n)};
-}
 
 // The changed runs inside the fleet table.
 std::vector<ByteRange> fleetChanges(const Bytes& before, const Bytes& after)
