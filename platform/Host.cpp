@@ -29,10 +29,17 @@ Host* g_host = &g_nullHost;
 
 } // namespace
 
+constexpr int kIdsAppTitle = 57344;
+
 void showFileError(std::string_view firstLine, FileError error)
 {
-    constexpr int kIdsAppTitle = 57344;
     host().messageBox(std::string(firstLine) + "\n" + reasonText(error), loadString(kIdsAppTitle));
+}
+
+void showNoSaveOpen()
+{
+    host().messageBox(std::string(kCannotSaveFile) + "\n" + std::string(kNoSaveOpen),
+                      loadString(kIdsAppTitle));
 }
 
 Host& host()

@@ -52,6 +52,13 @@ inline constexpr std::string_view kCannotSaveFile = "파일에 저장할 수 없
 // (reasonText) on a second line, in a message box captioned with the application title.
 void showFileError(std::string_view firstLine, FileError error);
 
+// The reason line of a Save with no save file open (before any Open, or after a refused one).
+inline constexpr std::string_view kNoSaveOpen = "열려 있는 세이브파일이 없습니다.";
+
+// Tells the person that Save has no file to write: kCannotSaveFile, then kNoSaveOpen, in a
+// message box captioned like showFileError's.
+void showNoSaveOpen();
+
 // The host in charge; a host that ignores everything until one is set.
 Host& host();
 void setHost(Host* host);

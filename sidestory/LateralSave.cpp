@@ -88,7 +88,10 @@ void writeShip(SaveImage& image, std::size_t slot, const LateralShip& ship)
     image.putClampedU8(base + kSlotPropulsion, ship.propulsion);
     image.putClampedU8(base + kSlotCannons, ship.cannons);
     image.putClampedU8(base + kSlotTableIndex, ship.tableIndex);
-    image.putClampedU8(base + kSlotCannonCode, cannonCodeFromType(ship.cannonType));
+    // A code that shows as the ship's cannon type stays as the file has it: a code outside
+    // 17..24 shows as "없음" and is rewritten only when another cannon is chosen.
+    if (cannonTypeFromCode(static_cast<int>(image.u8(base + kSlotCannonCode))) != ship.cannonType)
+        image.putClampedU8(base + kSlotCannonCode, cannonCodeFromType(ship.cannonType));
 }
 
 void writeShipEntry(SaveImage& image, const LateralShip& ship)

@@ -182,10 +182,12 @@ FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
 // Writes the working copy back into the save at `path` in place, into the records of
 // `save.protagonist`: the protagonist's values, the skills byte when learnAll is 0, the fleet slot
 // and ship-table entry of every touched ship, and all 25 ship types. Only bytes whose value
-// changes reach the disk. A number outside its field is written clamped (below 0 as 0; above 255,
-// 65535 or 4294967295 as that maximum). Returns CannotWrite or TooShort when the file cannot be
-// opened for writing or is shorter than kSideStoryMinFileSize, and UnknownVariant when
-// `save.protagonist` is Undetermined; in each case nothing is written.
+// changes reach the disk; a slot's cannon code stays as the file has it while it stands for the
+// ship's cannonType (any code outside 17..24 stands for 8, "없음"). A number outside its field
+// is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as that maximum). Returns
+// CannotWrite or TooShort when the file cannot be opened for writing or is shorter than
+// kSideStoryMinFileSize, and UnknownVariant when `save.protagonist` is Undetermined; in each case
+// nothing is written.
 FileError WriteSideStorySave(const std::string& path, const SideStorySave& save);
 
 } // namespace navlore

@@ -33,6 +33,14 @@ static_assert(std::size(kShipTypeNames) == lateral::kShipTypeCount);
 constexpr char kOpenFilter[] = "Tallomar외전 세이브파일|oejeon.dat|";
 constexpr char kCannotOpen[] = "Tallomar외전 세이브파일을 열 수 없습니다.";
 
+// The file's money is unsigned 32-bit; the money edit shows what fits a signed 32-bit number, so
+// 2^31 and more shows as 2147483647.
+std::int32_t shownMoney(std::int64_t money)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(money, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
 bool isShipType(int type)
 {
     return type >= 0 && type < static_cast<int>(lateral::kShipTypeCount);
@@ -137,9 +145,8 @@ FileError CTmLateralDlg::load(const std::string& path)
     m_nBattleLevel = save.battleLevel;
     m_nSailExp = save.sailExp;
     m_nBattleExp = save.battleExp;
-    // The file's field is unsigned 32-bit; the member keeps what fits a signed one.
-    m_lMoney = static_cast<std::int32_t>(
-        std::min<std::int64_t>(save.money, std::numeric_limits<std::int32_t>::max()));
+    m_moneyAsRead = save.money;
+    m_lMoney = shownMoney(save.money);
     m_nAge = save.age;
     m_lTradeFame = save.tradeFame;
     m_lPirateFame = save.pirateFame;
@@ -165,7 +172,9 @@ SideStorySave CTmLateralDlg::workingCopy() const
     save.sailExp = m_nSailExp;
     save.battleExp = m_nBattleExp;
     save.age = m_nAge;
-    save.money = m_lMoney;
+    // While the money edit shows what the file's money was shown as, the money goes back as
+    // read: money of 2^31 and more included.
+    save.money = m_lMoney == shownMoney(m_moneyAsRead) ? m_moneyAsRead : m_lMoney;
     save.tradeFame = m_lTradeFame;
     save.pirateFame = m_lPirateFame;
     save.adventureFame = m_lAdventureFame;
@@ -278,6 +287,11 @@ void CTmLateralDlg::OnSaveSideStory()
         StoreShipFields(selected);
     }
 
+    // A dialog that holds no loaded save has no file to write.
+    if (m_strPathName.empty()) {
+        showNoSaveOpen();
+        return;
+    }
     const auto error = WriteSideStorySave(m_strPathName, workingCopy());
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);

@@ -39,6 +39,9 @@ public:
     // when the fames in the file no longer tell it.
     Protagonist m_protagonist = Protagonist::Undetermined;
     int m_nCurShip = -1; // ship whose values the ship fields show; -1 = none yet
+    // The money as the file held it (unsigned 32-bit); saved back as read while m_lMoney still
+    // shows it.
+    std::int64_t m_moneyAsRead = 0;
 
     CComboBox m_cbCannon;
     CComboBox m_cbShipType;

@@ -317,6 +317,11 @@ void CTm3Dlg::OnSave()
     if (shipShown)
         copyShipToSave();
 
+    // A dialog that holds no loaded save has no file to write.
+    if (m_saveData.path.empty()) {
+        showNoSaveOpen();
+        return;
+    }
     if (const auto error = m_saveData.Store(shipShown); error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }

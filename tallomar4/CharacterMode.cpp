@@ -182,9 +182,9 @@ void CNavloreView::applyCharacter()
     m_nCurIndex = k;
     auto& c = m_characters[static_cast<std::size_t>(k)];
 
-    // The file keeps an ability in one unsigned byte.
+    // Only a changed ability is held to 0..100; one above 100 in the file stays while it shows.
     for (std::size_t i = 0; i < c.abilities.size(); ++i)
-        c.abilities[i] = std::clamp(m_nValues[i], 0, kAbilityMax);
+        c.abilities[i] = editedValue(m_nValues[i], c.abilities[i], 0, kAbilityMax);
 
     for (int s = 0; s < tm4::kEquipmentCount; ++s) {
         const auto& ids = slotTable(s);

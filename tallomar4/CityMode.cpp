@@ -132,6 +132,14 @@ std::vector<std::string> factionTable(int variant, const std::string& factionNam
     return names;
 }
 
+// The label a share's holder is shown under: the faction's name, or empty for no holder.
+std::string holderLabel(const std::vector<std::string>& factions, int owner)
+{
+    if (owner < 0 || owner >= kFactionCount || static_cast<std::size_t>(owner) >= factions.size())
+        return {};
+    return factions[static_cast<std::size_t>(owner)];
+}
+
 } // namespace
 
 void CNavloreView::enterCityMode()
@@ -167,17 +175,17 @@ void CNavloreView::showCity()
     m_nValues[2] = city.armament;
     m_nValues[3] = city.armamentInvest;
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
-        const int owner = city.shares[s].owner;
-        if (owner >= 0 && owner < kFactionCount &&
-            static_cast<std::size_t>(owner) < factions.size())
-            m_strShareLabels[s] = factions[static_cast<std::size_t>(owner)];
+        m_strShareLabels[s] = holderLabel(factions, city.shares[s].owner);
         m_nShares[s] = city.shares[s].percent;
     }
 }
 
-// The share labels say who holds each share: the player's faction name makes the share the
-// protagonist's, an empty label leaves the owner alone, and another faction's share is not
-// changed at all.
+// The share labels say who holds each share. An empty label is a share with no holder (or the
+// player's, while the faction has no name): its percent is stored, its owner stays. The player's
+// faction name makes the share the protagonist's with the percent shown: a share taken with the
+// share buttons, or the protagonist's own. Any other share is not changed at all, that of a
+// faction that only carries the player's faction name included. Only the values the person
+// changed are held to their ranges.
 void CNavloreView::applyCity()
 {
     const int k = selectedEntry(tm4::kCityCount);
@@ -185,23 +193,26 @@ void CNavloreView::applyCity()
         return;
     m_nCurIndex = k;
     auto& city = m_cities[static_cast<std::size_t>(k)];
-    city.commerce = std::clamp(m_nValues[0], 0, kCityValueMax);
-    city.commerceInvest = std::clamp(m_nValues[1], 0, kInvestmentMax);
-    city.armament = std::clamp(m_nValues[2], 0, kCityValueMax);
-    city.armamentInvest = std::clamp(m_nValues[3], 0, kInvestmentMax);
+    city.commerce = editedValue(m_nValues[0], city.commerce, 0, kCityValueMax);
+    city.commerceInvest = editedValue(m_nValues[1], city.commerceInvest, 0, kInvestmentMax);
+    city.armament = editedValue(m_nValues[2], city.armament, 0, kCityValueMax);
+    city.armamentInvest = editedValue(m_nValues[3], city.armamentInvest, 0, kInvestmentMax);
 
+    const auto factions = factionTable(m_nVariant, m_strFactionName);
     const auto player = cp949::decode(m_strFactionName);
     const auto* variant = variantByNumber(m_nVariant);
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
+        auto& share = city.shares[s];
         const auto& label = m_strShareLabels[s];
-        const int percent = std::clamp(m_nShares[s], 0, kPercentMax);
-        if (label == player) {
-            if (variant) {
-                city.shares[s].owner = variant->ownFactionId;
-                city.shares[s].percent = percent;
+        const int percent = editedValue(m_nShares[s], share.percent, 0, kPercentMax);
+        if (label.empty()) {
+            share.percent = percent;
+        } else if (label == player && variant) {
+            const bool taken = label != holderLabel(factions, share.owner);
+            if (taken || share.owner == variant->ownFactionId) {
+                share.owner = variant->ownFactionId;
+                share.percent = percent;
             }
-        } else if (label.empty()) {
-            city.shares[s].percent = percent;
         }
     }
 }

@@ -106,7 +106,7 @@ void CNavloreView::applyShip()
     m_nCurIndex = k;
     auto& ship = m_ships[static_cast<std::size_t>(k)];
 
-    ship.durability = std::clamp(m_nValues[0], 0, kDurabilityMax);
+    ship.durability = editedValue(m_nValues[0], ship.durability, 0, kDurabilityMax);
 
     // The save fills in the rig of a larger mast class by comparing the classes.
     const int type = m_combos[0].GetCurSel();
@@ -115,9 +115,12 @@ void CNavloreView::applyShip()
         ship.newMastClass = mastClassOf(type);
     }
 
-    // A mast without a chosen sail is bare.
+    // A mast whose combo still shows what the ship was shown with keeps its code, one the table
+    // does not know included (shown as "없음"); otherwise a mast without a chosen sail is bare.
     for (std::size_t m = 0; m < ship.sails.size(); ++m) {
         const int entry = m_combos[1 + m].GetCurSel();
+        if (entry == sailEntryOf(ship.sails[m]))
+            continue;
         ship.sails[m] = entry >= 0 && static_cast<std::size_t>(entry) < kSails.size()
                             ? kSails[static_cast<std::size_t>(entry)].code
                             : 0;

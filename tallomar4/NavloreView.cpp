@@ -10,6 +10,8 @@
 #include "sidestory/tmlateral.h"
 #include "tallomar3/Tm3.h"
 
+#include <algorithm>
+
 namespace navlore {
 
 namespace {
@@ -150,6 +152,7 @@ void CNavloreView::OnFileOpen()
     // protagonist leaves the working copy empty.
     const FileError error = loadTm4(m_strPathName, *this);
     m_bFileOpened = error == FileError::None;
+    m_lMoneyAsRead = m_lMoney;
 
     m_list.ResetContent();
     for (std::size_t i = 0; i < 6; ++i)
@@ -173,9 +176,17 @@ void CNavloreView::OnFileOpen()
 void CNavloreView::OnFileSave()
 {
     OnApply();
-    if (!m_bFileOpened)
+    if (!m_bFileOpened) {
+        showNoSaveOpen();
         return;
+    }
     updateData(true);
+    // Money typed below 0 is stored as 0, after the range message; the file's own money goes
+    // back as read even when it shows below 0.
+    if (m_lMoney < 0 && m_lMoney != m_lMoneyAsRead) {
+        m_lMoney = 0;
+        setText(IDC_MONEY, "0");
+    }
     const FileError error = saveTm4(m_strPathName, *this);
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);
@@ -267,6 +278,11 @@ void CNavloreView::OnItemEdit()
 }
 
 // --- The shared controls -----------------------------------------------------------------------
+
+int CNavloreView::editedValue(int shown, int stored, int lo, int hi)
+{
+    return shown == stored ? stored : std::clamp(shown, lo, hi);
+}
 
 int CNavloreView::selectedEntry(int count) const
 {

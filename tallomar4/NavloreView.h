@@ -63,6 +63,9 @@ public:
     // --- The loaded file (the rest of the working copy comes with Tm4WorkingCopy) ---
     std::string m_strPathName;
     bool m_bFileOpened = false;
+    // The money as the file held it; while the money edit still shows it, Save writes it back as
+    // read, even when it loads below 0 (2^31 and more).
+    std::int32_t m_lMoneyAsRead = 0;
 
     // --- State of the form ---
     int m_nMode = kModeNone;
@@ -106,6 +109,10 @@ private:
     void clearLabelsAndValues();
     // The list entry selected now, or -1 when there is none or it is not below count.
     int selectedEntry(int count) const;
+    // What apply stores from an edit that showed `stored`: `stored` itself while the edit still
+    // shows it, so that a value the person did not change goes back as it was read, even one
+    // outside lo..hi; a changed value is kept within lo..hi.
+    static int editedValue(int shown, int stored, int lo, int hi);
 
     // The steps of each mode. enter* runs after beginMode; show* and apply* act on the selected
     // list entry and do nothing without one; maximum* only sets the value variables.

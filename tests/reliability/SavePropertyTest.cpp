@@ -407,7 +407,11 @@ std::vector<Edit<SideStorySave>> lateralEdits()
             e.u16(slot + lateral::kSlotCrew, ship.crew);
             e.u8(slot + lateral::kSlotDurability, ship.durability);
             e.u8(slot + lateral::kSlotCannons, ship.cannons);
-            e.u8(slot + lateral::kSlotCannonCode, cannonCodeFromType(ship.cannonType));
+            // A code that already stands for the cannon type stays as the file has it.
+            const int code = file[slot + lateral::kSlotCannonCode];
+            e.u8(slot + lateral::kSlotCannonCode, cannonTypeFromCode(code) == ship.cannonType
+                                                      ? code
+                                                      : cannonCodeFromType(ship.cannonType));
             if (ship.tableIndex < lateral::kShipTableEntries) {
                 const auto entry =
                     lateral::kShipTable +
@@ -422,7 +426,6 @@ std::vector<Edit<SideStorySave>> lateralEdits()
                     e.u16(entry + lateral::kEntryMaxCargo, ship.maxCargo);
                 }
             }
-            (void)file;
             return "ship " + std::to_string(s);
         },
         [](WC& wc, const Bytes&, Rng& rng, Expected& e) {

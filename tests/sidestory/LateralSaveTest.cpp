@@ -272,8 +272,8 @@ TEST_F(LateralSaveTest, OnlyTouchedShipsAreWritten)
     const auto bytes = readFile(path);
 
     EXPECT_EQ(slice(bytes, slotAt(0), 9),
-              (std::vector<std::uint8_t>{0xE7, 0x03, 50, 60, 7, 8, 9, 3, 25}))
-        << "untouched values go back as read; no cannon is written as 25";
+              (std::vector<std::uint8_t>{0xE7, 0x03, 50, 60, 7, 8, 9, 3, 0}))
+        << "untouched values go back as read, the cannon code 0 (shown as none) included";
     EXPECT_EQ(slice(bytes, entryAt(3) + 15, 7),
               (std::vector<std::uint8_t>{10, image.bytes()[entryAt(3) + 16], 24, 0xE7, 0x03, 0x84,
                                          0x03}));
@@ -281,6 +281,32 @@ TEST_F(LateralSaveTest, OnlyTouchedShipsAreWritten)
         << "the ship's name is never written";
     EXPECT_EQ(slice(bytes, slotAt(1), 9 * 9), slice(image.bytes(), slotAt(1), 9 * 9));
     EXPECT_EQ(slice(bytes, entryAt(5), 22), slice(image.bytes(), entryAt(5), 22));
+}
+
+// A slot's cannon code is rewritten only when the cannon type differs from the one the code
+// stands for: codes outside 17..24 all stand for "none" and stay as they are.
+TEST_F(LateralSaveTest, CannonCodeChangesOnlyWithTheCannonType)
+{
+    struct Case {
+        int fileCode;
+        int cannonType;
+        int written;
+    };
+    const Case cases[] = {
+        {0, 8, 0},  {25, 8, 25}, {200, 8, 200}, {20, 3, 20},
+        {0, 0, 17}, {20, 7, 24}, {20, 8, 25},   {255, 2, 19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fileCode) + " as type " + std::to_string(c.cannonType));
+        auto image = LateralImage::playing(Protagonist::First);
+        image.ship(0, 3, 10, c.fileCode, "Victoria");
+        const auto path = write(image);
+        auto save = read(path);
+        save.ships[0].touched = 1;
+        save.ships[0].cannonType = c.cannonType;
+        ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+        EXPECT_EQ(readFile(path)[6542 + 8], c.written);
+    }
 }
 
 TEST_F(LateralSaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)

@@ -37,7 +37,7 @@ constexpr char kHong[] = "\xC8\xAB\xB1\xE6\xB5\xBF"; // 홍길동
 constexpr char kGwanseon[] = "\xB0\xFC\xBC\xB1";     // 관선
 
 // A save playing the first protagonist, with three ships: slot 0 and slot 1 of type 3 ("버스"),
-// slot 2 of type 5 ("라티나"). Slot 0 carries no cannon (code 0), which any write turns into 25.
+// slot 2 of type 5 ("라티나"). Slot 0 carries no cannon (code 0), which shows as "없음".
 LateralImage fleetImage()
 {
     auto image = LateralImage::playing(Protagonist::First);
@@ -230,12 +230,52 @@ TEST_F(TmLateralDlgTest, ShipSelectedOnceIsWrittenBackAsRead)
             EXPECT_EQ(d.text(id), text) << id;
         d.userClick(IDC_LAT_SAVE);
     });
-    const auto bytes = readFile(path);
-    // The selected ship went back whole; the only byte that shows it is "no cannon" as 25.
-    EXPECT_EQ(changedRanges(image.bytes(), bytes),
-              (std::vector<ByteRange>{{slotAt(0) + kSlotCannonCode, 1}}));
-    EXPECT_EQ(bytes[slotAt(0) + kSlotCannonCode], 25);
+    // The selected ship went back whole and as read, its cannon code 0 ("없음") included.
+    EXPECT_EQ(readFile(path), image.bytes());
     EXPECT_TRUE(m_host.messages.empty());
+}
+
+// The file's money is unsigned 32-bit: 2^31 and more shows as 2147483647 and goes back as read
+// while nobody changes it; a changed amount is written as typed (below 0 as 0).
+TEST_F(TmLateralDlgTest, MoneyGoesBackAsReadUnlessChanged)
+{
+    struct Case {
+        std::uint32_t inFile;
+        const char* typed; // nullptr: nothing typed
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {0x80000000, nullptr, 0x80000000}, {0xFFFFFFFF, nullptr, 0xFFFFFFFF},
+        {2147483647, nullptr, 2147483647}, {0xFFFFFFFF, "-1", 0},
+        {0x80000000, "100", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inFile) + " " + (c.typed ? c.typed : "untouched"));
+        auto image = fleetImage();
+        image.u16(6463, c.inFile & 0xFFFF).u16(6465, c.inFile >> 16);
+        const auto path = write(image);
+        open(path, [&c](CDialog& d) {
+            EXPECT_EQ(d.text(IDC_LAT_MONEY), "2147483647");
+            if (c.typed)
+                d.userType(IDC_LAT_MONEY, c.typed);
+            d.userClick(IDC_LAT_SAVE);
+        });
+        const ByteList stored{
+            static_cast<std::uint8_t>(c.stored), static_cast<std::uint8_t>(c.stored >> 8),
+            static_cast<std::uint8_t>(c.stored >> 16), static_cast<std::uint8_t>(c.stored >> 24)};
+        EXPECT_EQ(slice(readFile(path), 6463, 4), stored);
+    }
+}
+
+// The dialog is shown only with a save it has read; one without (as the snapshots show it) has
+// nothing to save and says so.
+TEST_F(TmLateralDlgTest, SaveWithNoSaveReadSaysSo)
+{
+    CTmLateralDlg dialog;
+    m_host.modalActions.push_back([](CDialog& d) { d.userClick(IDC_LAT_SAVE); });
+    dialog.DoModal();
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"파일에 저장할 수 없습니다.\n"
+                                                        "열려 있는 세이브파일이 없습니다."});
 }
 
 TEST_F(TmLateralDlgTest, ShipsOfOneTypeShareThePerTypeValues)

@@ -361,7 +361,8 @@ TEST_F(FormTest, SailCodesShowTheirEntryAndUnknownCodesShowNone)
     const Case cases[] = {
         {{1, 15, 0}, {"라틴세일", "스테이,스퀘어,톱세일", "없음"}, {1, 15, 0}},
         {{3, 5, 7}, {"스퀘어세일", "라틴,톱세일", "스퀘어,톱세일"}, {3, 5, 7}},
-        {{9, 2, -1}, {"스테이,스퀘어세일", "없음", "없음"}, {9, 0, 0}},
+        // Codes the table does not know show as "없음" and stay while they show.
+        {{9, 2, -1}, {"스테이,스퀘어세일", "없음", "없음"}, {9, 2, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codes[0]);
@@ -622,6 +623,106 @@ TEST_F(FormTest, CityValuesAreStoredWithinTheirBounds)
     EXPECT_EQ(view.text(IDC_VALUE2), "999999");
     EXPECT_EQ(view.text(IDC_VALUE3), "9999");
     EXPECT_EQ(view.text(IDC_VALUE4), "999999");
+}
+
+// With no faction name every share without a holder shows an empty label, like the player's
+// own; a faction whose name is the player's faction name shows that name. Apply takes neither
+// for a share the player just took.
+TEST_F(FormTest, ShareOwnersChangeOnlyForSharesThePlayerTakes)
+{
+    struct Case {
+        const char* what;
+        std::string faction;
+        std::array<std::pair<int, int>, 3> shares; // owner, percent
+        std::array<std::pair<int, int>, 3> stored; // after typing each percent + 1
+    };
+    const Case cases[] = {
+        {"no faction name", "", {{{26, 10}, {-1, 20}, {0, 30}}}, {{{26, 11}, {-1, 21}, {0, 31}}}},
+        {"a faction of the same name",
+         "세력 6",
+         {{{5, 40}, {0, 30}, {26, 0}}},
+         {{{5, 40}, {0, 31}, {26, 1}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = modeSave();
+        b.bytes(13924, cp949Bytes(c.faction) + '\0');
+        putShares(b, 3, c.shares);
+        open(b);
+        pick(IDC_BTN_CITY, 3);
+        for (int s = 0; s < 3; ++s)
+            type(IDC_SHARE1 + s, std::to_string(c.shares[static_cast<std::size_t>(s)].second + 1));
+        click(IDC_APPLY);
+        save();
+        const SaveImage image(test::readFile(path));
+        for (std::size_t s = 0; s < 3; ++s) {
+            EXPECT_EQ(image.i8(14246 + 2 * s), c.stored[s].first) << s;
+            EXPECT_EQ(image.i8(14247 + 2 * s), c.stored[s].second) << s;
+        }
+    }
+}
+
+// A value outside what a mode lets a person enter goes back with the bytes it was read with while
+// nobody changes it; a value typed over it is held to the mode's range.
+TEST_F(FormTest, OnlyChangedValuesAreHeldToTheModesRanges)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int entry;
+        std::size_t at; // the field in the file
+        std::size_t width;
+        std::uint32_t inFile;
+        int edit;
+        const char* typed;
+        std::uint32_t stored;
+        std::pair<std::size_t, int> owner{0, 0}; // share owner byte, when at is a percent
+    };
+    const Case cases[] = {
+        {"ability", IDC_BTN_CHARACTER, 1, 11386, 1, 200, IDC_VALUE1, "201", 100},
+        {"ability 6", IDC_BTN_CHARACTER, 1, 11391, 1, 255, IDC_VALUE6, "-3", 0},
+        {"durability", IDC_BTN_FLEET, 0, 24323, 2, 65535, IDC_VALUE1, "5000", 999},
+        {"commerce", IDC_BTN_CITY, 1, 14048, 2, 12000, IDC_VALUE1, "10000", 9999},
+        {"investment", IDC_BTN_CITY, 1, 14050, 4, 5000000, IDC_VALUE2, "1000000", 999999},
+        {"armament", IDC_BTN_CITY, 1, 14054, 2, 65535, IDC_VALUE3, "-1", 0},
+        {"investment of 2^31", IDC_BTN_CITY, 1, 14056, 4, 0x80000000, IDC_VALUE4, "7", 7},
+        {"free share of 0xFF",
+         IDC_BTN_CITY,
+         1,
+         14061,
+         1,
+         0xFF,
+         IDC_SHARE1,
+         "250",
+         100,
+         {14060, 26}},
+        {"player's share of 150", IDC_BTN_CITY, 1, 14063, 1, 150, IDC_SHARE2, "-20", 0, {14062, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = modeSave();
+        b.ship(0, 9);
+        if (c.owner.first != 0)
+            b.u8(c.owner.first, static_cast<std::uint32_t>(c.owner.second));
+        for (std::size_t i = 0; i < c.width; ++i)
+            b.u8(c.at + i, (c.inFile >> (8 * i)) & 0xFF);
+        open(b);
+        pick(c.mode, c.entry);
+        click(IDC_APPLY);
+        save();
+        EXPECT_TRUE(savedChanges().empty()) << "shown and applied, not changed";
+
+        type(c.edit, c.typed);
+        click(IDC_APPLY);
+        save();
+        std::map<std::size_t, int> expected;
+        for (std::size_t i = 0; i < c.width; ++i) {
+            const int byte = static_cast<int>((c.stored >> (8 * i)) & 0xFF);
+            if (byte != original[c.at + i])
+                expected[c.at + i] = byte;
+        }
+        EXPECT_EQ(savedChanges(), expected) << "typed " << c.typed;
+    }
 }
 
 TEST_F(FormTest, CityListHasBlankLinesForUnusedCities)

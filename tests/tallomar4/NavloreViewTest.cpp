@@ -208,14 +208,15 @@ TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
         expectResetForm(view);
         EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
 
-        // Nothing without a file: no selection, no apply, no save.
+        // Nothing without a file: no selection, no apply, and a save that says so.
         click(IDC_BTN_CITY);
         select(IDC_LIST, 0);
         type(IDC_VALUE1, "5");
         click(IDC_APPLY);
         save();
         EXPECT_EQ(view.m_cities[0].commerce, 0);
-        EXPECT_EQ(host.messages.size(), 1u);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1], "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다.");
         if (!badBytes.empty()) {
             EXPECT_EQ(test::readFile(bad), badBytes);
         }
@@ -278,12 +279,49 @@ TEST_F(FormTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(FormTest, SaveWithoutAFileRunsApplyOnly)
+TEST_F(FormTest, SaveWithoutAFileRunsApplyAndSaysThereIsNoSave)
 {
     type(IDC_MONEY, "100000000");
     save();
     // Apply's own check; no second one, since nothing is saved.
-    EXPECT_EQ(host.messages, std::vector<std::string>{messageRange(0, 99999999)});
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 messageRange(0, 99999999),
+                                 "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다."}));
+}
+
+// The file's money goes back as read, even when it shows below 0 (2^31 and more); money typed
+// below 0 is stored as 0 once the range messages are shown, and the edit then shows 0.
+TEST_F(FormTest, MoneyTypedBelowZeroIsStoredAsZero)
+{
+    struct Case {
+        std::uint32_t inFile;
+        const char* typed; // nullptr: nothing typed
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, nullptr, 0xFFFFFFFF},
+        {0x80000000, nullptr, 0x80000000},
+        {4321, "-1", 0},
+        {4321, "-2147483648", 0},
+        {0xFFFFFFFF, "-7", 0},
+        {4321, "100000000", 100000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inFile) + " " + (c.typed ? c.typed : "untouched"));
+        auto b = protagonistSave();
+        b.u32(23069, c.inFile);
+        open(b);
+        host.messages.clear();
+        if (c.typed)
+            type(IDC_MONEY, c.typed);
+        save();
+        EXPECT_EQ(SaveImage(test::readFile(path)).u32(23069), c.stored);
+        // Apply's check and the save's own.
+        EXPECT_EQ(host.messages, std::vector<std::string>(2, messageRange(0, 99999999)));
+        if (c.stored == 0) {
+            EXPECT_EQ(view.text(IDC_MONEY), "0");
+        }
+    }
 }
 
 TEST_F(FormTest, SaveChecksTheControlsAgainAfterApply)
