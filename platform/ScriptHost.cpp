@@ -2,6 +2,7 @@
 
 #include "platform/Framework.h"
 #include "platform/Json.h"
+#include "platform/Resources.h"
 
 #include <charconv>
 #include <istream>
@@ -67,6 +68,33 @@ const char* boolText(bool b)
     return b ? "true" : "false";
 }
 
+bool menuHolds(const std::vector<MenuItem>& items, int command)
+{
+    for (const auto& item : items) {
+        if (item.isPopup() ? menuHolds(item.items, command) : item.command == command)
+            return true;
+    }
+    return false;
+}
+
+// A command that the person can give the main window: an item of its menu or a key of its
+// accelerator table.
+bool isFrameCommand(const CFrameWnd& frame, int command)
+{
+    const auto& res = resources();
+    if (const auto menu = res.menus.find(frame.resourceId());
+        menu != res.menus.end() && menuHolds(menu->second.items, command))
+        return true;
+    if (const auto table = res.accelerators.find(frame.resourceId());
+        table != res.accelerators.end()) {
+        for (const auto& accelerator : table->second.entries) {
+            if (accelerator.command == command)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ScriptHost::ScriptHost(std::istream& script, std::ostream& out, std::ostream& err)
@@ -84,7 +112,7 @@ int ScriptHost::run(CWinApp& app)
         runLines(nullptr);
     } catch (const ScriptError& e) {
         m_out.flush();
-        m_err << "navlore: line " << m_lineNumber << ": " << e.what() << '\n';
+        m_err << "navlore: line " << m_lineNumber << ": " << validUtf8(e.what()) << '\n';
         return 1;
     }
     m_out.flush();
@@ -133,6 +161,9 @@ void ScriptHost::runLine(const std::string& line)
     if (verb == "file") {
         if (rest.empty())
             throw ScriptError("file needs a path");
+        // No file name holds a NUL byte; the system would see only the part before it.
+        if (rest.find('\0') != std::string::npos)
+            throw ScriptError("a file path cannot hold a NUL byte");
         m_fileAnswers.emplace_back(rest);
     } else if (verb == "file-cancel") {
         m_fileAnswers.emplace_back(std::nullopt);
@@ -142,6 +173,10 @@ void ScriptHost::runLine(const std::string& line)
             throw ScriptError("a dialog is open");
         if (!m_frame)
             throw ScriptError("no main window");
+        // An id from the menu or the accelerators that nothing handles does nothing, as the
+        // real keys do; any other id is no command a person can give.
+        if (!isFrameCommand(*m_frame, id))
+            throw ScriptError("command " + rest + " is in neither the menu nor the accelerators");
         m_frame->OnCommand(id);
     } else if (verb == "click") {
         const int id = toNumber(rest, "the control");

@@ -4,13 +4,14 @@
 // One command per line (blank lines and lines starting with # are skipped):
 //   file PATH        queue PATH as the answer to the next open-file dialog
 //   file-cancel      queue Cancel for the next open-file dialog
-//   command ID       a menu or accelerator command to the main window
+//   command ID       a command of the main window's menu or accelerator table
 //   click ID         click a push button or radio button of the top window
 //   type ID TEXT     replace the text of an edit (or a combo box's edit field)
 //   select ID INDEX  select an entry of a list box or combo box, as a person would
 //   key enter | key escape | close   Enter, Esc, the close box on the top dialog
 //   show [ID]        print one control of the top window, or all of them
-// Every event is printed as one JSON object per line (see the README).
+// Every event is printed as one JSON object per line (see the README), always as valid UTF-8:
+// bytes that are not UTF-8 (typed text, file paths) come out as U+FFFD.
 
 #include "platform/Host.h"
 

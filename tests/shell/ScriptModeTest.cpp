@@ -6,6 +6,7 @@ namespace navlore {
 namespace {
 
 using test::runScript;
+using namespace std::string_literals;
 
 TEST(ScriptModeTest, AboutBoxOpensShowsItsControlsAndCloses)
 {
@@ -21,7 +22,7 @@ TEST(ScriptModeTest, AboutBoxOpensShowsItsControlsAndCloses)
 TEST(ScriptModeTest, LinesThatCannotRunStopTheScriptWithTheirNumber)
 {
     struct Case {
-        const char* script;
+        std::string script;
         const char* err;
     };
     const Case cases[] = {
@@ -34,12 +35,43 @@ TEST(ScriptModeTest, LinesThatCannotRunStopTheScriptWithTheirNumber)
          "navlore: line 2: no such file: /nonexistent/savedat1.tm4\n"},
         {"frobnicate\n", "navlore: line 1: unknown command 'frobnicate'\n"},
         {"command 57665\nshow\n", "navlore: line 2: the main window is closed\n"},
+        {"command 4242\n",
+         "navlore: line 1: command 4242 is in neither the menu nor the accelerators\n"},
+        {"command 1072\n", // a button of the form, no command
+         "navlore: line 1: command 1072 is in neither the menu nor the accelerators\n"},
+        {"file /tmp/savedat1.tm4\0.txt\ncommand 57601\n"s,
+         "navlore: line 1: a file path cannot hold a NUL byte\n"},
     };
     for (const auto& c : cases) {
         const auto run = runScript(c.script);
         EXPECT_EQ(run.exitCode, 1) << c.script;
         EXPECT_EQ(run.err, c.err) << c.script;
     }
+}
+
+// Commands of the accelerator table that nothing handles (undo, cut, copy, paste, next pane) do
+// nothing, as the keys do.
+TEST(ScriptModeTest, AcceleratorsThatNothingHandlesDoNothing)
+{
+    const auto run = runScript("command 57643\ncommand 57635\ncommand 57634\ncommand 57637\n"
+                               "command 57680\ncommand 57681\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n");
+}
+
+// Typed text and file paths may hold any bytes; what the script prints is UTF-8 all the same.
+TEST(ScriptModeTest, BytesThatAreNotUtf8ComeOutAsReplacementCharacters)
+{
+    const auto run = runScript("type 1065 A\xFF\xC0\xAF\xED\xA0\x80"
+                               "B\xE2\x82\nshow 1065\n"
+                               "file /nonexistent/\xFEsavedat1.tm4\ncommand 57601\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("\"id\":1065,\"kind\":\"edit\",\"text\":\"A������B�\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"answer\":\"/nonexistent/�savedat1.tm4\""), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.err, "navlore: line 4: no such file: /nonexistent/�savedat1.tm4\n");
 }
 
 TEST(ScriptModeTest, TypingFollowsTheEditsLimitAndShowPrintsIt)
