@@ -34,3 +34,8 @@ NAVLORE_BUILD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libicu-dev qt6-b
 # Packages test.sh needs beyond the build: clang with the libFuzzer and sanitizer runtimes for the
 # fuzzers (the sanitizer build itself uses g++'s own runtimes).
 NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev)
+# Packages package.sh needs beyond the build: dpkg-buildflags, and dpkg-shlibdeps with file for
+# the Debian package's dependencies; rsvg-convert for the icon's PNG sizes.
+NAVLORE_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)
+# Packages that check the Debian package in test.sh.
+NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)

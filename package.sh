@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds Navlore's release packages into dist/: ./package.sh [KIND...]
+#
+#   deb    dist/navlore_<version>-1_amd64.deb, the Debian package (built in build-package/)
+#
+# Without arguments every kind is made. Each kind is one function package_<kind> below.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+navlore_install_packages "${NAVLORE_BUILD_PACKAGES[@]}" "${NAVLORE_PACKAGE_PACKAGES[@]}"
+
+package_deb() {
+    # A release build with Debian's own compiler and linker flags, hardening included; the build
+    # type None adds nothing to them, as Debian's own packaging does.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    local cxxflags ldflags
+    cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    ldflags=$(dpkg-buildflags --get LDFLAGS)
+    cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=None \
+        -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    # What the package holds, not the tests.
+    cmake --build build-package -j2 --target navlore navlore_qt navlore_desktop_files
+    rm -f build-package/navlore_*.deb dist/navlore_*.deb
+    (cd build-package && cpack -G DEB >/dev/null)
+    mkdir -p dist
+    mv build-package/navlore_*.deb dist/
+    ls dist/navlore_*.deb
+}
+
+kinds=("$@")
+[ ${#kinds[@]} -eq 0 ] && kinds=(deb)
+for kind in "${kinds[@]}"; do
+    if ! declare -F "package_$kind" >/dev/null; then
+        echo "package.sh: unknown kind '$kind'" >&2
+        exit 2
+    fi
+    "package_$kind"
+done
