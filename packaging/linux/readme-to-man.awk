@@ -14,9 +14,10 @@ function replaceAll(s, from, to,    out, i) {
     return out s
 }
 
-# Code is set in bold, with real minus signs; prose keeps its hyphens.
+# Code is set in bold, with real minus signs and a place to break the line after each comma;
+# prose keeps its hyphens.
 function code(s) {
-    return replaceAll(replaceAll(s, "\\", "\\e"), "-", "\\-")
+    return replaceAll(replaceAll(replaceAll(s, "\\", "\\e"), "-", "\\-"), ",", ",\\:")
 }
 
 function prose(s) {
@@ -52,6 +53,10 @@ function flush() {
 
 BEGIN {
     print ".TH NAVLORE 1 \"" date "\" \"Navlore " version "\" \"User Commands\""
+    # Ragged right and no hyphens: the long JSON lines would leave gaps in justified text, and
+    # code must read as typed.
+    print ".ad l"
+    print ".nh"
     print ".SH NAME"
     print "navlore \\- save-game editor for the Tallomar naval-trading series"
     print ".SH DESCRIPTION"
