@@ -4,7 +4,6 @@
 #include "minigames/T3mini_sphinx.h"
 #include "minigames/T4mini_coin.h"
 #include "platform/Host.h"
-#include "platform/SaveFile.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
 #include "shell/NavloreDoc.h"
@@ -13,11 +12,6 @@
 #include "tallomar4/NavloreView.h"
 
 namespace navlore {
-
-namespace {
-// Shown when the file named on the command line cannot be opened.
-constexpr const char* kFailedToOpenDoc = "문서를 열 수 없습니다.";
-} // namespace
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 
@@ -34,22 +28,12 @@ bool CNavloreApp::InitInstance()
     frame->setView(std::make_unique<CNavloreView>());
     m_pMainWnd = std::move(frame);
 
-    if (m_strCommandFile.empty()) {
-        newDocument();
-    } else {
-        // The document opens the file and reads nothing; only the title takes the file's name.
-        auto* doc = m_pMainWnd->document();
-        if (!doc->OnOpenDocument(m_strCommandFile)) {
-            host().messageBox(m_strCommandFile + "\n" + kFailedToOpenDoc,
-                              loadString(AFX_IDS_APP_TITLE));
-            return false;
-        }
-        doc->SetPathName(m_strCommandFile);
-        doc->SetTitle(fileNameOf(m_strCommandFile));
-        m_pMainWnd->OnUpdateFrameTitle();
-        m_pMainWnd->view()->OnInitialUpdate();
-    }
+    newDocument();
     m_pMainWnd->ShowWindow();
+    // A file named on the command line is opened by the form just as if it had been chosen in
+    // the Open dialog: the same reading, the same messages, and the document stays untitled.
+    if (!m_strCommandFile.empty())
+        static_cast<CNavloreView*>(m_pMainWnd->view())->openFile(m_strCommandFile);
     return true;
 }
 

@@ -5,8 +5,8 @@
 namespace navlore {
 
 // The document of the single document template. It holds nothing: the form keeps the Tallomar 4
-// working copy, and a file named on the command line is opened and nothing is read from it.
-// New-document initialisation and opening are the base class's.
+// working copy and opens a file named on the command line itself, so the document stays
+// untitled. New-document initialisation is the base class's.
 class CNavloreDoc final : public CDocument {};
 
 } // namespace navlore

@@ -135,7 +135,11 @@ void CNavloreView::OnFileOpen()
     const auto path = host().openFileDialog(kOpenFilter);
     if (!path)
         return;
+    openFile(*path);
+}
 
+void CNavloreView::openFile(const std::string& path)
+{
     // The form forgets what it showed; the mode stays, but its list is emptied below.
     m_strFirstName.clear();
     m_strMiddleName.clear();
@@ -147,7 +151,7 @@ void CNavloreView::OnFileOpen()
     m_nSaveSlot = 0;
     m_nShareChoice = m_nRecruit = m_nItemChoice = -1;
 
-    m_strPathName = *path;
+    m_strPathName = path;
     // The file is read whole in one go; a file that cannot be read, is too short or names no
     // protagonist leaves the working copy empty.
     const FileError error = loadTm4(m_strPathName, *this);

@@ -34,6 +34,9 @@ public:
 
     // File commands.
     void OnFileOpen();
+    // The Open command's work on a chosen file: reset, read, show, and the file error message
+    // when the file cannot be read. Also used for a file named on the command line.
+    void openFile(const std::string& path);
     void OnFileSave();
     // The other editors and the solvers.
     void OnEditTm3();

@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
+#include "tests/tallomar4/Tm4Builder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 using test::RecordingHost;
 using test::TempDir;
+using test::Tm4Builder;
 
 TEST(ShellTest, StartsUntitledWithTheFormWritten)
 {
@@ -23,30 +25,46 @@ TEST(ShellTest, StartsUntitledWithTheFormWritten)
     EXPECT_EQ(view->templateId(), IDD_NAVLORE_FORM);
 }
 
-TEST(ShellTest, AFileOnTheCommandLineOnlyNamesTheTitle)
+// The form opens a file named on the command line as its Open command would: the fields show
+// the save, the title keeps the untitled document, and a file it cannot read brings the Open
+// command's message while the window stays up.
+TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
 {
-    RecordingHost host;
     TempDir dir;
-    CNavloreApp app;
-    app.m_strCommandFile = dir.write("savedat1.tm4", Bytes(40000, 0));
-    ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(host.title, "savedat1.tm4 - Tallomar 에디터");
-    EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_FIRST_NAME), "");
-    EXPECT_TRUE(host.messages.empty());
-
-    RecordingHost host2;
-    CNavloreApp missing;
-    missing.m_strCommandFile = dir.path() + "/none.tm4";
-    EXPECT_FALSE(missing.InitInstance());
-    EXPECT_EQ(host2.messages.size(), 1u);
+    Tm4Builder save(1);
+    save.bytes(13871, std::string_view("\xB1\xE8\0", 3)); // first name "김"
+    {
+        RecordingHost host;
+        CNavloreApp app;
+        app.m_strCommandFile = dir.write("savedat3.tm4", save.data());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+        EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_FIRST_NAME), "김");
+        EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_SAVE_SLOT), "4"); // savedat3 is the fourth slot
+        EXPECT_TRUE(host.messages.empty());
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {{"savedat4.tm4", Bytes(10, 0)}, {"none.tm4", {}}};
+    for (const auto& r : refused) {
+        RecordingHost host;
+        CNavloreApp app;
+        app.m_strCommandFile =
+            r.bytes.empty() ? dir.path() + "/" + r.name : dir.write(r.name, r.bytes);
+        ASSERT_TRUE(app.InitInstance()) << r.name;
+        EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+        ASSERT_EQ(host.messages.size(), 1u) << r.name;
+        EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\n')),
+                  "Tallomar4 세이브파일을 열 수 없습니다.");
+        EXPECT_FALSE(app.m_pMainWnd->closed());
+    }
 }
 
 TEST(ShellTest, NewDocumentRewritesTheControlsAndTheTitle)
 {
     RecordingHost host;
-    TempDir dir;
     CNavloreApp app;
-    app.m_strCommandFile = dir.write("savedat2.tm4", Bytes(10, 0));
     ASSERT_TRUE(app.InitInstance());
     auto* view = app.m_pMainWnd->view();
     view->userType(IDC_MONEY, "777");
