@@ -30,6 +30,10 @@ bool CNavloreApp::InitInstance()
 
     newDocument();
     m_pMainWnd->ShowWindow();
+    // A player's name table that cannot be used is named once, at start; its built-in
+    // counterpart stands in.
+    for (const auto& problem : nameTableProblems())
+        host().messageBox(problem, loadString(AFX_IDS_APP_TITLE));
     // A file named on the command line is opened by the form just as if it had been chosen in
     // the Open dialog: the same reading, the same messages, and the document stays untitled.
     if (!m_strCommandFile.empty())

@@ -1,5 +1,10 @@
 #include "platform/Resources.h"
 
+#include "platform/UserData.h"
+#include "tests/support/TempFile.h"
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace navlore {
@@ -28,12 +33,82 @@ TEST(ResourcesTest, TheProgramsScriptHoldsEveryWindow)
 
 TEST(ResourcesTest, GameNameTablesHaveTheirSizes)
 {
-    EXPECT_EQ(characterNames().size(), 73u);
-    EXPECT_EQ(characterNames()[72], "[73]인물 73");
-    EXPECT_EQ(itemNames().size(), 208u);
-    EXPECT_EQ(itemNames()[201], "장비 41");
-    EXPECT_EQ(factionNames().size(), 24u);
-    EXPECT_EQ(protagonistNames().size(), 7u);
+    const auto builtIn = loadNameTables("");
+    EXPECT_EQ(builtIn.characters.size(), 73u);
+    EXPECT_EQ(builtIn.characters[72], "[73]인물 73");
+    EXPECT_EQ(builtIn.items.size(), 208u);
+    EXPECT_EQ(builtIn.items[201], "장비 41");
+    EXPECT_EQ(builtIn.factions.size(), 24u);
+    EXPECT_EQ(builtIn.protagonists.size(), 7u);
+    EXPECT_TRUE(builtIn.problems.empty());
+    EXPECT_EQ(characterNames(), builtIn.characters);
+}
+
+Bytes lines(int count, const std::string& prefix, const std::string& end = "\n")
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += prefix + std::to_string(i) + end;
+    return Bytes(text.begin(), text.end());
+}
+
+// A player's table takes the built-in one's place only when it has the table's number of lines
+// and is UTF-8; otherwise the built-in names stay and the message names the file.
+TEST(ResourcesTest, APlayersNameTablesReplaceTheBuiltInOnes)
+{
+    test::TempDir dir;
+    // Written on Windows: a byte order mark and CR LF line ends.
+    Bytes factions = {0xEF, 0xBB, 0xBF};
+    const auto body = lines(24, "카스티야 ", "\r\n");
+    factions.insert(factions.end(), body.begin(), body.end());
+    dir.write("faction_names.txt", factions);
+    dir.write("protagonist_names.txt", lines(7, "Hero "));
+    const auto characters = dir.write("character_names.txt", lines(72, "선원 "));
+    auto items = lines(208, "보물 ");
+    items[3] = 0xB1; // a code page 949 byte in the middle of the file
+    const auto itemsPath = dir.write("item_names.txt", items);
+
+    const auto t = loadNameTables(dir.path());
+    EXPECT_EQ(t.factions.size(), 24u);
+    EXPECT_EQ(t.factions[0], "카스티야 1");
+    EXPECT_EQ(t.factions[23], "카스티야 24");
+    EXPECT_EQ(t.protagonists[6], "Hero 7");
+    EXPECT_EQ(t.characters[72], "[73]인물 73");
+    EXPECT_EQ(t.items[201], "장비 41");
+    ASSERT_EQ(t.problems.size(), 2u);
+    EXPECT_EQ(t.problems[0], characters +
+                                 "\n72줄이라서 기본 이름을 씁니다. 한 줄에 이름 하나씩 73줄인 "
+                                 "UTF-8 텍스트여야 합니다.");
+    EXPECT_EQ(t.problems[1], itemsPath +
+                                 "\nUTF-8이 아닌 바이트가 있어 기본 이름을 씁니다. 한 줄에 이름 "
+                                 "하나씩 208줄인 UTF-8 텍스트여야 합니다.");
+}
+
+TEST(ResourcesTest, TheUserDataFolderFollowsTheEnvironment)
+{
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string keepData = savedData ? savedData : "";
+    const std::string keepHome = savedHome ? savedHome : "";
+    struct Case {
+        const char* dataHome; // nullptr: unset
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/data", "/home/p", "/data/navlore"},
+        {nullptr, "/home/p", "/home/p/.local/share/navlore"},
+        {"relative", "/home/p", "/home/p/.local/share/navlore"}, // not absolute: ignored
+        {"", "/home/p", "/home/p/.local/share/navlore"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        c.dataHome ? setenv("XDG_DATA_HOME", c.dataHome, 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(userDataFolder(), c.folder) << (c.dataHome ? c.dataHome : "(unset)");
+    }
+    savedData ? setenv("XDG_DATA_HOME", keepData.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedHome ? setenv("HOME", keepHome.c_str(), 1) : unsetenv("HOME");
 }
 
 TEST(ResourcesTest, ReportsSyntaxErrorsWithTheLine)
