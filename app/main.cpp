@@ -2,7 +2,7 @@
 //
 //   navlore [FILE]               the editor in real windows
 //   navlore --script FILE|-      script mode: a script plays the person (see the README)
-//   navlore --snapshot DIR       writes DIR/<template id>.png of every window, then quits
+//   navlore --snapshot DIR [FILE]  writes DIR/<template id>.png of every window, then quits
 //   navlore --quit-on-paint      quits when the main window is first painted (start-up timing)
 //   navlore --version, --help
 
@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage = "사용법: navlore [파일]\n"
                                "        navlore --script 파일|-\n"
-                               "        navlore --snapshot 폴더\n"
+                               "        navlore --snapshot 폴더 [파일]\n"
                                "        navlore --quit-on-paint [파일]\n"
                                "        navlore --version | --help\n";
 
@@ -30,8 +30,10 @@ constexpr const char* kHelp =
     "  navlore [파일]                   에디터를 창으로 엽니다 (" NAVLORE_TOOLKIT ")\n"
     "  navlore --script 파일|-          스크립트 모드: 창 없이 스크립트가 조작합니다\n"
     "                                   (파일 대신 -이면 표준 입력에서 읽습니다)\n"
-    "  navlore --snapshot 폴더          파일 없이 메인 창(101)과 모든 대화상자의\n"
-    "                                   첫 모습을 폴더/<템플릿 id>.png로 저장합니다\n"
+    "  navlore --snapshot 폴더 [파일]   메인 창(101)과 모든 대화상자의 첫 모습을\n"
+    "                                   폴더/<템플릿 id>.png로, 편집 모드마다의 메인 창을\n"
+    "                                   폴더/101-<모드>.png로 저장합니다\n"
+    "                                   (파일을 주면 먼저 엽니다)\n"
     "  navlore --quit-on-paint [파일]   메인 창이 처음 그려지면 끝냅니다\n"
     "                                   (시작 시간을 잴 때 씁니다)\n"
     "  navlore --version                버전과 이 빌드의 창 툴킷을 보여 줍니다\n"
@@ -130,7 +132,9 @@ int main(int argc, char** argv)
     if (first == "--script")
         return argc == 3 ? runScript(argv[2]) : usage();
     if (first == "--snapshot")
-        return argc == 3 ? runWindows(argc, argv, "snapshot", argv[2], nullptr) : usage();
+        return argc == 3 || argc == 4
+                   ? runWindows(argc, argv, "snapshot", argv[2], argc == 4 ? argv[3] : nullptr)
+                   : usage();
     if (first == "--quit-on-paint")
         return argc <= 3
                    ? runWindows(argc, argv, "quit-on-paint", nullptr, argc == 3 ? argv[2] : nullptr)

@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "platform/Window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -25,13 +27,17 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
+#include <cstdio>
 #include <vector>
 
 namespace navlore {
@@ -85,37 +91,55 @@ QIcon appIcon()
     return QIcon(pm);
 }
 
-// Dialog units to pixels for one dialog font, computed as the platform does: the average width
-// of the 52 Latin letters and the font's height.
-struct DialogUnits {
-    int baseX = 8;
-    int baseY = 16;
-    explicit DialogUnits(const QFont& font)
-    {
-        const QFontMetrics fm(font);
-        const int width = fm.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        baseX = (width / 26 + 1) / 2;
-        baseY = fm.height();
-    }
-    int x(int dlu) const { return (dlu * baseX + 2) / 4; }
-    int y(int dlu) const { return (dlu * baseY + 4) / 8; }
-    QRect rect(const ControlTemplate& t) const
-    {
-        return QRect(x(t.x), y(t.y), x(t.x + t.cx) - x(t.x), y(t.y + t.cy) - y(t.y));
-    }
-    QSize size(int cx, int cy) const { return QSize(x(cx), y(cy)); }
-};
+// Windows' MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
+int mulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    return static_cast<int>((product >= 0 ? product + c / 2 : product - c / 2) / c);
+}
+
+} // namespace
+
+DialogUnits::DialogUnits(const QFont& font)
+{
+    // As Windows does for a dialog's font: the average width of the 52 Latin letters, rounded,
+    // and the character cell's height (ascent and descent, no leading).
+    const QFontMetrics fm(font);
+    const int width = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseX = (width / 26 + 1) / 2;
+    baseY = fm.ascent() + fm.descent();
+}
+
+int DialogUnits::x(int dlu) const
+{
+    return mulDiv(dlu, baseX, 4);
+}
+
+int DialogUnits::y(int dlu) const
+{
+    return mulDiv(dlu, baseY, 8);
+}
+
+QRect DialogUnits::rect(const ControlTemplate& t) const
+{
+    // Position and size are mapped each on its own, as a dialog's controls are created.
+    return QRect(x(t.x), y(t.y), x(t.cx), y(t.cy));
+}
 
 QFont templateFont(const DialogTemplate& t)
 {
-    // Going straight to the installed Korean family spares the font database a failed lookup of
-    // the Windows name before its substitutes; any other name still goes through them.
+    // The template names a Windows font; its substitutes are the families actually drawn, the
+    // first for Latin letters and digits, the next for what the first lacks (Hangul).
     const auto substitutes = QFont::substitutes(qs(t.fontName));
-    QFont font(substitutes.isEmpty() ? qs(t.fontName) : substitutes.first());
-    font.setPointSize(t.fontPoints > 0 ? t.fontPoints : 9);
+    QFont font;
+    font.setFamilies(substitutes.isEmpty() ? QStringList{qs(t.fontName)} : substitutes);
+    // Windows asks for a character height of the template's points at 96 pixels per inch.
+    font.setPixelSize(mulDiv(t.fontPoints > 0 ? t.fontPoints : 9, 96, 72));
     return font;
 }
+
+namespace {
 
 // Menu and accelerator texts use & for the mnemonic, as Qt does.
 QKeySequence keySequence(const std::string& keys)
@@ -125,15 +149,159 @@ QKeySequence keySequence(const std::string& keys)
 
 } // namespace
 
-void installFontSubstitutions()
+namespace {
+
+// Fusion, with combo boxes that drop a list below themselves (as tall as the template allows)
+// instead of a menu over the whole screen.
+class HostStyle final : public QProxyStyle {
+public:
+    HostStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // The combo box's arrow button is as wide as a scroll bar, as on Windows; the face's text
+    // takes the rest inside a one-pixel frame.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
+    {
+        if (control == CC_ComboBox && (sub == SC_ComboBoxArrow || sub == SC_ComboBoxEditField)) {
+            const QRect r = option->rect;
+            const int arrow = std::min(r.width() / 2, 17);
+            if (sub == SC_ComboBoxArrow)
+                return visualRect(option->direction, r,
+                                  QRect(r.right() - arrow, r.top() + 1, arrow, r.height() - 2));
+            return visualRect(
+                option->direction, r,
+                QRect(r.left() + 2, r.top() + 2, r.width() - arrow - 3, r.height() - 4));
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+// A single-line edit as the platform draws one: a one-pixel border when the template asks for
+// one, and the text right inside it (Qt keeps two more pixels on each side).
+class EditField final : public QLineEdit {
+public:
+    EditField(bool border, QWidget* parent) : QLineEdit(parent), m_border(border)
+    {
+        setFrame(false);
+        const int inset = border ? -1 : -2;
+        setTextMargins(inset, 0, inset, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!m_border)
+            return;
+        QPainter p(this);
+        p.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    bool m_border;
+};
+
+// A group box as Windows draws one: an etched frame whose top edge runs through the middle of
+// the title's line, broken by the title near the left.
+class GroupFrame final : public QWidget {
+public:
+    explicit GroupFrame(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setTitle(const QString& title)
+    {
+        if (title != m_title) {
+            m_title = title;
+            update();
+        }
+    }
+    const QString& title() const { return m_title; }
+    // Where the title is drawn, in the box's coordinates (empty without a title).
+    QRect titleRect() const
+    {
+        if (m_title.isEmpty())
+            return {};
+        const QFontMetrics fm = fontMetrics();
+        const int indent = fm.averageCharWidth();
+        return QRect(indent, 0, fm.horizontalAdvance(m_title) + 2, fm.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const int top = fontMetrics().height() / 2;
+        const QRect frame = rect().adjusted(0, top, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(frame);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+        if (const QRect title = titleRect(); !title.isEmpty()) {
+            p.fillRect(title, palette().color(QPalette::Window));
+            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::WindowText));
+            p.drawText(title.adjusted(1, 0, 0, 0),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_title);
+        }
+    }
+
+private:
+    QString m_title;
+};
+
+// A combo box whose drop-down list is no taller than the template's dropped height (the part of
+// the template's height below the face).
+class ComboField final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    int droppedHeight() const { return m_droppedHeight; }
+    void setDroppedHeight(int height) { m_droppedHeight = height; }
+    void showPopup() override
+    {
+        const int row = std::max(1, view()->sizeHintForRow(0));
+        // The list's frame takes two pixels above and below.
+        setMaxVisibleItems(std::max(1, (m_droppedHeight - 4) / row));
+        QComboBox::showPopup();
+        if (QWidget* popup = view()->window();
+            popup != window() && popup->height() > m_droppedHeight)
+            popup->setFixedHeight(std::max(m_droppedHeight, row + 4));
+    }
+
+private:
+    int m_droppedHeight = 0;
+};
+
+} // namespace
+
+void prepareToolkit()
 {
-    // The templates name Windows' Korean fonts; draw them with the Nanum fonts.
-    QFont::insertSubstitutions(QStringLiteral("굴림"),
-                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")});
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setStyle(new HostStyle);
+    // The templates name Windows' Korean fonts. Their substitutes are chosen so that every text
+    // the program puts into a control fits it, as the templates were drawn for Windows' fonts:
+    // a condensed sans serif for Latin letters and digits with Nanum Gothic for Hangul in place
+    // of the proportional "굴림" and of "System", and the fixed-pitch Nanum Gothic Coding, whose
+    // Latin letters are half as wide as its Hangul, in place of "굴림체".
+    QFont::insertSubstitutions(QStringLiteral("굴림"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                        QStringLiteral("NanumGothic")});
     QFont::insertSubstitutions(QStringLiteral("굴림체"), {QStringLiteral("NanumGothicCoding"),
                                                           QStringLiteral("NanumGothic")});
-    QFont::insertSubstitutions(QStringLiteral("System"),
-                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")});
+    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                          QStringLiteral("NanumGothic")});
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
 }
 
 // Mirrors a framework window: one widget per control, placed by the template, kept in step with
@@ -145,10 +313,15 @@ public:
         const auto& t = window.dialogTemplate();
         setFont(templateFont(t));
         const DialogUnits du(font());
-        setFixedSize(du.size(t.cx, t.cy));
+        setFixedSize(du.x(t.cx), du.y(t.cy));
         m_widgets.reserve(window.controls().size());
         for (std::size_t i = 0; i < window.controls().size(); ++i)
             m_widgets.push_back(create(static_cast<int>(i), du));
+        for (QWidget* w : m_widgets) {
+            w->installEventFilter(this);
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+                combo->lineEdit()->installEventFilter(this);
+        }
         // Group boxes lie behind the controls they frame.
         for (std::size_t i = 0; i < m_widgets.size(); ++i) {
             if (window.controls()[i].kind == ControlKind::GroupBox)
@@ -173,6 +346,13 @@ public:
             m_window.setObserver(nullptr);
     }
 
+    QWidget* widgetAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_widgets.size())
+                   ? m_widgets[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+
     void controlChanged(int index) override { sync(index); }
     void focusChanged(int index) override
     {
@@ -186,7 +366,124 @@ public:
                 dlg, [dlg] { dlg->done(0); }, Qt::QueuedConnection);
     }
 
+protected:
+    // Tab and Shift+Tab visit the template's tab stops in template order, skipping hidden and
+    // disabled controls; entering a radio group lands on its checked button.
+    bool focusNextPrevChild(bool next) override
+    {
+        const int count = static_cast<int>(m_widgets.size());
+        int current = indexOfWidget(QApplication::focusWidget());
+        if (current < 0)
+            current = next ? count - 1 : 0;
+        for (int step = 1; step <= count; ++step) {
+            const int i = ((current + (next ? step : -step)) % count + count) % count;
+            const auto& c = m_window.controls()[static_cast<std::size_t>(i)];
+            if (!c.tmpl || !c.tmpl->hasStyle("tabstop") || !takesFocus(i))
+                continue;
+            int target = i;
+            if (c.kind == ControlKind::Radio) {
+                for (int r : radioGroup(i)) {
+                    if (m_window.controls()[static_cast<std::size_t>(r)].checked) {
+                        target = r;
+                        break;
+                    }
+                }
+            }
+            m_widgets[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
+                                                                       : Qt::BacktabFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int index = indexOfWidget(qobject_cast<QWidget*>(watched));
+        if (index < 0 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (c.kind != ControlKind::Radio)
+                return false;
+            moveInRadioGroup(index, key->key() == Qt::Key_Down || key->key() == Qt::Key_Right);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A push button with the focus is the one Enter presses, as on Windows; elsewhere
+            // Enter goes on to the dialog, which presses its default button.
+            if (c.kind != ControlKind::Button && c.kind != ControlKind::DefButton)
+                return false;
+            if (!key->isAutoRepeat())
+                userAction([&] { m_window.userClick(c.id); });
+            return true;
+        default:
+            return false;
+        }
+    }
+
 private:
+    int indexOfWidget(const QWidget* w) const
+    {
+        for (std::size_t i = 0; w && i < m_widgets.size(); ++i) {
+            if (w == m_widgets[i] || m_widgets[i]->isAncestorOf(w))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    bool takesFocus(int index) const
+    {
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        const QWidget* w = m_widgets[static_cast<std::size_t>(index)];
+        return c.enabled && c.visible && w->focusPolicy() != Qt::NoFocus;
+    }
+
+    // The radio buttons of the group that holds control index, in template order: a group runs
+    // from a control with the group style to the next one.
+    std::vector<int> radioGroup(int index) const
+    {
+        const auto& controls = m_window.controls();
+        int first = index;
+        while (first > 0 && !controls[static_cast<std::size_t>(first)].groupStart())
+            --first;
+        std::vector<int> radios;
+        for (int i = first; i < static_cast<int>(controls.size()); ++i) {
+            if (i > first && controls[static_cast<std::size_t>(i)].groupStart())
+                break;
+            if (controls[static_cast<std::size_t>(i)].kind == ControlKind::Radio)
+                radios.push_back(i);
+        }
+        return radios;
+    }
+
+    // The arrow keys move the focus and the check to the next or previous radio button of the
+    // group that can take them, round from the last to the first; they never leave the group.
+    void moveInRadioGroup(int index, bool forward)
+    {
+        const auto radios = radioGroup(index);
+        const auto at = std::find(radios.begin(), radios.end(), index);
+        if (at == radios.end())
+            return;
+        const int n = static_cast<int>(radios.size());
+        const int from = static_cast<int>(at - radios.begin());
+        for (int step = 1; step < n; ++step) {
+            const int r =
+                radios[static_cast<std::size_t>(((from + (forward ? step : -step)) % n + n) % n)];
+            if (!takesFocus(r))
+                continue;
+            m_widgets[static_cast<std::size_t>(r)]->setFocus(Qt::OtherFocusReason);
+            userAction([&] { m_window.userClick(idAt(r)); });
+            return;
+        }
+    }
+
     QWidget* create(int index, const DialogUnits& du)
     {
         const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
@@ -195,7 +492,8 @@ private:
         switch (c.kind) {
         case ControlKind::Static: {
             auto* label = new QLabel(this);
-            label->setWordWrap(true);
+            // A static of one line shows its text on that line; a multi-line one wraps it.
+            label->setWordWrap(t.hasStyle("multiline"));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setTextFormat(Qt::PlainText);
             w = label;
@@ -208,9 +506,8 @@ private:
             break;
         }
         case ControlKind::Edit: {
-            auto* edit = new QLineEdit(this);
+            auto* edit = new EditField(t.hasStyle("border"), this);
             edit->setReadOnly(t.hasStyle("readonly"));
-            edit->setFrame(t.hasStyle("border"));
             connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
                 userAction([&] { m_window.userType(idAt(index), utf8(text)); });
             });
@@ -236,8 +533,7 @@ private:
             break;
         }
         case ControlKind::GroupBox:
-            w = new QGroupBox(this);
-            w->setFocusPolicy(Qt::NoFocus);
+            w = new GroupFrame(this);
             break;
         case ControlKind::ListBox: {
             auto* list = new QListWidget(this);
@@ -250,10 +546,12 @@ private:
             break;
         }
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new ComboField(this);
             combo->setEditable(c.isComboWithEdit());
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setMaxVisibleItems(std::max(1, (du.y(t.cy) - du.y(12)) / du.y(9)));
+            // The face takes the style's height for the font; the rest of the template's height
+            // is the dropped list's.
+            combo->setDroppedHeight(du.y(t.cy) - std::max(combo->sizeHint().height(), du.y(12)));
             connect(combo, &QComboBox::activated, this, [this, index](int row) {
                 userAction([&] { m_window.userSelect(idAt(index), row); });
             });
@@ -269,13 +567,17 @@ private:
         }
         QRect r = du.rect(t);
         if (c.kind == ControlKind::ComboBox)
-            r.setHeight(std::max(w->sizeHint().height(), du.y(12)));
+            r.setHeight(du.y(t.cy) - static_cast<ComboField*>(w)->droppedHeight());
         if (c.kind == ControlKind::Icon)
             r.setSize(QSize(32, 32));
         w->setGeometry(r);
-        if (!t.hasStyle("tabstop") && c.kind != ControlKind::ListBox &&
-            c.kind != ControlKind::ComboBox)
-            w->setFocusPolicy(c.kind == ControlKind::Edit ? Qt::ClickFocus : Qt::NoFocus);
+        // Tab is handled by focusNextPrevChild; a control without a tab stop still takes the
+        // focus from a click (edits, list and combo boxes) or from the arrow keys (radio buttons).
+        if (!t.hasStyle("tabstop"))
+            w->setFocusPolicy(c.kind == ControlKind::Static || c.kind == ControlKind::Icon ||
+                                      c.kind == ControlKind::GroupBox
+                                  ? Qt::NoFocus
+                                  : Qt::ClickFocus);
         if (c.kind == ControlKind::Edit || c.kind == ControlKind::ComboBox)
             w->setAttribute(Qt::WA_InputMethodEnabled, true);
         return w;
@@ -310,14 +612,25 @@ private:
         const QString text = qs(c.text);
         switch (c.kind) {
         case ControlKind::Static:
-            static_cast<QLabel*>(w)->setText(wrappable(text));
+            if (c.tmpl && c.tmpl->hasStyle("multiline")) {
+                // The advice texts break their lines with pairs of line feeds, some inside a
+                // word: each pair is one line break of the text, not an empty line.
+                QString lines = text;
+                lines.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+                static_cast<QLabel*>(w)->setText(wrappable(lines));
+            } else {
+                static_cast<QLabel*>(w)->setText(text);
+            }
             break;
         case ControlKind::Icon:
             break;
         case ControlKind::Edit: {
             auto* edit = static_cast<QLineEdit*>(w);
-            if (edit->text() != text)
+            if (edit->text() != text) {
                 edit->setText(text);
+                // Shown from its start, as the platform's edit shows a text the program sets.
+                edit->setCursorPosition(0);
+            }
             break;
         }
         case ControlKind::Button:
@@ -331,7 +644,7 @@ private:
             break;
         }
         case ControlKind::GroupBox:
-            static_cast<QGroupBox*>(w)->setTitle(text);
+            static_cast<GroupFrame*>(w)->setTitle(text);
             break;
         case ControlKind::ListBox: {
             auto* list = static_cast<QListWidget*>(w);
@@ -379,6 +692,12 @@ private:
 std::unique_ptr<QWidget> createWindowWidget(Window& window, QWidget* parent)
 {
     return std::make_unique<WindowWidget>(window, parent);
+}
+
+QWidget* controlWidget(QWidget& windowWidget, int index)
+{
+    auto* w = dynamic_cast<WindowWidget*>(&windowWidget);
+    return w ? w->widgetAt(index) : nullptr;
 }
 
 namespace {
@@ -470,6 +789,9 @@ struct QtHost::Private {
     std::unique_ptr<MainWindow> mainWindow;
     WindowWidget* formView = nullptr;
     std::function<void(CDialog&, QWidget&)> dialogShownHook;
+    std::function<void(QFileDialog&)> fileDialogShownHook;
+    QString lastFolder;
+    bool quietMessages = false;
 };
 
 QtHost::QtHost() : d(std::make_unique<Private>()) {}
@@ -486,8 +808,22 @@ void QtHost::setDialogShownHook(std::function<void(CDialog&, QWidget&)> hook)
     d->dialogShownHook = std::move(hook);
 }
 
+void QtHost::setFileDialogShownHook(std::function<void(QFileDialog&)> hook)
+{
+    d->fileDialogShownHook = std::move(hook);
+}
+
+void QtHost::setQuietMessages(bool quiet)
+{
+    d->quietMessages = quiet;
+}
+
 void QtHost::messageBox(const std::string& text, const std::string& caption)
 {
+    if (d->quietMessages) {
+        std::fprintf(stderr, "navlore: %s\n", text.c_str());
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
@@ -504,12 +840,31 @@ std::optional<std::string> QtHost::openFileDialog(const std::string& filter)
         pattern = parts[1];
     }
     QFileDialog dialog(QApplication::activeWindow());
+    // Qt's own dialog everywhere, so that it is Korean and laid out the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setViewMode(QFileDialog::Detail);
     dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+    // The folder of the last file chosen in this run; the working folder at first.
+    if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
+        dialog.setDirectory(d->lastFolder);
+    dialog.resize(760, 460);
+    // Size, type and date take the width their texts need; the name takes the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        auto* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (d->fileDialogShownHook)
+        QTimer::singleShot(0, &dialog, [this, &dialog] { d->fileDialogShownHook(dialog); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return utf8(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+    const QFileInfo chosen(dialog.selectedFiles().first());
+    d->lastFolder = chosen.absolutePath();
+    return utf8(chosen.absoluteFilePath());
 }
 
 int QtHost::runModal(CDialog& dialog)
@@ -606,6 +961,29 @@ private:
     bool m_done = false;
 };
 
+// Writes a PNG of the main window in each edit mode of the form: the mode's button, the first
+// entry of the list, and the maximum where the mode has one.
+void snapshotModes(QWidget& main, navlore::Window& form, const QString& folder)
+{
+    struct Mode {
+        int button;
+        bool maximum;
+        const char* name;
+    };
+    static const Mode modes[] = {{1061, false, "character"},
+                                 {1064, true, "fleet"},
+                                 {1063, true, "city"},
+                                 {1062, false, "item"}};
+    for (const auto& mode : modes) {
+        form.userClick(mode.button);
+        form.userSelect(1060, 0);
+        if (mode.maximum)
+            form.userClick(1071);
+        QApplication::processEvents();
+        main.grab().save(folder + QStringLiteral("/101-%1.png").arg(QLatin1String(mode.name)));
+    }
+}
+
 // Writes a PNG of every dialog template as it first appears without a file.
 void snapshotDialogs(navlore::QtHost& host, navlore::CWinApp& app, const QString& folder)
 {
@@ -631,7 +1009,7 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, cons
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Navlore"));
-    navlore::installFontSubstitutions();
+    navlore::prepareToolkit();
     // The toolkit's own texts (the open-file dialog, the message box buttons) in Korean, like
     // the rest of the interface.
     QTranslator toolkitTexts;
@@ -654,8 +1032,11 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, cons
     if (how == "snapshot") {
         const QString folder = QString::fromLocal8Bit(modeArg);
         QDir().mkpath(folder);
-        if (auto* main = host.mainWindow())
+        host.setQuietMessages(true);
+        if (auto* main = host.mainWindow()) {
             main->grab().save(folder + QStringLiteral("/101.png"));
+            snapshotModes(*main, *app.m_pMainWnd->view(), folder);
+        }
         snapshotDialogs(host, app, folder);
     } else {
         code = QApplication::exec();

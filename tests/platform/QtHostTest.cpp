@@ -29,7 +29,7 @@ QApplication& app()
     static QApplication* a = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* created = new QApplication(argc, argv);
-        installFontSubstitutions();
+        prepareToolkit();
         return created;
     }();
     return *a;
