@@ -30,7 +30,7 @@ navlore_install_packages() {
 
 # Packages every build needs.
 NAVLORE_BUILD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libicu-dev qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev fonts-nanum qt6-translations-l10n)
+    libgtest-dev libgmock-dev fonts-nanum fonts-dejavu-extra qt6-translations-l10n)
 # Packages test.sh needs beyond the build: clang with the libFuzzer and sanitizer runtimes for the
 # fuzzers (the sanitizer build itself uses g++'s own runtimes).
 NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev)
