@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -279,6 +281,32 @@ public:
 
 private:
     int m_droppedHeight = 0;
+};
+
+// The open-file dialog's columns in Korean: the toolkit's translations leave the type ("Folder",
+// "tm4 File") and the date in English.
+class KoreanFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : korean.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("폴더");
+            return info.suffix().isEmpty() ? QStringLiteral("파일")
+                                           : info.suffix().toUpper() + QStringLiteral(" 파일");
+        default:
+            return korean.toString(info.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm"));
+        }
+    }
 };
 
 } // namespace
@@ -849,6 +877,7 @@ std::optional<std::string> QtHost::openFileDialog(const std::string& filter)
     // The folder of the last file chosen in this run; the working folder at first.
     if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
         dialog.setDirectory(d->lastFolder);
+    dialog.setProxyModel(new KoreanFileColumns(&dialog));
     dialog.resize(760, 460);
     // Size, type and date take the width their texts need; the name takes the rest.
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
