@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
