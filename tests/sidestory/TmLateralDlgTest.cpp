@@ -416,14 +416,21 @@ TEST_P(LearnAllTest, EverySaveWritesTheSkillsByte)
         d.userClick(IDC_LAT_LEARN_ALL);
         d.userClick(IDC_LAT_SAVE);
         EXPECT_EQ(readFile(path)[skills], 0x1F);
-        auto bytes = image.bytes();
-        bytes[skills] = 0x02; // the game learned and forgot in between
-        m_dir.write("oejeon.dat", bytes);
         d.userClick(IDC_LAT_SAVE);
         EXPECT_TRUE(d.isChecked(IDC_LAT_LEARN_ALL));
+
+        // The game learned and forgot in between: that file is not the one the dialog shows.
+        auto bytes = image.bytes();
+        bytes[skills] = 0x02;
+        m_dir.write("oejeon.dat", bytes);
+        m_host.messages.clear();
+        d.userClick(IDC_LAT_SAVE);
+        ASSERT_FALSE(m_host.messages.empty());
+        EXPECT_EQ(m_host.messages.back(),
+                  "파일에 저장할 수 없습니다.\n파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.");
     });
     const auto bytes = readFile(path);
-    EXPECT_EQ(bytes[skills], 0x1F);
+    EXPECT_EQ(bytes[skills], 0x02);
     EXPECT_EQ(bytes[other], image.bytes()[other]);
 }
 
@@ -518,7 +525,7 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
          [](const std::string& path) {
              std::filesystem::resize_file(path, kSideStoryMinFileSize - 1);
          },
-         "파일이 너무 짧습니다."},
+         "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         {"replaced by a folder",
          [](const std::string& path) {
              std::filesystem::remove(path);
