@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -524,6 +525,16 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
         {"cut short",
          [](const std::string& path) {
              std::filesystem::resize_file(path, kSideStoryMinFileSize - 1);
+         },
+         "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
+        // The save would otherwise go to the first protagonist's records of a file that plays
+        // the second, and leave both fame blocks in use.
+        {"replaced by a save of the other protagonist",
+         [](const std::string& path) {
+             const auto other = LateralImage::playing(Protagonist::Second).bytes();
+             std::ofstream(path, std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(other.data()),
+                        static_cast<std::streamsize>(other.size()));
          },
          "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         {"replaced by a folder",
