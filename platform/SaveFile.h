@@ -67,7 +67,8 @@ using BeforeWrite = std::function<FileError(const PendingSave&)>;
 
 // Patches a save file in place, all or nothing:
 //  1. opens the existing regular file for reading and writing (never creating or truncating it)
-//     and takes its exclusive lock (Locked when another program holds one);
+//     and takes its exclusive lock (Locked when another program holds one; on a file system
+//     that has no locks the save goes on unlocked);
 //  2. checks that it is still the file of `snapshot`, no shorter, with the same first
 //     snapshot.bytes.size() bytes (Changed otherwise; CannotRead when they cannot be read);
 //  3. calls edit on a copy of those bytes; an error from edit is returned, nothing written;
