@@ -56,7 +56,8 @@ struct Tm4Format {
     static constexpr const char* name = "Tallomar4";
     static Bytes image() { return fullTm4Image(); }
     static FileError open(const std::string& path, Copy& copy) { return loadTm4(path, copy); }
-    static FileError save(const std::string& path, const Copy& copy) { return saveTm4(path, copy); }
+    static FileError save(const std::string& path, Copy& copy) { return saveTm4(path, copy); }
+    static SaveSnapshot& snapshot(Copy& copy) { return copy.m_snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
     {
@@ -106,7 +107,8 @@ struct Tm3Format {
     static constexpr const char* name = "Tallomar3";
     static Bytes image() { return fullTm3Image(); }
     static FileError open(const std::string& path, Copy& copy) { return copy.Load(path); }
-    static FileError save(const std::string&, const Copy& copy) { return copy.Store(true); }
+    static FileError save(const std::string&, Copy& copy) { return copy.Store(true); }
+    static SaveSnapshot& snapshot(Copy& copy) { return copy.snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
     {
@@ -160,10 +162,11 @@ struct SideStoryFormat {
     {
         return ReadSideStorySave(path, copy);
     }
-    static FileError save(const std::string& path, const Copy& copy)
+    static FileError save(const std::string& path, Copy& copy)
     {
         return WriteSideStorySave(path, copy);
     }
+    static SaveSnapshot& snapshot(Copy& copy) { return copy.snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
     {
@@ -272,8 +275,10 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
     Format::edit(copies[1], scope, 1);
 
     // The bytes that go back and forth between the two value sets, and their span.
+    // Each save checks the file against what the last save wrote: the copies pass that on.
     Format::save(path, copies[1]);
     const auto withSet1 = test::readFile(path);
+    Format::snapshot(copies[0]) = Format::snapshot(copies[1]);
     Format::save(path, copies[0]);
     const auto withSet0 = test::readFile(path);
     const auto ranges = changedRanges(withSet0, withSet1);
@@ -291,6 +296,7 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
         const auto t0 = Clock::now();
         const bool floorOk = floorAccess(path, buffer, span, true);
         const double floor = secondsSince(t0);
+        Format::snapshot(copies[next]) = Format::snapshot(copies[1 - next]);
         const auto t1 = Clock::now();
         const auto error = Format::save(path, copies[next]);
         const double save = secondsSince(t1);

@@ -1,85 +1,66 @@
 #include "platform/SaveFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace navlore {
 
 namespace {
 
-// Owns a file descriptor for the span of one command.
-class Fd final {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
+FileAccess* g_access = nullptr;
 
-private:
-    int m_fd;
+// Reads exactly bytes.size() bytes at the start of the file. A read that fails anywhere is
+// CannotRead; a file that ends before them is TooShort.
+FileError readStart(FileHandle& file, Bytes& bytes)
+{
+    const auto got = file.readAt(0, bytes.data(), bytes.size());
+    if (!got)
+        return FileError::CannotRead;
+    return *got == bytes.size() ? FileError::None : FileError::TooShort;
+}
+
+// A range that a save began to write, and how many of its bytes reached the file.
+struct Written {
+    ByteRange range;
+    std::size_t length;
 };
 
-// O_NONBLOCK keeps a FIFO from blocking the open; O_NOCTTY keeps a terminal from becoming ours.
-// Neither O_CREAT nor O_TRUNC is ever given.
-int openExisting(const std::string& path, int access)
+// Puts the original bytes of every range that was written back, and flushes them.
+bool putBack(FileHandle& file, const Bytes& original, const std::vector<Written>& written)
 {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    bool ok = true;
+    for (const auto& w : written) {
+        if (w.length == 0)
+            continue;
+        ok = file.writeAt(w.range.offset, original.data() + w.range.offset, w.length) == w.length &&
+             ok;
+    }
+    return file.flush() && ok;
 }
 
-bool regularSize(int fd, std::size_t& size)
+// After a failed close the handle is gone: the file is opened again to put the bytes back,
+// provided that the path still leads to the same file.
+bool putBackByPath(const std::string& path, const FileIdentity& identity, const Bytes& original,
+                   const std::vector<Written>& written)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
+    if (!file)
         return false;
-    size = static_cast<std::size_t>(st.st_size);
-    return true;
-}
-
-bool readWhole(int fd, std::size_t size, Bytes& out)
-{
-    out.assign(size, 0);
-    std::size_t done = 0;
-    while (done < size) {
-        const auto n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    // A file that shrank under us is taken as it now is.
-    out.resize(done);
-    return true;
-}
-
-bool writeRange(int fd, const Bytes& bytes, ByteRange range)
-{
-    std::size_t done = 0;
-    while (done < range.length) {
-        const auto n = ::pwrite(fd, bytes.data() + range.offset + done, range.length - done,
-                                static_cast<off_t>(range.offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    const auto info = file->info();
+    if (!info || info->identity != identity)
+        return false;
+    const bool ok = putBack(*file, original, written);
+    return file->close() && ok;
 }
 
 } // namespace
+
+FileAccess& fileAccess()
+{
+    return g_access ? *g_access : platformFileAccess();
+}
+
+void setFileAccess(FileAccess* access)
+{
+    g_access = access;
+}
 
 std::string reasonText(FileError error)
 {
@@ -94,57 +75,108 @@ std::string reasonText(FileError error)
         return "파일이 너무 짧습니다.";
     case FileError::UnknownVariant:
         return "주인공을 알 수 없는 세이브파일입니다.";
+    case FileError::Changed:
+        return "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.";
+    case FileError::Locked:
+        return "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
+    case FileError::PartlyWritten:
+        return "파일이 일부만 저장되었습니다.";
     }
     return {};
 }
 
-ReadResult readSaveFile(const std::string& path, std::size_t minSize)
+ReadResult readSaveFile(const std::string& path, std::size_t needed)
 {
     ReadResult result;
-    Fd fd(openExisting(path, O_RDONLY));
-    std::size_t size = 0;
-    if (!fd.valid() || !regularSize(fd.get(), size)) {
+    auto file = fileAccess().open(path, FileAccessMode::Read);
+    const auto info = file ? file->info() : std::nullopt;
+    if (!info) {
         result.error = FileError::CannotRead;
         return result;
     }
-    if (size < minSize) {
+    if (info->size < needed) {
         result.error = FileError::TooShort;
         return result;
     }
-    Bytes bytes;
-    readWhole(fd.get(), size, bytes);
-    if (bytes.size() < minSize) {
-        result.error = FileError::TooShort;
+    Bytes bytes(needed, 0);
+    if (const auto error = readStart(*file, bytes); error != FileError::None) {
+        // The size said the bytes are there: a file that ends early is one that could not be read.
+        result.error = FileError::CannotRead;
         return result;
     }
+    // Nothing was written; a failing close of a file only read changes nothing.
+    (void)file->close();
+    result.snapshot = {info->identity, info->size, bytes};
     result.image = SaveImage(std::move(bytes));
     return result;
 }
 
-FileError patchSaveFile(const std::string& path, std::size_t minSize,
-                        const std::function<FileError(SaveImage&)>& edit)
+FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
+                        const std::function<FileError(SaveImage&)>& edit,
+                        const BeforeWrite& beforeWrite)
 {
-    Fd fd(openExisting(path, O_RDWR));
-    if (!fd.valid())
+    auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
+    if (!file)
         return FileError::CannotWrite;
-    std::size_t size = 0;
-    if (!regularSize(fd.get(), size))
-        return FileError::CannotWrite;
-    if (size < minSize)
-        return FileError::TooShort;
-    Bytes original;
-    readWhole(fd.get(), size, original);
-    if (original.size() < minSize)
-        return FileError::TooShort;
+    // A file system without locks still saves; only a lock that someone holds stops the save.
+    if (file->lockExclusive() == LockResult::HeldByOther)
+        return FileError::Locked;
 
-    SaveImage image(original);
+    const auto info = file->info();
+    if (!info)
+        return FileError::CannotRead;
+    if (info->identity != snapshot.identity || info->size < snapshot.size)
+        return FileError::Changed;
+    Bytes current(snapshot.bytes.size(), 0);
+    if (const auto error = readStart(*file, current); error != FileError::None)
+        return error == FileError::TooShort ? FileError::Changed : error;
+    if (current != snapshot.bytes)
+        return FileError::Changed;
+
+    SaveImage image(current);
     if (const auto error = edit(image); error != FileError::None)
         return error;
-
-    for (const auto& range : changedRanges(original, image.bytes())) {
-        if (!writeRange(fd.get(), image.bytes(), range))
-            return FileError::CannotWrite;
+    const auto& edited = image.bytes();
+    const auto ranges = changedRanges(current, edited);
+    if (beforeWrite) {
+        if (const auto error = beforeWrite({path, *file, *info, current, edited, ranges});
+            error != FileError::None)
+            return error;
     }
+
+    std::vector<Written> written;
+    written.reserve(ranges.size());
+    bool ok = true;
+    for (const auto& range : ranges) {
+        const auto length = file->writeAt(range.offset, edited.data() + range.offset, range.length);
+        written.push_back({range, length});
+        if (length != range.length) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && !ranges.empty())
+        ok = file->flush();
+    if (!ok) {
+        const bool nothingWritten =
+            written.empty() || (written.size() == 1 && written[0].length == 0);
+        if (nothingWritten) {
+            (void)file->close();
+            return FileError::CannotWrite;
+        }
+        // Once the original bytes are flushed back, the file is as it was whatever close says.
+        const bool restored = putBack(*file, current, written);
+        (void)file->close();
+        return restored ? FileError::CannotWrite : FileError::PartlyWritten;
+    }
+    if (!file->close()) {
+        if (ranges.empty())
+            return FileError::CannotWrite;
+        return putBackByPath(path, info->identity, current, written) ? FileError::CannotWrite
+                                                                     : FileError::PartlyWritten;
+    }
+
+    snapshot = {info->identity, info->size, edited};
     return FileError::None;
 }
 

@@ -170,13 +170,15 @@ FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
         type.maxCapacity = wordAt(image, base + kTypeMaxCapacity);
     }
 
+    save.snapshot = read.snapshot;
     out = std::move(save);
     return FileError::None;
 }
 
-FileError WriteSideStorySave(const std::string& path, const SideStorySave& save)
+FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
+                             const BeforeWrite& beforeWrite)
 {
-    return patchSaveFile(path, kSideStoryMinFileSize, [&save](SaveImage& image) {
+    const auto edit = [&save](SaveImage& image) {
         if (save.protagonist == Protagonist::Undetermined)
             return FileError::UnknownVariant;
         const auto p = recordBase(save.protagonist);
@@ -217,7 +219,8 @@ FileError WriteSideStorySave(const std::string& path, const SideStorySave& save)
             image.putClampedU16(base + kTypeMaxCapacity, type.maxCapacity);
         }
         return FileError::None;
-    });
+    };
+    return patchSaveFile(path, save.snapshot, edit, beforeWrite);
 }
 
 } // namespace navlore

@@ -172,9 +172,13 @@ struct SideStorySave {
     int learnAll = -1; // 0 = learn all skills chosen (writes 0x1F), -1 = not chosen
     std::array<LateralShip, lateral::kSlotCount> ships{};
     std::array<LateralShipType, lateral::kShipTypeCount> shipTypes{};
+    // The file as last read or written; a save goes ahead only while the file still matches it,
+    // so `protagonist` is always the one the file on disk plays.
+    SaveSnapshot snapshot;
 };
 
-// Reads the save at `path` into `out`. Returns CannotRead (cannot be opened, not a regular file),
+// Reads the save at `path` (its first kSideStoryMinFileSize bytes, kept in out.snapshot) into
+// `out`. Returns CannotRead (cannot be opened, not a regular file),
 // TooShort (under kSideStoryMinFileSize bytes) or UnknownVariant (the protagonist cannot be told);
 // on any error `out` is left as it was.
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
@@ -182,12 +186,13 @@ FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
 // Writes the working copy back into the save at `path` in place, into the records of
 // `save.protagonist`: the protagonist's values, the skills byte when learnAll is 0, the fleet slot
 // and ship-table entry of every touched ship, and all 25 ship types. Only bytes whose value
-// changes reach the disk; a slot's cannon code stays as the file has it while it stands for the
-// ship's cannonType (any code outside 17..24 stands for 8, "없음"). A number outside its field
-// is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as that maximum). Returns
-// CannotWrite or TooShort when the file cannot be opened for writing or is shorter than
-// kSideStoryMinFileSize, and UnknownVariant when `save.protagonist` is Undetermined; in each case
-// nothing is written.
-FileError WriteSideStorySave(const std::string& path, const SideStorySave& save);
+// changes reach the disk, all or nothing (patchSaveFile); a slot's cannon code stays as the file
+// has it while it stands for the ship's cannonType (any code outside 17..24 stands for 8, "없음").
+// A number outside its field is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as
+// that maximum). Nothing is written when the file cannot be opened for writing (CannotWrite), is
+// locked (Locked), is no longer the file of `save.snapshot` (Changed), or when `save.protagonist`
+// is Undetermined (UnknownVariant). On success `save.snapshot` holds what was written.
+FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
+                             const BeforeWrite& beforeWrite = {});
 
 } // namespace navlore

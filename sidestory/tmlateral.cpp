@@ -153,6 +153,7 @@ FileError CTmLateralDlg::load(const std::string& path)
     m_lAdventureFame = save.adventureFame;
     m_strName1 = save.name1;
     m_strName2 = save.name2;
+    m_snapshot = std::move(save.snapshot);
     return FileError::None;
 }
 
@@ -183,6 +184,7 @@ SideStorySave CTmLateralDlg::workingCopy() const
     save.learnAll = m_nLearnAll;
     save.ships = m_ships;
     save.shipTypes = m_shipTypes;
+    save.snapshot = m_snapshot;
     return save;
 }
 
@@ -292,7 +294,10 @@ void CTmLateralDlg::OnSaveSideStory()
         showNoSaveOpen();
         return;
     }
-    const auto error = WriteSideStorySave(m_strPathName, workingCopy());
+    auto save = workingCopy();
+    const auto error = WriteSideStorySave(m_strPathName, save);
+    // After a save the file holds what was written: the next save checks against that.
+    m_snapshot = std::move(save.snapshot);
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }

@@ -38,6 +38,8 @@ public:
     // The protagonist the save was read as; every save writes this protagonist's records, even
     // when the fames in the file no longer tell it.
     Protagonist m_protagonist = Protagonist::Undetermined;
+    // The file as last read or saved; a save goes ahead only while the file still matches it.
+    SaveSnapshot m_snapshot;
     int m_nCurShip = -1; // ship whose values the ship fields show; -1 = none yet
     // The money as the file held it (unsigned 32-bit); saved back as read while m_lMoney still
     // shows it.

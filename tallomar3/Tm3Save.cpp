@@ -97,6 +97,7 @@ FileError Tm3SaveData::Load(const std::string& filePath)
 
     Tm3SaveData data;
     data.path = filePath;
+    data.snapshot = read.snapshot;
     for (int entry = 0; entry < kFleetEntries; ++entry) {
         const auto type = image.i8(shipBase(entry) + kShipType);
         if (type < 0 || type >= kShipTypeCount)
@@ -130,9 +131,9 @@ FileError Tm3SaveData::Load(const std::string& filePath)
     return FileError::None;
 }
 
-FileError Tm3SaveData::Store(bool writeFleet) const
+FileError Tm3SaveData::Store(bool writeFleet, const BeforeWrite& beforeWrite)
 {
-    return patchSaveFile(path, kTm3MinFileSize, [this, writeFleet](SaveImage& image) {
+    const auto edit = [this, writeFleet](SaveImage& image) {
         if (writeFleet) {
             const int count = std::clamp(shipCount, 0, kFleetEntries);
             for (int k = 0; k < count; ++k)
@@ -161,7 +162,8 @@ FileError Tm3SaveData::Store(bool writeFleet) const
         for (std::size_t i = 0; i < kSkillCount; ++i)
             image.putClampedU8(kSkillLevel + i, skillLevel[i]);
         return FileError::None;
-    });
+    };
+    return patchSaveFile(path, snapshot, edit, beforeWrite);
 }
 
 } // namespace navlore

@@ -111,10 +111,13 @@ struct Tm3SaveData {
     int debt = 0;
     std::string name1;
     std::string name2;
+    // The file as last read or stored; a store goes ahead only while the file still matches it.
+    SaveSnapshot snapshot;
 
-    // Reads every known field of the file at `path` and records the path. On failure (CannotRead:
-    // missing, not a regular file or unreadable; TooShort: under kTm3MinFileSize bytes) the
-    // working copy is left exactly as it was and the error is returned.
+    // Reads every known field of the file at `path` (its first kTm3MinFileSize bytes, kept in
+    // `snapshot`) and records the path. On failure (CannotRead: missing, not a regular file or
+    // unreadable; TooShort: under kTm3MinFileSize bytes) the working copy is left exactly as it
+    // was and the error is returned.
     FileError Load(const std::string& path);
 
     // Writes the protagonist fields, and with writeFleet the ships 0 .. shipCount - 1, back into
@@ -122,9 +125,11 @@ struct Tm3SaveData {
     // class code are written only when its typeChanged is 1 and the type is 0..7; ship names are
     // never written. A number outside its field is written clamped to the field (below 0 as 0,
     // above 255, 65535 or 16777215 as that maximum). Names longer than 18 bytes are cut to 18.
-    // Returns CannotWrite or TooShort, having written nothing, when the file cannot be opened for
-    // writing or is shorter than kTm3MinFileSize.
-    FileError Store(bool writeFleet) const;
+    // All or nothing (patchSaveFile): returns CannotWrite, Locked or Changed, having written
+    // nothing, when the file cannot be opened for writing, is locked by another program or is no
+    // longer the file of `snapshot`; CannotWrite or PartlyWritten when a write failed. On success
+    // `snapshot` holds what was written.
+    FileError Store(bool writeFleet, const BeforeWrite& beforeWrite = {});
 };
 
 } // namespace navlore

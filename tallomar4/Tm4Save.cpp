@@ -242,13 +242,16 @@ FileError loadTm4(const std::string& path, Tm4WorkingCopy& out)
         clearWorkingCopy(out);
         return read.error;
     }
-    return decodeTm4(read.image, out);
+    const auto error = decodeTm4(read.image, out);
+    if (error == FileError::None)
+        out.m_snapshot = std::move(read.snapshot);
+    return error;
 }
 
-FileError saveTm4(const std::string& path, const Tm4WorkingCopy& wc)
+FileError saveTm4(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite)
 {
-    return patchSaveFile(path, kMinFileSize,
-                         [&wc](SaveImage& image) { return encodeTm4(wc, image); });
+    return patchSaveFile(
+        path, wc.m_snapshot, [&wc](SaveImage& image) { return encodeTm4(wc, image); }, beforeWrite);
 }
 
 int saveSlotFromFileName(std::string_view fileName)

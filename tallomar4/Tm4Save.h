@@ -226,6 +226,8 @@ struct Tm4WorkingCopy {
     int m_nShipCount = 0;
     std::array<CityEntry, 97> m_cities{};
     std::array<ItemEntry, 208> m_items{};
+    // The file as last read or saved; a save goes ahead only while the file still matches it.
+    SaveSnapshot m_snapshot;
 };
 
 // Empties the strings and zeroes every number, marker and record.
@@ -243,14 +245,16 @@ FileError decodeTm4(const SaveImage& image, Tm4WorkingCopy& out);
 // still carry the signature of wc.m_nVariant (UnknownVariant); on failure image is untouched.
 FileError encodeTm4(const Tm4WorkingCopy& wc, SaveImage& image);
 
-// Reads the save file at path into out; out is cleared on any failure
-// (CannotRead, TooShort, UnknownVariant).
+// Reads the first tm4::kMinFileSize bytes of the save file at path into out and keeps them in
+// out.m_snapshot; out is cleared on any failure (CannotRead, TooShort, UnknownVariant).
 FileError loadTm4(const std::string& path, Tm4WorkingCopy& out);
 
 // Patches the working copy into the existing save file at path, writing back only the bytes that
-// change. Nothing is written when the file cannot be opened for writing (CannotWrite), has become
-// too short (TooShort) or no longer carries the loaded protagonist's signature (UnknownVariant).
-FileError saveTm4(const std::string& path, const Tm4WorkingCopy& wc);
+// change, all or nothing (patchSaveFile). Nothing is written when the file cannot be opened for
+// writing (CannotWrite), is locked (Locked), is no longer the file of wc.m_snapshot (Changed) or
+// no longer carries the loaded protagonist's signature (UnknownVariant). On success
+// wc.m_snapshot holds what was written.
+FileError saveTm4(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite = {});
 
 // The save slot shown for a file: the code of the eighth character of its name (folder stripped)
 // minus 47, so savedat0.tm4 is slot 1 and savedat9.tm4 slot 10; 0 for a name shorter than eight.

@@ -1,6 +1,8 @@
 // How the Tallomar 4 form's Open and Save use the save file, counted by watching the system calls
-// of a child process that runs the command: one open, one size query, one read, one close, and
-// for a save one write per separate changed byte range (none when nothing changed).
+// of a child process that runs the command: one open, two size queries (is it a regular file;
+// its identity and length), one read, one close; a save also takes the file's lock, reads the
+// file once more to check it, writes once per separate changed byte range and flushes once when
+// it wrote anything.
 
 #include "tests/performance/FileAccessTracer.h"
 
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/syscall.h>
 #include <vector>
 
 namespace navlore::test {
@@ -36,14 +39,23 @@ Bytes savedImage()
     return image.bytes();
 }
 
-FileCalls expectedCalls(int writes)
+FileCalls expectedOpenCalls()
 {
     FileCalls calls;
     calls.opens = 1;
-    calls.sizeQueries = 1;
+    calls.sizeQueries = 2;
     calls.reads = 1;
-    calls.writes = writes;
     calls.closes = 1;
+    return calls;
+}
+
+FileCalls expectedSaveCalls(int writes)
+{
+    auto calls = expectedOpenCalls();
+    calls.others[SYS_flock] = 1;
+    calls.writes = writes;
+    if (writes > 0)
+        calls.others[SYS_fdatasync] = 1;
     return calls;
 }
 
@@ -83,7 +95,7 @@ TEST_F(FileAccessTest, OpenReadsTheFileOnceAndWritesNothing)
     if (run.status == TraceResult::Status::NotTraceable)
         GTEST_SKIP() << "this system does not allow ptrace";
     ASSERT_EQ(run.status, TraceResult::Status::Traced);
-    EXPECT_EQ(run.calls, expectedCalls(0)) << describe(run.calls);
+    EXPECT_EQ(run.calls, expectedOpenCalls()) << describe(run.calls);
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -125,7 +137,8 @@ TEST_F(FileAccessTest, SaveWritesOncePerChangedRangeAndNothingWhenNothingChanged
 
         const auto ranges = changedRanges(original, readFile(path));
         EXPECT_EQ(static_cast<int>(ranges.size()), c.changedRanges);
-        EXPECT_EQ(run.calls, expectedCalls(static_cast<int>(ranges.size()))) << describe(run.calls);
+        EXPECT_EQ(run.calls, expectedSaveCalls(static_cast<int>(ranges.size())))
+            << describe(run.calls);
     }
 }
 

@@ -1,19 +1,24 @@
 // What happens to the file, and what the person is told, when the file is not what the editor
-// left: made read-only, removed, cut short or replaced by a folder between Open and Save; a FIFO,
-// a folder or a device picked in the open dialog. And two places that must simply work: a folder
-// with a Korean name, and a symbolic link to the save.
+// left: made read-only, removed, cut short, rewritten, replaced or its link repointed between Open
+// and Save; a disk that fails to read, write, flush or close; another program's lock; a FIFO, a
+// folder or a device picked in the open dialog. And places that must simply work: a folder with a
+// Korean name, a symbolic link to the save, a save of 64 GiB, several saves from one Open.
 
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveGenerators.h"
+#include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -39,6 +44,23 @@ void writeBytes(const std::string& path, const Bytes& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Overwrites the file's bytes without truncating it or replacing it, as a game saving would.
+void writeInPlace(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readStart(const std::string& path, std::size_t length)
+{
+    Bytes bytes(length);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // Runs body as an ordinary user. Root writes to read-only files anyway, so under root (as in CI)
@@ -86,60 +108,259 @@ protected:
     std::string path;
 };
 
-// Each spoils the file on disk between Open and Save, and checks what is at the path afterwards.
+// Each spoils the file at the path between Open and Save, as a game writing its save, a person
+// copying saves around or a failing disk would, and checks what the path holds afterwards.
 struct SaveFault {
     const char* what;
     FileError reason;
-    std::function<void(const std::string& path)> spoil;
-    std::function<void(const std::string& path, const Bytes& file)> check;
+    std::function<void(const std::string& path, const Bytes& other, const std::string& dir)> spoil;
+    std::function<void(const std::string& path, const Bytes& file, const Bytes& other)> check;
+    bool openedThroughLink = false; // the path is a symbolic link to <dir>/slot1/<name>
 };
 
+void unchanged(const std::string& p, const Bytes& file, const Bytes&)
+{
+    EXPECT_TRUE(sameBytes(file, readFile(p)));
+}
+void holdsTheOtherSave(const std::string& p, const Bytes&, const Bytes& other)
+{
+    EXPECT_TRUE(sameBytes(other, readFile(p)));
+}
+
 const SaveFault kSaveFaults[] = {
-    {"removed", FileError::CannotWrite, [](const std::string& p) { fs::remove(p); },
-     [](const std::string& p, const Bytes&) {
+    {"removed", FileError::CannotWrite,
+     [](const std::string& p, const Bytes&, const std::string&) { fs::remove(p); },
+     [](const std::string& p, const Bytes&, const Bytes&) {
          EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << "the save created the file again";
      }},
-    {"cut short", FileError::TooShort, [](const std::string& p) { fs::resize_file(p, 1000); },
-     [](const std::string& p, const Bytes& file) {
-         EXPECT_TRUE(sameBytes(Bytes(file.begin(), file.begin() + 1000), readFile(p)));
-     }},
     {"replaced by a folder", FileError::CannotWrite,
-     [](const std::string& p) {
+     [](const std::string& p, const Bytes&, const std::string&) {
          fs::remove(p);
          fs::create_directory(p);
      },
-     [](const std::string& p, const Bytes&) {
+     [](const std::string& p, const Bytes&, const Bytes&) {
          EXPECT_TRUE(fs::is_directory(p));
          EXPECT_TRUE(fs::is_empty(p));
      }},
+    {"cut short", FileError::Changed,
+     [](const std::string& p, const Bytes&, const std::string&) { fs::resize_file(p, 1000); },
+     [](const std::string& p, const Bytes& file, const Bytes&) {
+         EXPECT_TRUE(sameBytes(Bytes(file.begin(), file.begin() + 1000), readFile(p)));
+     }},
+    {"rewritten in place by the game", FileError::Changed,
+     [](const std::string& p, const Bytes& other, const std::string&) { writeInPlace(p, other); },
+     holdsTheOtherSave},
+    {"another save renamed over it", FileError::Changed,
+     [](const std::string& p, const Bytes& other, const std::string& d) {
+         writeBytes(d + "/new", other);
+         fs::rename(d + "/new", p);
+     },
+     holdsTheOtherSave},
+    {"a copy with the same bytes renamed over it", FileError::Changed,
+     [](const std::string& p, const Bytes&, const std::string& d) {
+         fs::copy_file(p, d + "/copy");
+         fs::rename(d + "/copy", p);
+     },
+     unchanged},
+    {"its link pointed to another slot's save", FileError::Changed,
+     [](const std::string& p, const Bytes& other, const std::string& d) {
+         fs::create_directory(d + "/slot2");
+         writeBytes(d + "/slot2/save", other);
+         fs::remove(p);
+         fs::create_symlink(d + "/slot2/save", p);
+     },
+     [](const std::string& p, const Bytes& file, const Bytes& other) {
+         EXPECT_TRUE(sameBytes(other, readFile(p)));
+         EXPECT_TRUE(sameBytes(
+             file, readFile(fs::path(p).parent_path() / "slot1" / fs::path(p).filename())));
+     },
+     true},
 };
 
-// The save is refused with the editor's message, the spoiled path stays as it was spoiled, and
-// the editor goes on: once the file is back, the next save in the same window writes it.
+// The save is refused with the editor's message and writes nothing anywhere; the editor goes on:
+// once the file is back, opening it again and saving writes it.
 TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
 {
     for (const auto& fault : kSaveFaults) {
         SCOPED_TRACE(fault.what);
-        writeBytes(path, file);
+        fs::remove_all(path);
+        fs::remove_all(dir.path() + "/slot1");
+        fs::remove_all(dir.path() + "/slot2");
+        if (fault.openedThroughLink) {
+            fs::create_directory(dir.path() + "/slot1");
+            writeBytes(dir.path() + "/slot1/" + name(), file);
+            fs::create_symlink(dir.path() + "/slot1/" + name(), path);
+        } else {
+            writeBytes(path, file);
+        }
         EditorDriver editor(GetParam());
+        const auto other = withRewrite(file, editor.moneyBytes(file, 777));
         const bool opened = editor.open(path, [&](OpenEditor& e) {
             ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
-            fault.spoil(path);
+            fault.spoil(path, other, dir.path());
             e.save();
-            ASSERT_FALSE(editor.host.messages.empty());
-            EXPECT_EQ(editor.host.messages.back(),
-                      std::string(kCannotSaveFile) + "\n" + reasonText(fault.reason));
-            fault.check(path, file);
-
-            fs::remove_all(path);
-            writeBytes(path, file);
-            const auto messages = editor.host.messages.size();
-            e.save();
-            EXPECT_EQ(editor.host.messages.size(), messages);
-            EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
+            EXPECT_EQ(editor.host.messages,
+                      std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                                               reasonText(fault.reason)});
+            fault.check(path, file, other);
         });
         EXPECT_TRUE(opened);
+
+        fs::remove_all(path);
+        writeBytes(path, file);
+        editor.host.messages.clear();
+        EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
+            ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
+            e.save();
+        }));
+        EXPECT_TRUE(editor.host.messages.empty());
+        EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
     }
+}
+
+// One Open, several saves: each save checks the file against what the last one wrote.
+TEST_P(FileFaultTest, RepeatedSavesFromOneOpenWork)
+{
+    writeBytes(path, file);
+    EditorDriver editor(GetParam());
+    EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
+        for (const std::uint32_t money : {1u, 0u, 99u, kTypedMoney}) {
+            ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(money)));
+            e.save();
+            EXPECT_TRUE(sameBytes(
+                withRewrite(savedWithoutEdits(GetParam(), file), editor.moneyBytes(file, money)),
+                readFile(path)));
+        }
+    }));
+    EXPECT_TRUE(editor.host.messages.empty());
+}
+
+// Failures of the disk itself, through a file access that fails on purpose: at Open nothing is
+// shown of a file that could not be read whole, at Save the file ends as it was (or the person is
+// told that it is not) and the editor says why.
+TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
+{
+    struct Case {
+        const char* what;
+        bool atOpen;
+        test::FileFaults faults;
+        FileError reason;
+        bool unchanged;
+    };
+    const std::uint64_t lastNeeded = GetParam() == SaveFormat::Tallomar4   ? 33036
+                                     : GetParam() == SaveFormat::Tallomar3 ? 19779
+                                                                           : 17185;
+    const Case cases[] = {
+        {"a read at the start fails at Open",
+         true,
+         {.readFailsAt = 0},
+         FileError::CannotRead,
+         true},
+        {"a read of the last needed byte fails at Open",
+         true,
+         {.readFailsAt = lastNeeded},
+         FileError::CannotRead,
+         true},
+        {"a read fails at Save", false, {.readFailsAt = 0}, FileError::CannotRead, true},
+        {"the write fails", false, {.writeFails = 1}, FileError::CannotWrite, true},
+        {"the disk fills up during the write and nothing can be put back",
+         false,
+         {.writeFails = 1, .laterWritesFail = true, .failingWriteHalfDone = true},
+         FileError::PartlyWritten,
+         false},
+        {"the flush fails", false, {.flushFails = 1}, FileError::CannotWrite, true},
+        {"the close fails", false, {.closeFails = 1}, FileError::CannotWrite, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, file);
+        EditorDriver editor(GetParam());
+        std::optional<test::FaultyFileAccess> faulty;
+        if (c.atOpen) {
+            faulty.emplace(c.faults);
+            EXPECT_FALSE(editor.open(path));
+            EXPECT_EQ(editor.host.messages, std::vector<std::string>{editor.cannotOpenLine() +
+                                                                     "\n" + reasonText(c.reason)});
+        } else {
+            EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
+                ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
+                faulty.emplace(c.faults);
+                e.save();
+                faulty.reset();
+                EXPECT_EQ(editor.host.messages,
+                          std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                                                   reasonText(c.reason)});
+                if (c.unchanged) {
+                    EXPECT_TRUE(sameBytes(file, readFile(path)));
+                    // The editor goes on: the next save writes the file.
+                    e.save();
+                    EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
+                } else {
+                    EXPECT_FALSE(sameBytes(file, readFile(path)));
+                }
+            }));
+        }
+    }
+}
+
+// Another program holds a lock on the save: the save writes nothing and says so; once the lock
+// is gone the next save writes.
+TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
+{
+    writeBytes(path, file);
+    EditorDriver editor(GetParam());
+    EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
+        ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
+        int ready[2], release[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(release[0], &c, 1);
+            ::_exit(0);
+        }
+        char locked = 0;
+        EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+        EXPECT_EQ(locked, 1);
+        e.save();
+        EXPECT_EQ(editor.host.messages,
+                  std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                                           reasonText(FileError::Locked)});
+        EXPECT_TRUE(sameBytes(file, readFile(path)));
+
+        char c = 0;
+        EXPECT_EQ(::write(release[1], &c, 1), 1);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        for (int fd : {ready[0], ready[1], release[0], release[1]})
+            ::close(fd);
+        e.save();
+        EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
+    }));
+}
+
+// A save of any length opens and saves: only the bytes the format needs are read.
+TEST_P(FileFaultTest, A64GiBSparseSaveOpensAndSaves)
+{
+    constexpr std::uintmax_t k64GiB = 64ull << 30;
+    writeBytes(path, file);
+    std::error_code error;
+    fs::resize_file(path, k64GiB, error);
+    if (error)
+        GTEST_SKIP() << "this file system holds no 64 GiB file: " << error.message();
+    EditorDriver editor(GetParam());
+    EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
+        ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
+        e.save();
+    }));
+    EXPECT_TRUE(editor.host.messages.empty());
+    EXPECT_EQ(fs::file_size(path), k64GiB);
+    EXPECT_TRUE(sameBytes(savedWithMoney(editor), readStart(path, file.size())));
+    fs::remove(path);
 }
 
 // Root may write to a read-only file, so this one runs as an ordinary user.

@@ -251,7 +251,7 @@ TEST_F(LateralSaveTest, OpeningAndSavingChangesNothing)
     auto image = LateralImage::playing(Protagonist::Second);
     image.ship(0, 3, 10, 0, "Victoria").ship(1, 39, 30, 99, "Odd").ship(2, 200, 0, 20, "");
     const auto path = write(image);
-    const auto save = read(path);
+    auto save = read(path);
     ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
     EXPECT_EQ(readFile(path), image.bytes());
 }
@@ -485,7 +485,7 @@ TEST_F(LateralSaveTest, WriteRefusesAndWritesNothing)
 
     const Bytes shortFile(image.bytes().begin(), image.bytes().end() - 1);
     const auto shortPath = m_dir.write("short.dat", shortFile);
-    EXPECT_EQ(WriteSideStorySave(shortPath, save), FileError::TooShort);
+    EXPECT_EQ(WriteSideStorySave(shortPath, save), FileError::Changed) << "another file";
     EXPECT_EQ(readFile(shortPath), shortFile);
 
     const auto path = write(image);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -416,14 +417,21 @@ TEST_P(LearnAllTest, EverySaveWritesTheSkillsByte)
         d.userClick(IDC_LAT_LEARN_ALL);
         d.userClick(IDC_LAT_SAVE);
         EXPECT_EQ(readFile(path)[skills], 0x1F);
-        auto bytes = image.bytes();
-        bytes[skills] = 0x02; // the game learned and forgot in between
-        m_dir.write("oejeon.dat", bytes);
         d.userClick(IDC_LAT_SAVE);
         EXPECT_TRUE(d.isChecked(IDC_LAT_LEARN_ALL));
+
+        // The game learned and forgot in between: that file is not the one the dialog shows.
+        auto bytes = image.bytes();
+        bytes[skills] = 0x02;
+        m_dir.write("oejeon.dat", bytes);
+        m_host.messages.clear();
+        d.userClick(IDC_LAT_SAVE);
+        ASSERT_FALSE(m_host.messages.empty());
+        EXPECT_EQ(m_host.messages.back(),
+                  "파일에 저장할 수 없습니다.\n파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.");
     });
     const auto bytes = readFile(path);
-    EXPECT_EQ(bytes[skills], 0x1F);
+    EXPECT_EQ(bytes[skills], 0x02);
     EXPECT_EQ(bytes[other], image.bytes()[other]);
 }
 
@@ -518,7 +526,17 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
          [](const std::string& path) {
              std::filesystem::resize_file(path, kSideStoryMinFileSize - 1);
          },
-         "파일이 너무 짧습니다."},
+         "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
+        // The save would otherwise go to the first protagonist's records of a file that plays
+        // the second, and leave both fame blocks in use.
+        {"replaced by a save of the other protagonist",
+         [](const std::string& path) {
+             const auto other = LateralImage::playing(Protagonist::Second).bytes();
+             std::ofstream(path, std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(other.data()),
+                        static_cast<std::streamsize>(other.size()));
+         },
+         "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         {"replaced by a folder",
          [](const std::string& path) {
              std::filesystem::remove(path);

@@ -523,7 +523,7 @@ TEST_F(Tm3DlgTest, SaveRefusesAFileThatCannotBeWritten)
     };
     const Case cases[] = {
         {true, "파일에 저장할 수 없습니다.\n파일을 쓸 수 없습니다."},
-        {false, "파일에 저장할 수 없습니다.\n파일이 너무 짧습니다."},
+        {false, "파일에 저장할 수 없습니다.\n파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
     };
     for (const auto& c : cases) {
         m_host.messages.clear();

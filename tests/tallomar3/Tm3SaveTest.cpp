@@ -364,7 +364,7 @@ TEST_F(Tm3SaveTest, StoreRefusesAndWritesNothing)
 
     Bytes shortFile(image.bytes().begin(), image.bytes().end() - 1);
     data.path = m_dir.write("short.cds", shortFile);
-    EXPECT_EQ(data.Store(true), FileError::TooShort);
+    EXPECT_EQ(data.Store(true), FileError::Changed) << "another file";
     EXPECT_EQ(readFile(data.path), shortFile);
 }
 

@@ -234,8 +234,8 @@ TEST_F(FormTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
     };
     const Case cases[] = {
         {"gone", "파일을 쓸 수 없습니다."},
-        {"shorter", "파일이 너무 짧습니다."},
-        {"other protagonist", "주인공을 알 수 없는 세이브파일입니다."},
+        {"shorter", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
+        {"other protagonist", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

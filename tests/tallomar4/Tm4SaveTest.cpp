@@ -579,9 +579,9 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
         FileError error;
     };
     const Case cases[] = {
-        {"now too short", Tm4Builder(1, 33036).data(), FileError::TooShort},
-        {"another protagonist", Tm4Builder(2).data(), FileError::UnknownVariant},
-        {"no protagonist", Tm4Builder(0).signature(0x12, 0x9A).data(), FileError::UnknownVariant},
+        {"now too short", Tm4Builder(1, 33036).data(), FileError::Changed},
+        {"another protagonist", Tm4Builder(2).data(), FileError::Changed},
+        {"no protagonist", Tm4Builder(0).signature(0x12, 0x9A).data(), FileError::Changed},
         {"removed", {}, FileError::CannotWrite},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,80 @@
+#pragma once
+
+// The few file operations that save files need, behind an interface so that each platform brings
+// its own and tests can put a faulty one in front of the real one. What to read, what to check and
+// how to undo a failed save is decided once, in SaveFile.cpp, above this interface.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace navlore {
+
+// Which file a handle refers to, whatever path led to it: the device (volume) and the file's
+// number on it (inode, file index).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct FileInfo {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+};
+
+enum class FileAccessMode { Read, ReadWrite };
+
+enum class LockResult {
+    Locked,      // this handle holds the file's exclusive lock until it is closed
+    HeldByOther, // another program (or another handle) holds a lock on the file
+    Failed,      // locks cannot be taken here (the file system does not support them, ...)
+};
+
+// One open file. Every offset is absolute; nothing depends on a current position. The handle is
+// closed by close() or, without telling whether that worked, by its destructor.
+class FileHandle {
+public:
+    virtual ~FileHandle() = default;
+
+    // The file's identity and its size now; nullopt when they cannot be queried.
+    virtual std::optional<FileInfo> info() = 0;
+    // Reads up to length bytes at offset into buffer, as many as there are before the end of the
+    // file. Returns how many were read (fewer than length only at the end of the file), or
+    // nullopt when a read failed.
+    virtual std::optional<std::size_t> readAt(std::uint64_t offset, std::uint8_t* buffer,
+                                              std::size_t length) = 0;
+    // Writes length bytes at offset. Returns how many were written before an error stopped the
+    // write (a full disk, an I/O error); length when all were.
+    virtual std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data,
+                                std::size_t length) = 0;
+    // Makes the written data durable on the disk (POSIX fdatasync, Win32 FlushFileBuffers).
+    virtual bool flush() = 0;
+    // Takes an exclusive advisory lock on the whole file without waiting for it.
+    virtual LockResult lockExclusive() = 0;
+    // Closes the file (and releases its lock); false when the system reports an error. The handle
+    // must not be used afterwards.
+    virtual bool close() = 0;
+};
+
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    // Opens an existing regular file. Never creates or truncates a file, never blocks (a FIFO or
+    // a device is refused at once) and never makes a terminal the program's own. nullptr when the
+    // path names nothing, something that is not a regular file, or a file that cannot be opened
+    // with that access.
+    virtual std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) = 0;
+};
+
+// The platform's own file access (FileAccessPosix.cpp or FileAccessWin32.cpp).
+FileAccess& platformFileAccess();
+
+// The file access every save file goes through: the platform's, unless a test installed another
+// (a wrapper that injects faults). setFileAccess(nullptr) puts the platform's back.
+FileAccess& fileAccess();
+void setFileAccess(FileAccess* access);
+
+} // namespace navlore

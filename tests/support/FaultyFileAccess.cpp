@@ -1,0 +1,77 @@
+#include "tests/support/FaultyFileAccess.h"
+
+namespace navlore::test {
+
+namespace {
+
+class FaultyFile final : public FileHandle {
+public:
+    FaultyFile(FaultyFileAccess& access, std::unique_ptr<FileHandle> real)
+        : m_access(access), m_real(std::move(real))
+    {}
+
+    std::optional<FileInfo> info() override { return m_real->info(); }
+
+    std::optional<std::size_t> readAt(std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t length) override
+    {
+        const auto& at = m_access.faults.readFailsAt;
+        if (at && *at >= offset && *at < offset + length)
+            return std::nullopt;
+        return m_real->readAt(offset, buffer, length);
+    }
+
+    std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t length) override
+    {
+        const int n = ++m_access.writes;
+        const auto& f = m_access.faults;
+        if (f.writeFails == 0 || n < f.writeFails || (n > f.writeFails && !f.laterWritesFail))
+            return m_real->writeAt(offset, data, length);
+        if (f.failingWriteHalfDone && n == f.writeFails)
+            return m_real->writeAt(offset, data, length / 2);
+        return 0;
+    }
+
+    bool flush() override
+    {
+        if (++m_access.flushes == m_access.faults.flushFails) {
+            (void)m_real->flush(); // the data may or may not have reached the disk
+            return false;
+        }
+        return m_real->flush();
+    }
+
+    LockResult lockExclusive() override { return m_real->lockExclusive(); }
+
+    bool close() override
+    {
+        const bool closed = m_real->close();
+        return ++m_access.closes == m_access.faults.closeFails ? false : closed;
+    }
+
+private:
+    FaultyFileAccess& m_access;
+    std::unique_ptr<FileHandle> m_real;
+};
+
+} // namespace
+
+FaultyFileAccess::FaultyFileAccess(FileFaults f) : faults(f)
+{
+    setFileAccess(this);
+}
+
+FaultyFileAccess::~FaultyFileAccess()
+{
+    setFileAccess(nullptr);
+}
+
+std::unique_ptr<FileHandle> FaultyFileAccess::open(const std::string& path, FileAccessMode mode)
+{
+    auto real = platformFileAccess().open(path, mode);
+    if (!real)
+        return nullptr;
+    return std::make_unique<FaultyFile>(*this, std::move(real));
+}
+
+} // namespace navlore::test

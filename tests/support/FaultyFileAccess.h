@@ -1,0 +1,38 @@
+#pragma once
+
+// A file access for tests that goes to the real files through the platform's own and fails the
+// operations it is told to fail, as a failing disk, a full file system or a network share would.
+// Installed for the span of one scope: every save file opened meanwhile goes through it.
+
+#include "platform/FileAccess.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace navlore::test {
+
+struct FileFaults {
+    std::optional<std::uint64_t> readFailsAt = std::nullopt; // a read covering it fails
+    int writeFails = 0;                // the n-th write (counted from 1 over all files) fails
+    bool laterWritesFail = false;      // and every write after it, so that nothing can be put back
+    bool failingWriteHalfDone = false; // the failing write first writes half its bytes (disk full)
+    int flushFails = 0;                // the n-th flush fails
+    int closeFails = 0;                // the n-th close fails (after closing the file)
+};
+
+class FaultyFileAccess final : public FileAccess {
+public:
+    explicit FaultyFileAccess(FileFaults faults);
+    ~FaultyFileAccess() override; // puts the platform's file access back
+    FaultyFileAccess(const FaultyFileAccess&) = delete;
+    FaultyFileAccess& operator=(const FaultyFileAccess&) = delete;
+
+    std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override;
+
+    FileFaults faults;
+    int writes = 0; // writes, flushes and closes seen so far
+    int flushes = 0;
+    int closes = 0;
+};
+
+} // namespace navlore::test
