@@ -48,10 +48,10 @@ int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::
     const auto result = reliability::runEditorSession(format, workFolder(), file, choices);
     if (result.faults.empty())
         return 0;
-    std::fprintf(stderr, "\n%s: %zu-byte file, %s, %d actions%s\n",
+    std::fprintf(stderr, "\n%s: %zu-byte file, %s, %d actions, before the last save: %s\n",
                  std::string(reliability::formatName(format)).c_str(), file.size(),
                  result.accepted ? "accepted" : "refused", result.actions,
-                 result.tampered ? ", spoiled before the last save" : "");
+                 result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
     for (const auto& fault : result.faults)
         std::fprintf(stderr, "  %s\n", fault.c_str());
     std::abort();

@@ -2,7 +2,9 @@
 
 // What the three fuzzers share. One fuzz input is a save file followed by the choices of the
 // person who works on it: the last kChoiceBytes bytes (or fewer, for a shorter input) are the
-// choices, everything before them is the file.
+// choices, everything before them is the file. The first choice byte selects what another
+// program does to the file between Open and the last Save (reliability::chooseSpoil: its value
+// modulo 16; 1 to 6 spoil the file, 0 and the rest leave it alone).
 
 #include "tests/reliability/SaveFields.h"
 

@@ -10,6 +10,7 @@
 #include "tests/support/RecordingHost.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -101,29 +102,87 @@ public:
             fault(std::string(when) + ": no message told the person");
     }
 
-    // The last save: plain, or on a file spoiled on disk just before it.
-    void lastSave(Choices& choices, const std::function<bool()>& save)
+    // The last save: plain, or on a file that another program spoiled on disk just before it.
+    void lastSave(Choices& choices, Spoil spoil, const std::function<bool()>& save)
     {
-        const auto kind = choices.below(8);
-        if (kind > 1 || (kind == 1 && m_format != SaveFormat::Tallomar4)) {
+        if (spoil == Spoil::None) {
             if (save())
                 checkSaved("the last save");
             return;
         }
-        Bytes spoiled = m_file;
-        if (kind == 0) {
-            // Cut below the editor's shortest file.
-            spoiled.resize(choices.below(static_cast<std::uint32_t>(minFileSize(m_format))));
-        } else {
-            // Another program overwrote the protagonist's signature.
-            spoiled[tm4::kSignature] = 0;
-            spoiled[tm4::kSignature + 1] = 0;
-        }
-        writeFile(m_path, spoiled);
+        // The file as the earlier saves of the session left it.
+        const Bytes now = readWhole(m_path);
+        if (!spoilFile(choices, spoil, now))
+            return;
         m_result.tampered = true;
+        const auto spoiled = readWhole(m_path);
         const auto before = m_host.messages.size();
         if (save())
-            checkRefused("a save on a spoiled file", spoiled, before, "저장할 수 없습니다");
+            checkRefused((std::string("a save on a file ") + spoilName(spoil)).c_str(), spoiled,
+                         before, "파일을 연 뒤에 내용이 바뀌었습니다");
+    }
+
+    // Does to the file what another program would; false (and a fault) when the system refused.
+    bool spoilFile(Choices& choices, Spoil spoil, const Bytes& now)
+    {
+        namespace fs = std::filesystem;
+        const auto min = minFileSize(m_format);
+        std::error_code ec;
+        switch (spoil) {
+        case Spoil::None:
+            return false;
+        case Spoil::CutShort:
+            fs::resize_file(m_path, choices.below(static_cast<std::uint32_t>(min)), ec);
+            break;
+        case Spoil::LostSignature: {
+            Bytes spoiled = now;
+            spoiled[tm4::kSignature] = 0;
+            spoiled[tm4::kSignature + 1] = 0;
+            writeFile(m_path, spoiled);
+            break;
+        }
+        case Spoil::Changed: {
+            // A byte that the editor read, so that the change is one a save must see.
+            Bytes spoiled = now;
+            spoiled[choices.below(static_cast<std::uint32_t>(min))] ^=
+                static_cast<std::uint8_t>(1 + choices.below(255));
+            writeFile(m_path, spoiled);
+            break;
+        }
+        case Spoil::Replaced: {
+            // Same bytes, another file: what a game that writes a new file and renames it does.
+            const auto next = m_path + ".new";
+            writeFile(next, now);
+            fs::rename(next, m_path, ec);
+            break;
+        }
+        case Spoil::Relinked: {
+            // The path now leads to another slot's save, which holds the same bytes.
+            const auto dir = fs::path(m_path).parent_path();
+            const auto other = dir / "other-slot";
+            const auto link = dir / "link.new";
+            fs::remove(link, ec);
+            writeFile(other.string(), now);
+            fs::create_symlink("other-slot", link, ec);
+            if (!ec)
+                fs::rename(link, m_path, ec);
+            break;
+        }
+        case Spoil::Truncated: {
+            // Shorter than the file the editor read, yet long enough for the editor.
+            const auto size = now.size();
+            const auto cut = size > min
+                                 ? min + choices.below(static_cast<std::uint32_t>(size - min))
+                                 : choices.below(static_cast<std::uint32_t>(size));
+            fs::resize_file(m_path, cut, ec);
+            break;
+        }
+        }
+        if (ec) {
+            fault(std::string("cannot spoil the file (") + spoilName(spoil) + "): " + ec.message());
+            return false;
+        }
+        return true;
     }
 
     bool checkLoadRefused()
@@ -174,7 +233,7 @@ void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
         check.checkSaved("a save");
     };
     result.actions = playRandomPerson(view, choices, play);
-    check.lastSave(choices, save);
+    check.lastSave(choices, result.spoil, save);
 }
 
 void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
@@ -196,7 +255,7 @@ void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
         play.ended = [&dialog] { return dialog.ended(); };
         result.actions = playRandomPerson(dialog, choices, play);
         if (!dialog.ended())
-            check.lastSave(choices, save);
+            check.lastSave(choices, result.spoil, save);
     });
     if (format == SaveFormat::Tallomar3)
         openTm3Editor();
@@ -209,6 +268,35 @@ void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
 }
 
 } // namespace
+
+const char* spoilName(Spoil spoil)
+{
+    switch (spoil) {
+    case Spoil::None:
+        return "none";
+    case Spoil::CutShort:
+        return "cut short";
+    case Spoil::LostSignature:
+        return "without its signature";
+    case Spoil::Changed:
+        return "changed in place";
+    case Spoil::Replaced:
+        return "replaced by a copy";
+    case Spoil::Relinked:
+        return "relinked to another slot";
+    case Spoil::Truncated:
+        return "truncated";
+    }
+    return "";
+}
+
+Spoil chooseSpoil(SaveFormat format, std::uint32_t choice)
+{
+    if (choice >= static_cast<std::uint32_t>(kSpoilKinds))
+        return Spoil::None;
+    const auto spoil = static_cast<Spoil>(choice);
+    return spoil == Spoil::LostSignature && format != SaveFormat::Tallomar4 ? Spoil::None : spoil;
+}
 
 std::string saveFileName(SaveFormat format)
 {
@@ -227,8 +315,12 @@ SessionResult runEditorSession(SaveFormat format, const std::string& dir, const 
                                Choices& choices, int maxActions)
 {
     SessionResult result;
+    result.spoil = chooseSpoil(format, choices.below(16));
     test::RecordingHost host;
     const auto path = dir + "/" + saveFileName(format);
+    // A link left by an earlier session would lead the new file elsewhere.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
     writeFile(path, file);
     Checker check(format, path, file, host, result);
     if (format == SaveFormat::Tallomar4)

@@ -7,6 +7,7 @@
 #include "tests/reliability/RandomPerson.h"
 #include "tests/reliability/SaveFields.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,29 @@ namespace navlore::reliability {
 // The file name each editor's open dialog lists ("savedat1.tm4", "savedata.cds", "oejeon.dat").
 std::string saveFileName(SaveFormat format);
 
+// What another program does to the save on disk between the editor's Open and its last Save.
+enum class Spoil {
+    None,
+    CutShort,      // cut in place below the editor's shortest file
+    LostSignature, // Tallomar 4: the protagonist's signature overwritten (None for the others)
+    Changed,       // one byte the editor read changed in place
+    Replaced,      // a copy of the same bytes renamed over the path (another file, same content)
+    Relinked,      // the path renamed to a symbolic link to another slot's copy of the same bytes
+    Truncated,     // cut in place, still at least as long as the editor's shortest file
+};
+inline constexpr int kSpoilKinds = 7;
+
+// "none", "cut short", ... (for messages)
+const char* spoilName(Spoil spoil);
+
+// The spoil a session's first choice selects: the choice below(16) as a Spoil when it is under
+// kSpoilKinds, None otherwise.
+Spoil chooseSpoil(SaveFormat format, std::uint32_t choice);
+
 struct SessionResult {
     bool accepted = false;           // the editor took the file
     bool tampered = false;           // the file was spoiled on disk before the last save
+    Spoil spoil = Spoil::None;       // what the session's first choice asked for
     int actions = 0;                 // the person's actions
     std::vector<std::string> faults; // every check that failed; empty when all held
 };
@@ -27,9 +48,10 @@ struct SessionResult {
 // lets a random person work in it, and saves. Checks:
 //  - a file the editor refuses is left exactly as it was, and the refusal shows a message;
 //  - every save keeps the file's length and changes no byte outside writtenFields(format, file);
-//  - when the choices ask for it, the file is cut short (or, for Tallomar 4, loses its
-//    protagonist) on disk before the last save: that save must be refused with a message and
-//    leave the spoiled file exactly as it was.
+//  - when the first choice asks for it (chooseSpoil), the file is spoiled on disk before the last
+//    save: changed in place, replaced by another file, relinked or cut short. That save must be
+//    refused with the message that the file changed since it was read, and leave the spoiled file
+//    exactly as it was.
 SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions = 24);
 

@@ -73,6 +73,27 @@ TEST_P(EditorSessionTest, RandomPeopleTouchOnlyWrittenFields)
     EXPECT_GT(tampered, 0);
 }
 
+// Another program at work on the file between Open and Save, in each way a session knows: changed
+// in place, replaced by a copy of the same bytes, relinked to another slot's copy, cut short. The
+// save writes nothing and says that the file changed.
+TEST_P(EditorSessionTest, SaveRefusesAFileSpoiledSinceOpen)
+{
+    const auto format = GetParam();
+    Rng rng(91);
+    const Bytes file = generateSave(format, rng);
+    for (int kind = 1; kind < kSpoilKinds; ++kind) {
+        const auto spoil = static_cast<Spoil>(kind);
+        if (chooseSpoil(format, static_cast<std::uint32_t>(kind)) != spoil)
+            continue;
+        // The spoil, then no action: open, spoil, save.
+        const std::uint8_t choice[] = {static_cast<std::uint8_t>(kind)};
+        ByteChoices choices(choice, sizeof choice);
+        const auto result = runEditorSession(format, dir.path(), file, choices, 0);
+        EXPECT_TRUE(result.accepted && result.tampered) << spoilName(spoil);
+        EXPECT_TRUE(result.faults.empty()) << spoilName(spoil) << describe(result);
+    }
+}
+
 // Files the editor must refuse, each left as it was with a message: empty, one byte short of the
 // shortest save, and (where the format tells its protagonist) a save whose protagonist is unknown.
 TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
