@@ -1,7 +1,8 @@
 // Open and save of a whole save file of each game, each beside its floor in the same run:
 //   open  — floor: open the file, read it whole in one read, close it;
 //   save  — floor: open the file, read it whole in one read, write the span from the first to the
-//           last byte that the save changes in one write, close it.
+//           last byte that the save changes in one write, flush it to the disk (fdatasync, as
+//           every save does before it reports success), close it.
 // The ratio counter is the median, over the rounds, of subject time / floor time.
 
 #include "bench/BenchSupport.h"
@@ -212,7 +213,8 @@ struct SideStoryFormat {
 };
 
 // The floor of both benchmarks: one open, one read of the whole file, optionally one write of
-// [span.offset, span.offset + span.length) from the bytes just read, one close.
+// [span.offset, span.offset + span.length) from the bytes just read and the flush a save makes
+// after its writes, one close.
 bool floorAccess(const std::string& path, Bytes& buffer, ByteRange span, bool writable)
 {
     const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
@@ -221,9 +223,9 @@ bool floorAccess(const std::string& path, Bytes& buffer, ByteRange span, bool wr
     bool ok = ::pread(fd, buffer.data(), buffer.size(), 0) == static_cast<ssize_t>(buffer.size());
     if (ok && span.length > 0)
         ok = ::pwrite(fd, buffer.data() + span.offset, span.length,
-                      static_cast<off_t>(span.offset)) == static_cast<ssize_t>(span.length);
-    ::close(fd);
-    return ok;
+                      static_cast<off_t>(span.offset)) == static_cast<ssize_t>(span.length) &&
+             ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 void reportCounters(benchmark::State& state, const SideBySide& samples)
