@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include "platform/System.h"
 #include "platform/UserData.h"
 
 #include <algorithm>
@@ -407,7 +408,7 @@ std::vector<std::string> nameTable(const std::string& folder, const char* fileNa
 #else
         const std::string path = folder + "/" + fileName;
 #endif
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(pathFromUtf8(path), std::ios::binary);
         if (in) {
             std::string text((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());

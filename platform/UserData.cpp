@@ -1,15 +1,24 @@
 #include "platform/UserData.h"
 
+#include "platform/System.h"
+
 #include <cstdlib>
 
 namespace navlore {
 
 namespace {
 
+// The variable's value in UTF-8 (on Windows from the UTF-16 environment, so that a user folder
+// with a Korean name comes whole).
 std::string environment(const char* name)
 {
+#ifdef _WIN32
+    const wchar_t* value = ::_wgetenv(widen(name).c_str());
+    return value ? narrow(value) : std::string();
+#else
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
+#endif
 }
 
 } // namespace

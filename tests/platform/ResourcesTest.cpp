@@ -63,10 +63,18 @@ TEST(ResourcesTest, APlayersNameTablesReplaceTheBuiltInOnes)
     factions.insert(factions.end(), body.begin(), body.end());
     dir.write("faction_names.txt", factions);
     dir.write("protagonist_names.txt", lines(7, "Hero "));
-    const auto characters = dir.write("character_names.txt", lines(72, "선원 "));
+    dir.write("character_names.txt", lines(72, "선원 "));
     auto items = lines(208, "보물 ");
     items[3] = 0xB1; // a code page 949 byte in the middle of the file
-    const auto itemsPath = dir.write("item_names.txt", items);
+    dir.write("item_names.txt", items);
+    // The messages name the file as the folder's own separator joins it.
+#ifdef _WIN32
+    const auto characters = dir.path() + "\\character_names.txt";
+    const auto itemsPath = dir.path() + "\\item_names.txt";
+#else
+    const auto characters = dir.path() + "/character_names.txt";
+    const auto itemsPath = dir.path() + "/item_names.txt";
+#endif
 
     const auto t = loadNameTables(dir.path());
     EXPECT_EQ(t.factions.size(), 24u);
@@ -84,6 +92,19 @@ TEST(ResourcesTest, APlayersNameTablesReplaceTheBuiltInOnes)
                                  "하나씩 208줄인 UTF-8 텍스트여야 합니다.");
 }
 
+#ifdef _WIN32
+// The folder under the roaming application data, whose path may hold a Korean user name.
+TEST(ResourcesTest, TheUserDataFolderFollowsTheEnvironment)
+{
+    const wchar_t* saved = ::_wgetenv(L"APPDATA");
+    const std::wstring keep = saved ? saved : L"";
+    ASSERT_EQ(::_wputenv_s(L"APPDATA", L"C:\\Users\\홍길동\\AppData\\Roaming"), 0);
+    EXPECT_EQ(userDataFolder(), "C:\\Users\\홍길동\\AppData\\Roaming\\Navlore");
+    ::_wputenv_s(L"APPDATA", L"");
+    EXPECT_EQ(userDataFolder(), "");
+    ::_wputenv_s(L"APPDATA", keep.c_str());
+}
+#else
 TEST(ResourcesTest, TheUserDataFolderFollowsTheEnvironment)
 {
     const char* savedData = std::getenv("XDG_DATA_HOME");
@@ -110,6 +131,7 @@ TEST(ResourcesTest, TheUserDataFolderFollowsTheEnvironment)
     savedData ? setenv("XDG_DATA_HOME", keepData.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     savedHome ? setenv("HOME", keepHome.c_str(), 1) : unsetenv("HOME");
 }
+#endif
 
 TEST(ResourcesTest, ReportsSyntaxErrorsWithTheLine)
 {

@@ -4,6 +4,7 @@
 // folder or a device picked in the open dialog. And places that must simply work: a folder with a
 // Korean name, a symbolic link to the save, a save of 64 GiB, several saves from one Open.
 
+#include "platform/System.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveGenerators.h"
@@ -12,17 +13,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+
+// Giving up root, locks held by a child process, FIFOs, devices and symbolic links are Linux's;
+// on Windows the file access has tests of its own (tests/platform/FileAccessWin32Test.cpp).
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace navlore::reliability {
 namespace {
@@ -41,7 +47,7 @@ Bytes sampleSave(SaveFormat format)
 
 void writeBytes(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
@@ -49,7 +55,7 @@ void writeBytes(const std::string& path, const Bytes& bytes)
 // Overwrites the file's bytes without truncating it or replacing it, as a game saving would.
 void writeInPlace(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::in | std::ios::out);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
@@ -57,12 +63,13 @@ void writeInPlace(const std::string& path, const Bytes& bytes)
 Bytes readStart(const std::string& path, std::size_t length)
 {
     Bytes bytes(length);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
+#ifndef _WIN32
 // Runs body as an ordinary user. Root writes to read-only files anyway, so under root (as in CI)
 // body runs in a child process that has given up root for the unprivileged "nobody" user.
 void runAsOrdinaryUser(const std::function<void()>& body)
@@ -84,6 +91,7 @@ void runAsOrdinaryUser(const std::function<void()>& body)
     ASSERT_TRUE(WIFEXITED(status)) << "the child did not end normally";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "failures in the child are printed above";
 }
+#endif
 
 class FileFaultTest : public ::testing::TestWithParam<SaveFormat> {
 protected:
@@ -162,6 +170,7 @@ const SaveFault kSaveFaults[] = {
          fs::rename(d + "/copy", p);
      },
      unchanged},
+#ifndef _WIN32
     {"its link pointed to another slot's save", FileError::Changed,
      [](const std::string& p, const Bytes& other, const std::string& d) {
          fs::create_directory(d + "/slot2");
@@ -175,6 +184,7 @@ const SaveFault kSaveFaults[] = {
              file, readFile(fs::path(p).parent_path() / "slot1" / fs::path(p).filename())));
      },
      true},
+#endif
 };
 
 // The save is refused with the editor's message and writes nothing anywhere; the editor goes on:
@@ -303,6 +313,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
     }
 }
 
+#ifndef _WIN32
 // Another program holds a lock on the save: the save writes nothing and says so; once the lock
 // is gone the next save writes.
 TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
@@ -342,6 +353,7 @@ TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
         EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
     }));
 }
+#endif
 
 // A save of any length opens and saves: only the bytes the format needs are read.
 TEST_P(FileFaultTest, A64GiBSparseSaveOpensAndSaves)
@@ -363,6 +375,7 @@ TEST_P(FileFaultTest, A64GiBSparseSaveOpensAndSaves)
     fs::remove(path);
 }
 
+#ifndef _WIN32
 // Root may write to a read-only file, so this one runs as an ordinary user.
 TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
 {
@@ -389,7 +402,9 @@ TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
         fs::remove(path);
     });
 }
+#endif
 
+#ifndef _WIN32
 // A FIFO, a folder and a device in the open dialog: refused at once with the editor's message,
 // nothing blocks, nothing at the path changes, and a real save opens afterwards.
 TEST_P(FileFaultTest, OpeningWhatIsNotAFileIsRefused)
@@ -418,11 +433,12 @@ TEST_P(FileFaultTest, OpeningWhatIsNotAFileIsRefused)
     }));
     EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
 }
+#endif
 
 TEST_P(FileFaultTest, SaveInAFolderWithAKoreanName)
 {
     const auto folder = dir.path() + "/탈로마 세이브 (사본)";
-    fs::create_directory(folder);
+    fs::create_directory(pathFromUtf8(folder));
     const auto korean = folder + "/" + name();
     writeBytes(korean, file);
     EditorDriver editor(GetParam());
@@ -434,6 +450,7 @@ TEST_P(FileFaultTest, SaveInAFolderWithAKoreanName)
     EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(korean)));
 }
 
+#ifndef _WIN32
 // Through a symbolic link the save patches the file the link points to; the link stays a link.
 TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
 {
@@ -451,6 +468,7 @@ TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
     EXPECT_EQ(fs::read_symlink(path), target);
     EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(target)));
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Formats, FileFaultTest,
                          ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
