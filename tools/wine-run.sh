@@ -15,9 +15,6 @@ if [ ! -f "$prefix/.navlore-ready" ]; then
         flock 9
         if [ ! -f "$prefix/.navlore-ready" ]; then
             "$wine" wineboot -i >/dev/null 2>&1 || true
-            if [ -x "$(dirname "$0")/wine-prefix-setup.sh" ]; then
-                "$(dirname "$0")/wine-prefix-setup.sh" "$wine"
-            fi
             wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
             "$wineserver" -w || true
             touch "$prefix/.navlore-ready"
