@@ -7,15 +7,15 @@
 //   navlore --version, --help
 
 #include "platform/Host.h"
+#include "platform/HostEntry.h"
 #include "platform/ScriptHost.h"
+#include "platform/System.h"
 #include "shell/Navlore.h"
 
-#include <dlfcn.h>
 #include <fstream>
 #include <iostream>
-#include <limits.h>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,11 +50,13 @@ int usage()
 
 int runScript(const std::string& source)
 {
+    // Script and transcript are bytes: UTF-8 JSON Lines, the same on every system.
+    navlore::useBinaryStdio();
     navlore::CNavloreApp app;
     std::ifstream file;
     std::istream* in = &std::cin;
     if (source != "-") {
-        file.open(source);
+        file.open(navlore::pathFromUtf8(source), std::ios::binary);
         if (!file) {
             std::cerr << "navlore: cannot read script " << source << '\n';
             return 2;
@@ -68,60 +70,21 @@ int runScript(const std::string& source)
     return code;
 }
 
-// The Qt host lives in a library of its own, loaded only when windows are shown, so that script
-// mode never loads the widget toolkit.
-using RunQtFn = int (*)(int argc, char** argv, navlore::CWinApp& app, const char* mode,
-                        const char* modeArg);
-
-std::string executableDir()
+int runWindows(int argc, char** argv, navlore::RunOptions options, const std::string* file)
 {
-    char buf[PATH_MAX];
-    const auto n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return ".";
-    std::string path(buf, static_cast<std::size_t>(n));
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-// The host library sits beside the executable in the build folder; an installed navlore finds it
-// in its private library folder, at the same place relative to the executable wherever the
-// package was unpacked.
-std::string hostLibrary()
-{
-    const auto dir = executableDir();
-    const auto beside = dir + "/libnavlore_qt.so";
-    if (::access(beside.c_str(), F_OK) == 0)
-        return beside;
-    return dir + "/" NAVLORE_HOST_LIBRARY_DIR "/libnavlore_qt.so";
-}
-
-int runWindows(int argc, char** argv, const char* mode, const char* modeArg, const char* file)
-{
-    const auto library = hostLibrary();
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::cerr << "navlore: cannot load the window host: " << ::dlerror() << '\n';
-        return 1;
-    }
-    auto run = reinterpret_cast<RunQtFn>(::dlsym(handle, "navlore_run_qt"));
-    if (!run) {
-        std::cerr << "navlore: the window host is broken\n";
-        return 1;
-    }
     navlore::CNavloreApp app;
     if (file)
-        app.m_strCommandFile = file;
-    return run(argc, argv, app, mode, modeArg);
+        app.m_strCommandFile = *file;
+    return navlore::runInWindows(argc, argv, app, options);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv, const std::vector<std::string>& args)
 {
-    const std::string first = argc > 1 ? argv[1] : "";
+    using navlore::RunMode;
+    const std::string first = args.size() > 1 ? args[1] : "";
+    const auto n = args.size();
     if (first == "--version" || first == "--help") {
-        if (argc != 2)
+        if (n != 2)
             return usage();
         if (first == "--version")
             std::cout << "Navlore " NAVLORE_VERSION "\n" NAVLORE_TOOLKIT "\n";
@@ -130,20 +93,34 @@ int main(int argc, char** argv)
         return 0;
     }
     if (first == "--script")
-        return argc == 3 ? runScript(argv[2]) : usage();
+        return n == 3 ? runScript(args[2]) : usage();
     if (first == "--snapshot")
-        return argc == 3 || argc == 4
-                   ? runWindows(argc, argv, "snapshot", argv[2], argc == 4 ? argv[3] : nullptr)
-                   : usage();
+        return n == 3 || n == 4 ? runWindows(argc, argv, {RunMode::Snapshot, args[2]},
+                                             n == 4 ? &args[3] : nullptr)
+                                : usage();
     if (first == "--quit-on-paint")
-        return argc <= 3
-                   ? runWindows(argc, argv, "quit-on-paint", nullptr, argc == 3 ? argv[2] : nullptr)
+        return n <= 3
+                   ? runWindows(argc, argv, {RunMode::QuitOnPaint, {}}, n == 3 ? &args[2] : nullptr)
                    : usage();
     if (!first.empty() && first[0] == '-' && first != "-") {
         std::cerr << "navlore: 알 수 없는 옵션입니다: " << first << '\n';
         return usage();
     }
-    if (argc > 2)
+    if (n > 2)
         return usage();
-    return runWindows(argc, argv, "", nullptr, argc == 2 ? argv[1] : nullptr);
+    return runWindows(argc, argv, {}, n == 2 ? &args[1] : nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The arguments in UTF-8 (on Windows from the UTF-16 command line); the window host gets
+    // them too, as argc/argv.
+    auto args = navlore::programArguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (auto& a : args)
+        utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    return run(static_cast<int>(args.size()), utf8Argv.data(), args);
 }

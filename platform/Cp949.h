@@ -2,7 +2,8 @@
 
 // Conversion between the code page 949 bytes of the save files and the UTF-8 text that controls
 // show. Code page 949 here is exactly Windows' Unified Hangul Code (ASCII plus 17,048 two-byte
-// characters), through ICU's "windows-949" converter without fallback mappings.
+// characters): on Linux through ICU's "windows-949" converter without fallback mappings
+// (Cp949.cpp), on Windows through the system's own code page 949 (Cp949Win32.cpp).
 
 #include <cstddef>
 #include <optional>
@@ -11,7 +12,8 @@
 
 namespace navlore::cp949 {
 
-// ICU's canonical name of the converter in use ("windows-949-2000").
+// The name of the converter in use: ICU's canonical name ("windows-949-2000"), or "windows-949"
+// for the system's own.
 std::string converterName();
 
 // Code page 949 bytes to UTF-8. A byte sequence that is not code page 949 shows as U+FFFD.

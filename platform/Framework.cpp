@@ -2,9 +2,7 @@
 
 #include "platform/Host.h"
 #include "platform/SaveFile.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/System.h"
 
 namespace navlore {
 
@@ -104,11 +102,7 @@ void CFormView::OnInitialUpdate()
 bool CDocument::OnOpenDocument(const std::string& path)
 {
     // The document keeps nothing: it only makes sure the file can be opened, and reads nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    return canOpenForReading(path);
 }
 
 void CFrameWnd::setView(std::unique_ptr<CFormView> view)

@@ -1,5 +1,7 @@
 #include "platform/SaveFile.h"
 
+#include "platform/System.h"
+
 namespace navlore {
 
 namespace {
@@ -182,8 +184,10 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
 
 std::string fileNameOf(std::string_view path)
 {
-    const auto slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    auto start = path.size();
+    while (start > 0 && !isPathSeparator(path[start - 1]))
+        --start;
+    return std::string(path.substr(start));
 }
 
 } // namespace navlore

@@ -3,12 +3,12 @@
 #include "platform/Framework.h"
 #include "platform/Json.h"
 #include "platform/Resources.h"
+#include "platform/System.h"
 
 #include <charconv>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace navlore {
 
@@ -256,8 +256,7 @@ std::optional<std::string> ScriptHost::openFileDialog(const std::string& filter)
           << ",\"answer\":" << (answer ? jsonString(*answer) : std::string("null")) << "}\n";
     if (answer) {
         // The dialog lets a person pick only a file that exists.
-        struct stat st {};
-        if (::stat(answer->c_str(), &st) != 0)
+        if (!pathExists(*answer))
             throw ScriptError("no such file: " + *answer);
     }
     return answer;

@@ -989,51 +989,13 @@ private:
     bool m_done = false;
 };
 
-// Writes a PNG of the main window in each edit mode of the form: the mode's button, the first
-// entry of the list, and the maximum where the mode has one.
-void snapshotModes(QWidget& main, navlore::Window& form, const QString& folder)
-{
-    struct Mode {
-        int button;
-        bool maximum;
-        const char* name;
-    };
-    static const Mode modes[] = {{1061, false, "character"},
-                                 {1064, true, "fleet"},
-                                 {1063, true, "city"},
-                                 {1062, false, "item"}};
-    for (const auto& mode : modes) {
-        form.userClick(mode.button);
-        form.userSelect(1060, 0);
-        if (mode.maximum)
-            form.userClick(1071);
-        QApplication::processEvents();
-        main.grab().save(folder + QStringLiteral("/101-%1.png").arg(QLatin1String(mode.name)));
-    }
-}
-
-// Writes a PNG of every dialog template as it first appears without a file.
-void snapshotDialogs(navlore::QtHost& host, navlore::CWinApp& app, const QString& folder)
-{
-    host.setDialogShownHook([folder](navlore::CDialog& dialog, QWidget& widget) {
-        widget.grab().save(folder + QStringLiteral("/%1.png").arg(dialog.templateId()));
-        dialog.EndDialog(navlore::IDCANCEL);
-    });
-    for (const auto& [id, t] : navlore::resources().dialogs) {
-        if (t.hasStyle("child"))
-            continue;
-        if (auto dialog = app.createDialog(id))
-            dialog->DoModal();
-    }
-}
-
 } // namespace
 
-extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, const char* mode,
-                              const char* modeArg)
+extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
+                              const navlore::RunOptions& options)
 {
-    const std::string how = mode ? mode : "";
-    if (how == "snapshot")
+    using navlore::RunMode;
+    if (options.mode == RunMode::Snapshot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Navlore"));
@@ -1048,7 +1010,7 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, cons
     navlore::setHost(&host);
 
     FirstPaintQuitter quitter;
-    if (how == "quit-on-paint") {
+    if (options.mode == RunMode::QuitOnPaint) {
         // Installed before the window exists, so its first paint is seen.
         qapp.installEventFilter(&quitter);
     }
@@ -1057,15 +1019,25 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, cons
         return 1;
     }
     int code = 0;
-    if (how == "snapshot") {
-        const QString folder = QString::fromLocal8Bit(modeArg);
-        QDir().mkpath(folder);
+    if (options.mode == RunMode::Snapshot) {
+        QDir().mkpath(QString::fromStdString(options.folder));
         host.setQuietMessages(true);
+        const auto save = [&](QWidget& widget, const std::string& file) {
+            if (!widget.grab().save(QString::fromStdString(file)))
+                code = 1;
+        };
         if (auto* main = host.mainWindow()) {
-            main->grab().save(folder + QStringLiteral("/101.png"));
-            snapshotModes(*main, *app.m_pMainWnd->view(), folder);
+            save(*main, navlore::snapshotFile(options.folder, 101));
+            navlore::snapshotFormModes(app, [&](const std::string& mode) {
+                QApplication::processEvents();
+                save(*main, navlore::snapshotFile(options.folder, 101, mode));
+            });
         }
-        snapshotDialogs(host, app, folder);
+        host.setDialogShownHook([&](navlore::CDialog& dialog, QWidget& widget) {
+            save(widget, navlore::snapshotFile(options.folder, dialog.templateId()));
+            dialog.EndDialog(navlore::IDCANCEL);
+        });
+        navlore::snapshotDialogs(app);
     } else {
         code = QApplication::exec();
     }

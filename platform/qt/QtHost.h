@@ -4,6 +4,7 @@
 // back through the windows' user*() calls. The only code that includes Qt Widgets.
 
 #include "platform/Host.h"
+#include "platform/HostEntry.h" // navlore_run_qt
 #include "platform/Resources.h"
 
 #include <functional>
@@ -75,8 +76,3 @@ struct DialogUnits {
 QFont templateFont(const DialogTemplate& t);
 
 } // namespace navlore
-
-// Entry point that the navlore executable looks up after loading this library.
-// mode: "" (interactive), "snapshot" (modeArg = folder) or "quit-on-paint".
-extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app, const char* mode,
-                              const char* modeArg);

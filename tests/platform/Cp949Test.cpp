@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +13,39 @@
 namespace navlore {
 namespace {
 
+// What every two-byte sequence (lead 0x81-0xFE, trail 0x41-0xFE: 23,940 of them) is: its
+// character when it decodes to one character that encodes back to the same two bytes, 0 when it
+// is not a code page 949 character. The ICU build and the Windows build compute the same digest
+// (FNV-1a over the 23,940 values) and the same count.
+TEST(Cp949Test, EveryTwoByteSequenceMapsAlikeOnEverySystem)
+{
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
+    int characters = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto text = cp949::decode(bytes);
+            std::uint32_t value = 0;
+            // One character of two or three UTF-8 bytes (all of them are in the BMP).
+            const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+            if (text.size() == 2 && (u[0] & 0xE0u) == 0xC0u)
+                value = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
+            else if (text.size() == 3 && (u[0] & 0xF0u) == 0xE0u)
+                value = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
+            if (value == 0xFFFD || cp949::encode(text) != bytes)
+                value = 0;
+            characters += value != 0;
+            for (int k = 0; k < 4; ++k) {
+                digest ^= (value >> (8 * k)) & 0xFFu;
+                digest *= 0x100000001b3ULL;
+            }
+        }
+    }
+    EXPECT_EQ(characters, 17048);
+    EXPECT_EQ(digest, 0xb4fc3f13c6abf5faULL);
+}
+
+#ifndef _WIN32
 // glibc's own CP949 table: an implementation independent of ICU to check ours against.
 class Iconv final {
 public:
@@ -66,6 +101,7 @@ TEST(Cp949Test, TwoByteCharactersMatchAnIndependentTable)
     EXPECT_EQ(characters, 17048);
     EXPECT_EQ(mismatches, 0);
 }
+#endif
 
 TEST(Cp949Test, AsciiPassesThroughAndStrayBytesShowAsReplacement)
 {

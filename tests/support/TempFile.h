@@ -6,7 +6,8 @@
 
 namespace navlore::test {
 
-// A folder under the system's temporary folder, removed with everything in it on destruction.
+// A new folder under the system's temporary folder, removed with everything in it on
+// destruction. Paths are UTF-8, as everywhere in the program.
 class TempDir final {
 public:
     TempDir();

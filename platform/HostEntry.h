@@ -1,0 +1,77 @@
+#pragma once
+
+// Running the program in real windows, whatever the window host: the Qt host on Linux (a library
+// loaded at run time, so that script mode never loads the widget toolkit), the Win32 host on
+// Windows (linked into navlore.exe).
+//
+// The contract of a host entry point (navlore_run_qt, navlore_run_win32):
+//   int entry(int argc, char** argv, navlore::CWinApp& app, const navlore::RunOptions& options);
+// - argc/argv are the program's arguments as given to main (UTF-8 on every system); a host may
+//   read its own options from them and must not keep pointers into them past its return.
+// - app is constructed and has m_strCommandFile set (UTF-8 path, empty for none); InitInstance
+//   has not run. The entry point makes itself the host (setHost), calls app.InitInstance() (which
+//   creates and shows the main window through Host::showFrame) and returns 1 at once, with the
+//   host unset, when InitInstance returns false.
+// - RunMode::Interactive: runs the message loop until the main window closes
+//   (Host::closeFrame); returns 0, or the host's own non-zero code on a failure of its own.
+// - RunMode::QuitOnPaint: the same, but ends the loop as soon as the main window has been
+//   painted once; returns 0.
+// - RunMode::Snapshot: shows nothing to a person and answers message boxes itself; creates the
+//   folder when missing; writes snapshotFile(options.folder, 101) of the main window (with the
+//   file of app.m_strCommandFile open when one was named), then the form in each edit mode
+//   through snapshotFormModes (snapshotFile(folder, 101, mode)), then calls snapshotDialogs(app)
+//   with a dialog-shown hook of its own that writes snapshotFile(folder, templateId) of each
+//   dialog once it is laid out and painted and then ends it with IDCANCEL; returns 0 when every
+//   image was written, 1 otherwise.
+// - A host that cannot start at all (no display, a missing library) writes one line starting
+//   with "navlore: " to standard error and returns 1.
+// - Before returning, the entry point calls setHost(nullptr); app and its windows are destroyed
+//   by the caller afterwards.
+
+#include <functional>
+#include <string>
+
+namespace navlore {
+
+class CWinApp;
+
+enum class RunMode {
+    Interactive, // the editor, with a person at the windows
+    Snapshot,    // images of every window, then quit
+    QuitOnPaint, // quit when the main window is first painted (start-up timing)
+};
+
+struct RunOptions {
+    RunMode mode = RunMode::Interactive;
+    std::string folder; // RunMode::Snapshot: the folder for the images (UTF-8)
+};
+
+// Runs app in the platform's window host (see the contract above) and returns its exit code.
+int runInWindows(int argc, char** argv, CWinApp& app, const RunOptions& options);
+
+// The platform's host entry point: the Qt host's looked up in its library beside the executable
+// on Linux (one line on standard error and nullptr when it cannot be loaded), the Win32 host's
+// on Windows.
+using HostEntryFn = int (*)(int argc, char** argv, CWinApp& app, const RunOptions& options);
+HostEntryFn windowHostEntry();
+
+// Snapshot mode, shared by the hosts.
+// The image file of a window: "<folder>/<templateId>.png", or "<folder>/<templateId>-<mode>.png".
+std::string snapshotFile(const std::string& folder, int templateId, const std::string& mode = {});
+// Puts the main form in each of its edit modes in turn (the mode's button, the first entry of the
+// list, and the maximum where the mode has one) and calls shoot with the mode's name:
+// "character", "fleet", "city", "item".
+void snapshotFormModes(CWinApp& app, const std::function<void(const std::string& mode)>& shoot);
+// Runs every dialog template that is not a child window modally once, as it first appears
+// without a file (CWinApp::createDialog), in template id order. The host's dialog-shown hook takes
+// the picture and ends the dialog.
+void snapshotDialogs(CWinApp& app);
+
+} // namespace navlore
+
+// The host entry points (the contract above). navlore_run_qt is looked up in libnavlore_qt.so by
+// name at run time; navlore_run_win32 is linked into navlore.exe.
+extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
+                              const navlore::RunOptions& options);
+extern "C" int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
+                                 const navlore::RunOptions& options);
