@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Navlore and runs every test through CTest; then runs the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and, with clang,
-# each save-format fuzzer for a bounded time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
+# Installs what is missing, builds Navlore and runs every test through CTest; then cross-builds
+# navlore.exe and the Windows tests with MinGW-w64 and runs them under Wine (build-win;
+# NAVLORE_WINDOWS=0 skips it); then runs the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan), and, with clang, each save-format fuzzer for a bounded
+# time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
 # The Debian package is built as ./package.sh builds it and checked as a player would install it.
 # Any failed test, sanitizer report or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 navlore_install_packages "${NAVLORE_BUILD_PACKAGES[@]}" "${NAVLORE_TEST_PACKAGES[@]}" \
-    "${NAVLORE_PACKAGE_PACKAGES[@]}" "${NAVLORE_PACKAGE_CHECK_PACKAGES[@]}"
+    "${NAVLORE_PACKAGE_PACKAGES[@]}" "${NAVLORE_PACKAGE_CHECK_PACKAGES[@]}" \
+    "${NAVLORE_WINDOWS_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -19,6 +22,12 @@ ctest --test-dir build --output-on-failure -j2
 # executable running a script session and loading its Qt host library from where it was put.
 ./package.sh deb
 packaging/check-deb.sh dist/navlore_*_amd64.deb
+
+# Windows: the same framework, layout and editor suites and the script-mode tests against
+# navlore.exe, under Wine in a prefix of build-win's own.
+if [ "${NAVLORE_WINDOWS:-1}" != 0 ]; then
+    tools/windows-tests.sh build-win
+fi
 
 # Sanitizers: the first report ends the test that raised it, and that test fails.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1

@@ -50,8 +50,6 @@ int usage()
 
 int runScript(const std::string& source)
 {
-    // Script and transcript are bytes: UTF-8 JSON Lines, the same on every system.
-    navlore::useBinaryStdio();
     navlore::CNavloreApp app;
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -115,6 +113,8 @@ int run(int argc, char** argv, const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // Script and transcript are bytes: UTF-8 JSON Lines, the same on every system.
+    navlore::setUpStandardStreams();
     // The arguments in UTF-8 (on Windows from the UTF-16 command line); the window host gets
     // them too, as argc/argv.
     auto args = navlore::programArguments(argc, argv);

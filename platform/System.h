@@ -15,9 +15,10 @@ namespace navlore {
 // (whose argv is in the ANSI code page and loses every character outside it).
 std::vector<std::string> programArguments(int argc, char** argv);
 
-// Standard input and output carry bytes unchanged (no CR LF translation on Windows), and a
-// Windows console shows the UTF-8 output as UTF-8.
-void useBinaryStdio();
+// Standard input, output and error carry bytes unchanged (no CR LF translation on Windows). On
+// Windows, navlore.exe has no console of its own: a stream that was not redirected goes to the
+// console of the program that started it, when there is one, which shows the UTF-8 as UTF-8.
+void setUpStandardStreams();
 
 // A path of the file system from its UTF-8 text, and back.
 std::filesystem::path pathFromUtf8(std::string_view utf8);

@@ -11,7 +11,7 @@ std::vector<std::string> programArguments(int argc, char** argv)
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void useBinaryStdio() {}
+void setUpStandardStreams() {}
 
 std::filesystem::path pathFromUtf8(std::string_view utf8)
 {

@@ -45,14 +45,34 @@ std::vector<std::string> programArguments(int argc, char** argv)
     return args;
 }
 
-void useBinaryStdio()
+namespace {
+
+bool hasHandle(DWORD which)
 {
-    std::fflush(stdout);
+    const HANDLE h = ::GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
+}
+
+} // namespace
+
+void setUpStandardStreams()
+{
+    const bool in = hasHandle(STD_INPUT_HANDLE);
+    const bool out = hasHandle(STD_OUTPUT_HANDLE);
+    const bool err = hasHandle(STD_ERROR_HANDLE);
+    if ((!in || !out || !err) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!in)
+            std::freopen("CONIN$", "r", stdin);
+        if (!out)
+            std::freopen("CONOUT$", "w", stdout);
+        if (!err)
+            std::freopen("CONOUT$", "w", stderr);
+        ::SetConsoleOutputCP(CP_UTF8);
+        ::SetConsoleCP(CP_UTF8);
+    }
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    ::SetConsoleOutputCP(CP_UTF8);
-    ::SetConsoleCP(CP_UTF8);
 }
 
 std::filesystem::path pathFromUtf8(std::string_view utf8)

@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+
+// FIFOs, devices, symbolic links, locks held by a child process and a full tmpfs are Linux's;
+// the Windows file access has its own tests of those (FileAccessWin32Test.cpp).
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace navlore {
 namespace {
@@ -104,13 +109,16 @@ TEST(SaveFileTest, RefusalsLeaveTheFileAsItWas)
               FileError::UnknownVariant);
     EXPECT_EQ(readFile(path), original);
 
+#ifndef _WIN32
     ::chmod(path.c_str(), 0444);
     if (::geteuid() != 0) { // root writes read-only files
         EXPECT_EQ(patchSaveFile(path, snapshot, [](SaveImage&) { return FileError::None; }),
                   FileError::CannotWrite);
     }
+#endif
 }
 
+#ifndef _WIN32
 TEST(SaveFileTest, OnlyExistingRegularFilesAreOpened)
 {
     TempDir dir;
@@ -125,7 +133,9 @@ TEST(SaveFileTest, OnlyExistingRegularFilesAreOpened)
     }
     EXPECT_FALSE(fs::exists(missing)); // never created
 }
+#endif
 
+#ifndef _WIN32
 TEST(SaveFileTest, ASymbolicLinkPatchesItsTarget)
 {
     TempDir dir;
@@ -145,6 +155,7 @@ TEST(SaveFileTest, ASymbolicLinkPatchesItsTarget)
     EXPECT_EQ(read.error, FileError::None);
     EXPECT_EQ(read.image.u8(3), 0xAAu);
 }
+#endif
 
 // The file is read up to the bytes the format needs and no further; a save checks those bytes,
 // the file's identity and its length against what was read, and writes nothing when they differ.
@@ -319,6 +330,7 @@ TEST(SaveFileTest, AReadErrorIsNeverTakenForTheEndOfTheFile)
     EXPECT_EQ(readSaveFile(path, 100).error, FileError::None);
 }
 
+#ifndef _WIN32
 // Another program holds a lock on the file: the save waits for nothing and writes nothing.
 TEST(SaveFileTest, AFileLockedByAnotherProgramIsNotWritten)
 {
@@ -355,7 +367,9 @@ TEST(SaveFileTest, AFileLockedByAnotherProgramIsNotWritten)
     EXPECT_EQ(patchThreeRanges(path, snapshot), FileError::None);
     EXPECT_EQ(readFile(path), withThreeRanges(original));
 }
+#endif
 
+#ifndef _WIN32
 // A real full file system: a small tmpfs holding a sparse save whose second changed byte lies in
 // a hole. The first range is written, the second finds no space, the first is put back.
 TEST(SaveFileTest, AFullFileSystemLeavesTheSaveAsItWas)
@@ -402,11 +416,18 @@ TEST(SaveFileTest, AFullFileSystemLeavesTheSaveAsItWas)
               FileError::CannotWrite);
     EXPECT_EQ(readFile(path), before);
 }
+#endif
 
 TEST(SaveFileTest, FileNameAndChangedRanges)
 {
     EXPECT_EQ(fileNameOf("/a/b/savedat3.tm4"), "savedat3.tm4");
     EXPECT_EQ(fileNameOf("savedat3.tm4"), "savedat3.tm4");
+#ifdef _WIN32
+    EXPECT_EQ(fileNameOf("C:\\게임\\save/savedat3.tm4"), "savedat3.tm4");
+    EXPECT_EQ(fileNameOf("C:\\게임\\savedat3.tm4"), "savedat3.tm4");
+#else
+    EXPECT_EQ(fileNameOf("/a/b\\savedat3.tm4"), "b\\savedat3.tm4");
+#endif
     const Bytes a{1, 2, 3, 4, 5, 6};
     const Bytes b{1, 9, 9, 4, 5, 0};
     const std::vector<ByteRange> expected{{1, 2}, {5, 1}};

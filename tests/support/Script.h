@@ -10,7 +10,13 @@ struct ScriptRun {
     std::string err;
 };
 
-// Runs a script against a fresh application, as `navlore --script -` would.
+// Runs a script against a fresh application, as `navlore --script -` would. When the environment
+// names an executable in NAVLORE_SCRIPT_EXE, the script runs there instead, in a process of its
+// own with the script on its standard input: the same tests and transcripts then hold for the
+// real program (navlore on Linux, navlore.exe under Wine).
 ScriptRun runScript(const std::string& script);
+
+// The same with the script read from a file: `navlore --script PATH` (PATH in UTF-8).
+ScriptRun runScriptFile(const std::string& path);
 
 } // namespace navlore::test

@@ -2,9 +2,12 @@
 // file with what a save of the unchanged data would have left.
 
 #include "tests/support/Script.h"
+#include "platform/System.h"
 #include "tests/tallomar4/FormFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace navlore {
 namespace {
@@ -82,6 +85,27 @@ TEST_P(Tm4Script, AbilityTypedAndAppliedLandsInTheFirstCharactersRecord)
     const auto changes =
         runAndDiff(path, "click 1061\nselect 1060 0\ntype 1065 250\nclick 1072\ncommand 57603\n");
     EXPECT_EQ(changes, (std::map<std::size_t, int>{{firstAbility, 100}}));
+}
+
+// A save and the script in a folder with a Korean name: the paths stay whole from the command
+// line and the script to the file system (UTF-16 on Windows).
+TEST_P(Tm4Script, ASaveInAFolderWithAKoreanNameOpensAndSaves)
+{
+    writeSave();
+    const std::string folder = "세이브 폴더";
+    ASSERT_TRUE(std::filesystem::create_directory(pathFromUtf8(dir.path() + "/" + folder)));
+    const auto path = dir.write(folder + "/" + GetParam().fileName, original);
+    const std::string lines =
+        "file " + path + "\ncommand 57601\nshow 1000\ntype 1003 123\ncommand 57603\n";
+    run = test::runScriptFile(
+        dir.write(folder + "/돈 스크립트.txt", Bytes(lines.begin(), lines.end())));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"event":"control","id":1000,"kind":"edit","text":"이순신",)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\"message\""), std::string::npos) << run.out;
+    EXPECT_EQ(test::differences(test::savedUnchanged(original), test::readFile(path)),
+              (std::map<std::size_t, int>{{moneyOffset, 123}}));
 }
 
 // Variant 1 keeps character 0 in the protagonist block, variant 5 in the table; their money lies

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds navlore.exe for 64-bit Windows (MinGW-w64, static runtime, Release, stripped) and makes
+# dist/navlore-<version>-win64.zip holding navlore.exe and a short Korean read-me (읽어보기.txt):
+#   tools/package-windows.sh [BUILD_DIR]     (build-win-dist by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+navlore_install_packages cmake ninja-build zip "${NAVLORE_WINDOWS_PACKAGES[@]}"
+build=${1:-build-win-dist}
+version=$(sed -n 's/^project(Navlore VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target navlore
+# Nothing may come beside the executable: the system's DLLs only.
+cmake -DEXE="$build/navlore.exe" -DOBJDUMP=x86_64-w64-mingw32-objdump \
+    -P cmake/CheckImports.cmake >/dev/null
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir "$stage/navlore-$version"
+x86_64-w64-mingw32-strip -o "$stage/navlore-$version/navlore.exe" "$build/navlore.exe"
+# UTF-8 with a byte order mark and CR LF line ends, as Notepad reads it on every Windows.
+printf '\xEF\xBB\xBF' >"$stage/navlore-$version/읽어보기.txt"
+cat packaging/windows/readme-ko.txt >>"$stage/navlore-$version/읽어보기.txt"
+mkdir -p dist
+zip="dist/navlore-$version-win64.zip"
+rm -f "$zip"
+# zip marks the UTF-8 file name as such.
+(cd "$stage" && TZ=UTC zip -q -X -r "$OLDPWD/$zip" "navlore-$version")
+ls -l "$zip"
