@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
-navlore_install_packages cmake ninja-build zip "${NAVLORE_WINDOWS_PACKAGES[@]}"
+navlore_install_packages cmake ninja-build "${NAVLORE_WINDOWS_PACKAGES[@]}"
 build=${1:-build-win-dist}
 version=$(sed -n 's/^project(Navlore VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
@@ -25,6 +25,6 @@ cat packaging/windows/readme-ko.txt >>"$stage/navlore-$version/읽어보기.txt"
 mkdir -p dist
 zip="dist/navlore-$version-win64.zip"
 rm -f "$zip"
-# zip marks the UTF-8 file name as such.
-(cd "$stage" && TZ=UTC zip -q -X -r "$OLDPWD/$zip" "navlore-$version")
+# CMake's zip writer marks the Korean file name as UTF-8, which Windows' own unzip reads.
+(cd "$stage" && LC_ALL=C.UTF-8 cmake -E tar cf "$OLDPWD/$zip" --format=zip "navlore-$version")
 ls -l "$zip"
