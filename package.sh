@@ -2,6 +2,8 @@
 # Installs what is missing and builds Navlore's release packages into dist/: ./package.sh [KIND...]
 #
 #   deb    dist/navlore_<version>-1_amd64.deb, the Debian package (built in build-package/)
+#   win64  dist/navlore-<version>-win64.zip, navlore.exe for 64-bit Windows with a Korean read-me
+#          (cross-built in build-win-dist/ by tools/package-windows.sh)
 #
 # Without arguments every kind is made. Each kind is one function package_<kind> below.
 set -euo pipefail
@@ -28,8 +30,12 @@ package_deb() {
     ls dist/navlore_*.deb
 }
 
+package_win64() {
+    tools/package-windows.sh build-win-dist
+}
+
 kinds=("$@")
-[ ${#kinds[@]} -eq 0 ] && kinds=(deb)
+[ ${#kinds[@]} -eq 0 ] && kinds=(deb win64)
 for kind in "${kinds[@]}"; do
     if ! declare -F "package_$kind" >/dev/null; then
         echo "package.sh: unknown kind '$kind'" >&2
