@@ -998,6 +998,19 @@ int Win32Host::run()
     }
 }
 
+namespace {
+
+// PW_RENDERFULLCONTENT (Windows 8.1 and later): the window as the compositor shows it.
+constexpr UINT kRenderFullContent = 2;
+
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+
 bool writeWindowPng(HWND window, const std::wstring& path)
 {
     RECT r;
@@ -1021,7 +1034,17 @@ bool writeWindowPng(HWND window, const std::wstring& path)
     bool ok = bitmap != nullptr;
     if (ok) {
         HGDIOBJ old = SelectObject(dc, bitmap);
-        ok = PrintWindow(window, dc, 0) != FALSE;
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (underWine()) {
+            // Wine's PrintWindow draws neither the frame nor the child windows; its window DC
+            // reads back what the window and its controls have drawn.
+            HDC source = GetWindowDC(window);
+            ok = BitBlt(dc, 0, 0, w, h, source, 0, 0, SRCCOPY) != FALSE;
+            ReleaseDC(window, source);
+        } else {
+            ok = PrintWindow(window, dc, kRenderFullContent) != FALSE;
+        }
         GdiFlush();
         SelectObject(dc, old);
     }

@@ -73,8 +73,9 @@ HWND controlWindow(HWND dialog, int index);
 // when none is left.
 void pumpMessages();
 
-// Writes a PNG of the window as it looks on screen (PrintWindow, then the Windows Imaging
-// Component's PNG encoder). Returns false when either fails.
+// Writes a PNG of the window as it looks on screen (PrintWindow; under Wine, whose PrintWindow
+// leaves out the frame and the controls, a copy from the window's own device context), encoded by
+// the Windows Imaging Component's PNG encoder. Returns false when either fails.
 bool writeWindowPng(HWND window, const std::wstring& path);
 
 std::wstring widen(const std::string& utf8);

@@ -6,9 +6,13 @@
 
 #include "platform/Framework.h"
 #include "platform/Resources.h"
+#include "shell/Navlore.h"
+#include "tests/support/TempFile.h"
+#include "tests/tallomar4/Tm4Builder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -17,6 +21,8 @@
 
 // After the framework's headers: <windows.h> makes IDOK and IDCANCEL macros.
 #include <windows.h>
+
+#include <objbase.h>
 
 namespace navlore {
 namespace {
@@ -60,15 +66,16 @@ public:
     }
 };
 
-// Lets every message that the input caused run, until nothing has come for a while.
+// Lets every message that the input caused run, until nothing has come for a while (five seconds
+// at most).
 void settle()
 {
-    for (int quiet = 0; quiet < 3;) {
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT) == WAIT_TIMEOUT) {
+    const ULONGLONG end = GetTickCount64() + 5000;
+    for (int quiet = 0; quiet < 3 && GetTickCount64() < end;) {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT) == WAIT_TIMEOUT)
             ++quiet;
-        } else {
+        else
             quiet = 0;
-        }
         pumpMessages();
     }
 }
@@ -302,6 +309,119 @@ TEST(Win32HostTest, EnterAndEscDoWhatTheTemplateSays)
         EXPECT_EQ(dialog.clicked, c.clicked) << "template " << c.templateId;
     }
     setHost(nullptr);
+}
+
+// What the open-file dialog showed, and the answer a person gives it: the path typed into its
+// file name field, then its Open button.
+struct FileDialogSeen {
+    bool found = false;
+    std::wstring fileType;
+    bool readOnlyShown = true;
+};
+FileDialogSeen g_fileDialog;
+std::wstring g_fileAnswer;
+
+int g_ticks = 0;
+
+// The open-file dialog of this thread, or null.
+HWND findFileDialog(bool anyDialog)
+{
+    struct Search {
+        bool anyDialog;
+        HWND found = nullptr;
+    } search{anyDialog};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lp);
+            wchar_t cls[16] = {};
+            GetClassNameW(hwnd, cls, 16);
+            if (std::wstring(cls) != L"#32770" || !IsWindowVisible(hwnd) ||
+                (!s.anyDialog && !GetDlgItem(hwnd, 0x47C) && !GetDlgItem(hwnd, 0x480)))
+                return TRUE;
+            s.found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    constexpr int kFileName = 0x47C; // cmb13; edt1 (0x480) in the older layout
+    constexpr int kFileType = 0x470; // cmb1
+    constexpr int kReadOnly = 0x410; // chx1
+    // Never hangs the test: after five seconds every dialog of the thread is cancelled.
+    if (++g_ticks > 25) {
+        if (HWND stuck = findFileDialog(true))
+            PostMessageW(stuck, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    // Answered again at every tick until the dialog has taken the answer and gone.
+    HWND dialog = findFileDialog(false);
+    if (!dialog)
+        return;
+    g_fileDialog.found = true;
+    g_fileDialog.fileType = textOf(GetDlgItem(dialog, kFileType));
+    g_fileDialog.readOnlyShown = IsWindowVisible(GetDlgItem(dialog, kReadOnly)) != FALSE;
+    SetDlgItemTextW(dialog, GetDlgItem(dialog, kFileName) ? kFileName : 0x480,
+                    g_fileAnswer.c_str());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+TEST(Win32HostTest, TheMainWindowAndTheOpenFileDialogsAnswerReachingTheEditor)
+{
+    // A save in a folder with a Korean name.
+    test::TempDir dir;
+    CreateDirectoryW(widen(dir.path() + "\\항해 기록").c_str(), nullptr);
+    const auto path =
+        dir.write("항해 기록\\savedat3.tm4", test::Tm4Builder(2).u32(23069, 4321).data());
+
+    // The open-file dialog wants COM on its thread, as the program's entry point sets it up.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    Win32Host host;
+    setHost(&host);
+    CNavloreApp app;
+    ASSERT_TRUE(app.InitInstance());
+    settle();
+    const HWND frame = host.mainWindow();
+    EXPECT_EQ(textOf(frame), L"제목없음 - Tallomar 에디터");
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 6);
+    // The form fills the frame's client area.
+    RECT client;
+    RECT form;
+    GetClientRect(frame, &client);
+    GetWindowRect(host.formWindow(), &form);
+    EXPECT_EQ(client.right, form.right - form.left);
+    EXPECT_EQ(client.bottom, form.bottom - form.top);
+    // The settings are read, never written: the key is not created.
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications",
+                            0, KEY_READ, &key),
+              ERROR_SUCCESS);
+
+    g_fileAnswer = widen(path);
+    std::replace(g_fileAnswer.begin(), g_fileAnswer.end(), L'/', L'\\');
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, answerFileDialog);
+    SetForegroundWindow(frame);
+    // Ctrl+O through the accelerator table.
+    sendInputs({keyInput(VK_CONTROL, 0, false), keyInput('O', 0, false), keyInput('O', 0, true),
+                keyInput(VK_CONTROL, 0, true)});
+    settle();
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(g_fileDialog.found);
+    EXPECT_EQ(g_fileDialog.fileType, L"Tallomar4 XPK 세이브파일");
+    EXPECT_FALSE(g_fileDialog.readOnlyShown);
+    const auto* view = app.m_pMainWnd->view();
+    EXPECT_EQ(view->text(1003), "4321");
+    EXPECT_EQ(textOf(controlWindow(host.formWindow(), view->indexOf(1003))), L"4321");
+
+    // "종료(&X)" ends the main loop.
+    app.m_pMainWnd->OnCommand(57665);
+    EXPECT_EQ(host.run(), 0);
+    setHost(nullptr);
+    CoUninitialize();
 }
 
 } // namespace
