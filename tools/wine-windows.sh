@@ -6,7 +6,9 @@
 # display: give windowed programs a prefix of their own, not one that other tests share.
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=$1
+export WINEPREFIX=$(realpath -m "$1")
+shift
+set -- "$WINEPREFIX" "$@"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     bash -c '"$0" "${@:2}"; rc=$?; "$1" -k || true; exit $rc' \
