@@ -333,6 +333,16 @@ private:
 
 namespace {
 std::vector<DialogView*> g_views;
+// --quit-on-paint: the main loop ends once the main window (the frame or its form) has painted.
+bool g_quitOnFirstPaint = false;
+
+void mainWindowPainted()
+{
+    if (g_quitOnFirstPaint) {
+        g_quitOnFirstPaint = false;
+        PostQuitMessage(0);
+    }
+}
 HWND g_lastFocus = nullptr;
 } // namespace
 
@@ -546,6 +556,10 @@ INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!view)
         return FALSE;
     switch (msg) {
+    case WM_PAINT:
+        if (view->m_child)
+            mainWindowPainted();
+        return FALSE;
     case WM_COMMAND:
         if (!view->m_syncing)
             view->command(static_cast<int>(static_cast<short>(LOWORD(wp))), HIWORD(wp),
@@ -601,7 +615,6 @@ struct HostState {
     HWND formHwnd = nullptr;
     HACCEL accelerators = nullptr;
     HWND savedFocus = nullptr;
-    bool quitOnPaint = false;
     std::function<void(CDialog&, HWND)> dialogShownHook;
 };
 
@@ -714,6 +727,9 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* frame = reinterpret_cast<CFrameWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (msg) {
+    case WM_PAINT:
+        mainWindowPainted();
+        break;
     case WM_NCCREATE:
         SetWindowLongPtrW(
             hwnd, GWLP_USERDATA,
@@ -987,14 +1003,7 @@ int Win32Host::run()
             return static_cast<int>(msg.wParam);
         if (got < 0)
             return 1;
-        const bool paint =
-            d->state.quitOnPaint && msg.message == WM_PAINT && d->state.frameHwnd &&
-            (msg.hwnd == d->state.frameHwnd || IsChild(d->state.frameHwnd, msg.hwnd));
         dispatchOne(msg);
-        if (paint) {
-            d->state.quitOnPaint = false;
-            PostQuitMessage(0);
-        }
     }
 }
 
@@ -1100,7 +1109,7 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
         navlore::Win32Host host;
         navlore::setHost(&host);
         if (options.mode == RunMode::QuitOnPaint)
-            navlore::g_state->quitOnPaint = true;
+            navlore::g_quitOnFirstPaint = true;
         if (!app.InitInstance()) {
             code = 1;
         } else if (options.mode == RunMode::Snapshot) {
