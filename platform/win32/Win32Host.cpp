@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -1111,6 +1112,9 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
         if (options.mode == RunMode::QuitOnPaint)
             navlore::g_quitOnFirstPaint = true;
         if (!app.InitInstance()) {
+            code = 1;
+        } else if (!host.mainWindow()) {
+            std::fputs("navlore: cannot create the main window\n", stderr);
             code = 1;
         } else if (options.mode == RunMode::Snapshot) {
             const auto file = [&options](int templateId) {
