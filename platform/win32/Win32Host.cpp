@@ -82,9 +82,12 @@ HICON appIcon(int size)
     HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
     const double scale = size / 32.0;
     auto at = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    HGDIOBJ original = nullptr;
     // The same shapes twice: in colour on black, and in black on the white (transparent) mask.
     for (int pass = 0; pass < 2; ++pass) {
-        SelectObject(dc, pass == 0 ? color : mask);
+        const HGDIOBJ previous = SelectObject(dc, pass == 0 ? color : mask);
+        if (pass == 0)
+            original = previous;
         RECT all{0, 0, size, size};
         FillRect(dc, &all,
                  static_cast<HBRUSH>(GetStockObject(pass == 0 ? BLACK_BRUSH : WHITE_BRUSH)));
@@ -106,7 +109,7 @@ HICON appIcon(int size)
         DeleteObject(pen);
         DeleteObject(hub);
     }
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT)); // releases the bitmaps
+    SelectObject(dc, original); // lets go of the bitmaps
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     ICONINFO info{};
