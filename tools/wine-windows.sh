@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in real windows, on an X server of its own (Xvfb), in a Wine
+# prefix made by tools/wine-run.sh (with the Korean fonts of tools/wine-prefix-setup.sh):
+#   tools/wine-windows.sh PREFIX PROGRAM.exe [ARGS...]
+# The prefix's Wine server ends with the program, so that the next run starts afresh on its own
+# display: give windowed programs a prefix of their own, not one that other tests share.
+set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
+export WINEPREFIX=$(realpath -m "$1")
+shift
+set -- "$WINEPREFIX" "$@"
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    bash -c '"$0" "${@:2}"; rc=$?; "$1" -k || true; exit $rc' \
+    "$tools/wine-run.sh" "$wineserver" "$@"
