@@ -9,12 +9,6 @@ namespace navlore {
 
 namespace {
 
-constexpr int kIdsAppTitle = 57344;
-constexpr int kIdpParseInt = 61712;
-constexpr int kIdpParseIntRange = 61714;
-constexpr int kIdpParseStringSize = 61716;
-constexpr int kIdsNotCp949 = 61800;
-
 std::string replaceAll(std::string text, std::string_view what, std::string_view with)
 {
     std::size_t pos = 0;
@@ -34,31 +28,31 @@ bool isBlank(char c)
 
 void DataExchange::fail(int id, const std::string& message)
 {
-    host().messageBox(message, loadString(kIdsAppTitle));
+    host().messageBox(message, loadString(AFX_IDS_APP_TITLE));
     m_window.setFocus(id);
     m_failed = true;
 }
 
 std::string messageNotWholeNumber()
 {
-    return loadString(kIdpParseInt);
+    return loadString(AFX_IDP_PARSE_INT);
 }
 
 std::string messageRange(long long min, long long max)
 {
-    auto text = loadString(kIdpParseIntRange);
+    auto text = loadString(AFX_IDP_PARSE_INT_RANGE);
     text = replaceAll(std::move(text), "%1", std::to_string(min));
     return replaceAll(std::move(text), "%2", std::to_string(max));
 }
 
 std::string messageTooLong(std::size_t maxBytes)
 {
-    return replaceAll(loadString(kIdpParseStringSize), "%1", std::to_string(maxBytes));
+    return replaceAll(loadString(AFX_IDP_PARSE_STRING_SIZE), "%1", std::to_string(maxBytes));
 }
 
 std::string messageNotCp949()
 {
-    return loadString(kIdsNotCp949);
+    return loadString(IDS_NOT_CP949);
 }
 
 std::optional<std::int32_t> parseWholeNumber(std::string_view text)
@@ -121,7 +115,7 @@ void ddxBytes(DataExchange& dx, int id, std::string& value, std::size_t maxBytes
             w.limitText(id, maxBytes);
         return;
     }
-    const Control* c = w.control(id);
+    const Control* c = w.findControl(id);
     if (!c)
         return;
     if (c->hasRawBytes && c->text == c->rawShownText) {

@@ -6,10 +6,6 @@
 
 namespace navlore {
 
-namespace {
-constexpr int kIdsAppTitle = 57344;
-} // namespace
-
 int CDialog::DoModal()
 {
     return host().runModal(*this);
@@ -162,7 +158,7 @@ std::unique_ptr<CDialog> CWinApp::createDialog(int templateId)
 
 void CWinApp::LoadStdProfileSettings(int)
 {
-    host().readProfileSettings(m_registryKey, loadString(kIdsAppTitle));
+    host().readProfileSettings(m_registryKey, loadString(AFX_IDS_APP_TITLE));
 }
 
 } // namespace navlore

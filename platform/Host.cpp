@@ -29,17 +29,16 @@ Host* g_host = &g_nullHost;
 
 } // namespace
 
-constexpr int kIdsAppTitle = 57344;
-
 void showFileError(std::string_view firstLine, FileError error)
 {
-    host().messageBox(std::string(firstLine) + "\n" + reasonText(error), loadString(kIdsAppTitle));
+    host().messageBox(std::string(firstLine) + "\n" + reasonText(error),
+                      loadString(AFX_IDS_APP_TITLE));
 }
 
 void showNoSaveOpen()
 {
     host().messageBox(std::string(kCannotSaveFile) + "\n" + std::string(kNoSaveOpen),
-                      loadString(kIdsAppTitle));
+                      loadString(AFX_IDS_APP_TITLE));
 }
 
 Host& host()

@@ -62,6 +62,20 @@ const Control* Window::control(int id) const
     return i < 0 ? nullptr : &m_controls[static_cast<std::size_t>(i)];
 }
 
+int Window::programIndex(int id) const
+{
+    const int i = indexOf(id);
+    if (i < 0)
+        ++m_unknownIdCalls;
+    return i;
+}
+
+const Control* Window::findControl(int id) const
+{
+    const int i = programIndex(id);
+    return i < 0 ? nullptr : &m_controls[static_cast<std::size_t>(i)];
+}
+
 void Window::changed(int index)
 {
     if (m_observer && index >= 0)
@@ -70,7 +84,7 @@ void Window::changed(int index)
 
 void Window::setText(int id, std::string_view utf8)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
@@ -81,13 +95,13 @@ void Window::setText(int id, std::string_view utf8)
 
 std::string Window::text(int id) const
 {
-    const auto* c = control(id);
+    const auto* c = findControl(id);
     return c ? c->text : std::string();
 }
 
 void Window::setTextFromBytes(int id, std::string_view cp949)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
@@ -100,7 +114,7 @@ void Window::setTextFromBytes(int id, std::string_view cp949)
 
 void Window::addString(int id, std::string_view utf8)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     m_controls[static_cast<std::size_t>(i)].items.emplace_back(utf8);
@@ -109,7 +123,7 @@ void Window::addString(int id, std::string_view utf8)
 
 void Window::resetContent(int id)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
@@ -122,7 +136,7 @@ void Window::resetContent(int id)
 
 void Window::setCurSel(int id, int index)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
@@ -136,19 +150,19 @@ void Window::setCurSel(int id, int index)
 
 int Window::getCurSel(int id) const
 {
-    const auto* c = control(id);
+    const auto* c = findControl(id);
     return c ? c->selection : -1;
 }
 
 int Window::getCount(int id) const
 {
-    const auto* c = control(id);
+    const auto* c = findControl(id);
     return c ? static_cast<int>(c->items.size()) : 0;
 }
 
 void Window::setCheck(int id, bool checked)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     m_controls[static_cast<std::size_t>(i)].checked = checked;
@@ -157,13 +171,13 @@ void Window::setCheck(int id, bool checked)
 
 bool Window::isChecked(int id) const
 {
-    const auto* c = control(id);
+    const auto* c = findControl(id);
     return c && c->checked;
 }
 
 void Window::enableWindow(int id, bool enabled)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     m_controls[static_cast<std::size_t>(i)].enabled = enabled;
@@ -172,13 +186,13 @@ void Window::enableWindow(int id, bool enabled)
 
 bool Window::isWindowEnabled(int id) const
 {
-    const auto* c = control(id);
+    const auto* c = findControl(id);
     return c && c->enabled;
 }
 
 void Window::showWindow(int id, bool visible)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     m_controls[static_cast<std::size_t>(i)].visible = visible;
@@ -187,13 +201,13 @@ void Window::showWindow(int id, bool visible)
 
 bool Window::isWindowVisible(int id) const
 {
-    const auto* c = control(id);
+    const auto* c = findControl(id);
     return c && c->visible;
 }
 
 void Window::limitText(int id, std::size_t bytes)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     m_controls[static_cast<std::size_t>(i)].limitBytes = bytes;
@@ -201,7 +215,7 @@ void Window::limitText(int id, std::size_t bytes)
 
 void Window::setFocus(int id)
 {
-    const int i = indexOf(id);
+    const int i = programIndex(id);
     if (i < 0)
         return;
     m_focusId = id;
@@ -225,7 +239,7 @@ int Window::groupRange(int index, int& last) const
 
 int Window::radioGroupValue(int firstId) const
 {
-    const int start = indexOf(firstId);
+    const int start = programIndex(firstId);
     if (start < 0)
         return -1;
     int last = start;
@@ -244,7 +258,7 @@ int Window::radioGroupValue(int firstId) const
 
 void Window::setRadioGroupValue(int firstId, int value)
 {
-    const int start = indexOf(firstId);
+    const int start = programIndex(firstId);
     if (start < 0)
         return;
     int last = start;

@@ -8,6 +8,7 @@
 // the user*() calls. Changes the program makes (setText, setCurSel, ...) send no notification;
 // the user*() calls send the notification a person's action would.
 
+#include "platform/FrameworkIds.h"
 #include "platform/Resources.h"
 
 #include <cstdint>
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace navlore {
-
-// Standard dialog command ids.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 // Notifications that reach a window's message table.
 enum class Notify {
@@ -79,8 +76,12 @@ public:
     Control* control(int id);
     const Control* control(int id) const;
     int indexOf(int id) const; // -1 when no control has the id
+    // As control(), for the program's own calls: a miss counts in unknownIdCalls().
+    const Control* findControl(int id) const;
 
-    // --- The program's side: no notifications. Unknown ids are ignored. ---
+    // --- The program's side: no notifications. A call with an id that the template lacks does
+    // nothing (and reads as empty, unchecked, -1 or 0) as on the platform, and is counted: a
+    // mistyped id would otherwise silently disable a control. ---
     void setText(int id, std::string_view utf8);
     std::string text(int id) const;
     void setTextFromBytes(int id, std::string_view cp949); // remembers the bytes, see Control
@@ -101,6 +102,8 @@ public:
     // The index of the checked radio button in the group that starts at firstId, -1 for none.
     int radioGroupValue(int firstId) const;
     void setRadioGroupValue(int firstId, int value);
+    // How many of the calls above named an id that the template lacks; the tests hold it at 0.
+    int unknownIdCalls() const { return m_unknownIdCalls; }
 
     // --- The person's side: what a host reports. Each returns false when the action is
     // impossible (no such control, wrong kind, disabled or hidden, entry out of range). ---
@@ -124,11 +127,13 @@ protected:
 
 private:
     int groupRange(int index, int& last) const;
+    int programIndex(int id) const; // indexOf, counting a miss
 
     const DialogTemplate* m_template;
     std::vector<Control> m_controls;
     std::vector<std::pair<int, int>> m_indexById; // (id, index), sorted by id
     int m_focusId = -1;
+    mutable int m_unknownIdCalls = 0;
     WindowObserver* m_observer = nullptr;
 };
 

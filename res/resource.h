@@ -1,6 +1,9 @@
 #pragma once
 
-// Resource ids of res/navlore.rc: dialog templates, commands, strings and controls.
+#include "platform/FrameworkIds.h"
+
+// Resource ids of res/navlore.rc: dialog templates, commands, strings and controls. The resource
+// script names them as they are named here; the build replaces each name by its number.
 //
 // The control ids 1000 to 1174 are shared between dialogs: the same number names a different
 // control in each template (1000 is the first name on the main form, the current year in the
@@ -18,33 +21,13 @@ constexpr int IDD_ALERT = 141;   // input error box of the solvers
 constexpr int IDD_COIN = 142;    // coin game adviser
 constexpr int IDD_LATERAL = 143; // Side Story editor
 
-// Commands of the menu and the accelerators.
-constexpr int ID_FILE_NEW = 57600;
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE = 57603;
-constexpr int ID_EDIT_COPY = 57634;
-constexpr int ID_EDIT_CUT = 57635;
-constexpr int ID_EDIT_PASTE = 57637;
-constexpr int ID_EDIT_UNDO = 57643;
-constexpr int ID_APP_ABOUT = 57664;
-constexpr int ID_APP_EXIT = 57665;
-constexpr int ID_NEXT_PANE = 57680;
-constexpr int ID_PREV_PANE = 57681;
+// Commands of the menu that are the program's own; the standard ones (ID_FILE_OPEN, ...) come
+// with the framework, as do the dialog buttons IDOK and IDCANCEL and the framework's strings
+// (AFX_IDS_APP_TITLE, AFX_IDP_PARSE_INT, ...): platform/FrameworkIds.h.
 constexpr int ID_EDIT_TM3 = 32771;
 constexpr int ID_SPHINX_QUIZ = 32772;
 constexpr int ID_COIN_GAME = 32773;
 constexpr int ID_EDIT_SIDESTORY = 32774;
-
-// The standard dialog buttons IDOK (1) and IDCANCEL (2) come with the window framework
-// (platform/Window.h).
-
-// String table.
-constexpr int AFX_IDS_APP_TITLE = 57344;         // " ", caption of the form's message boxes
-constexpr int AFX_IDS_UNTITLED = 57345;          // name of the untitled document
-constexpr int AFX_IDP_PARSE_INT = 61712;         // not a whole number
-constexpr int AFX_IDP_PARSE_INT_RANGE = 61714;   // %1 and %2: the bounds
-constexpr int AFX_IDP_PARSE_STRING_SIZE = 61716; // %1: the length limit in bytes
-constexpr int IDS_NOT_CP949 = 61800;             // text that code page 949 cannot hold
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half

@@ -64,5 +64,29 @@ TEST(WindowTest, DisabledOrHiddenControlsTakeNoAction)
     EXPECT_TRUE(w.notifications.empty());
 }
 
+// A mistyped id does nothing, as on the platform, but every such call of the program is counted.
+TEST(WindowTest, CallsWithAnIdTheTemplateLacksAreCounted)
+{
+    TestWindow w;
+    w.setText(10, "5");
+    w.setCheck(20, true);
+    w.addString(40, "a");
+    EXPECT_EQ(w.text(10), "5");
+    EXPECT_EQ(w.unknownIdCalls(), 0);
+
+    w.setText(999, "x");
+    w.enableWindow(998, false);
+    w.setCurSel(997, 0);
+    EXPECT_EQ(w.text(999), "");
+    EXPECT_EQ(w.getCurSel(997), -1);
+    EXPECT_FALSE(w.isChecked(996));
+    EXPECT_EQ(w.radioGroupValue(995), -1);
+    EXPECT_EQ(w.unknownIdCalls(), 7);
+
+    // The person's side reports an impossible action by its result instead.
+    EXPECT_FALSE(w.userClick(999));
+    EXPECT_EQ(w.unknownIdCalls(), 7);
+}
+
 } // namespace
 } // namespace navlore

@@ -3,6 +3,8 @@
 #include "platform/Framework.h"
 #include "platform/Host.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <optional>
@@ -13,13 +15,18 @@ namespace navlore::test {
 
 // A host for tests: records message boxes and dialogs, answers open-file dialogs from a queue,
 // and plays each modal dialog with the next queued action (a dialog with no action queued is
-// closed as the close box would). Installs itself as the host while it lives.
+// closed as the close box would). Installs itself as the host while it lives, and fails the test
+// when a dialog it ran was called with a control id that the dialog's template lacks.
 class RecordingHost final : public Host {
 public:
     using ModalAction = std::function<void(CDialog&)>;
 
     RecordingHost() { setHost(this); }
-    ~RecordingHost() override { setHost(nullptr); }
+    ~RecordingHost() override
+    {
+        setHost(nullptr);
+        EXPECT_EQ(unknownIdCalls, 0) << "calls with an id that a dialog's template lacks";
+    }
 
     std::vector<std::string> messages; // texts of the message boxes, in order
     std::vector<int> dialogsShown;     // template ids of the modal dialogs, in order
@@ -27,6 +34,7 @@ public:
     std::vector<std::string> fileFilters; // filters of the open-file dialogs, in order
     std::deque<ModalAction> modalActions;
     std::string title;
+    int unknownIdCalls = 0; // summed over the dialogs run
 
     void messageBox(const std::string& text, const std::string&) override
     {
@@ -54,6 +62,7 @@ public:
         }
         if (!dialog.ended())
             dialog.EndDialog(IDCANCEL);
+        unknownIdCalls += dialog.unknownIdCalls();
         return dialog.result();
     }
 

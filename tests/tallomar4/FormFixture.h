@@ -47,6 +47,10 @@ inline std::map<std::size_t, int> differences(const Bytes& expected, const Bytes
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override { view.OnInitialUpdate(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(view.unknownIdCalls(), 0) << "calls with an id that the form's template lacks";
+    }
 
     // Writes the image under name and opens it through the form's Open command.
     void open(const Tm4Builder& builder, const std::string& name = "savedat0.tm4")
