@@ -49,7 +49,7 @@ int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::
     if (result.faults.empty())
         return 0;
     std::fprintf(stderr, "\n%s: %zu-byte file, %s, %d actions, before the last save: %s\n",
-                 std::string(reliability::formatName(format)).c_str(), file.size(),
+                 std::string(reliability::facts(format).name).c_str(), file.size(),
                  result.accepted ? "accepted" : "refused", result.actions,
                  result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
     for (const auto& fault : result.faults)

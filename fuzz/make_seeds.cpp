@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     const int count = argc == 3 ? std::atoi(argv[2]) : 8;
     for (const auto format :
          {SaveFormat::Tallomar4, SaveFormat::Tallomar3, SaveFormat::SideStory}) {
-        const auto dir = root / std::string(formatName(format));
+        const auto dir = root / std::string(facts(format).name);
         std::filesystem::create_directories(dir);
         for (int i = 0; i < count; ++i) {
             Rng rng(static_cast<std::uint64_t>(i) * 104729 + static_cast<int>(format));

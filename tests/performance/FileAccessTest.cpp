@@ -10,9 +10,10 @@
 #include "res/resource.h"
 #include "tallomar4/NavloreView.h"
 #include "tallomar4/Tm4Save.h"
+#include "tests/reliability/SaveFields.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar4/Tm4Builder.h"
+#include "tests/support/Tm4File.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,11 @@ namespace {
 // unchanged save would write (names copied into the header, text fields zero-filled, ...).
 Bytes savedImage()
 {
-    Tm4Builder builder(1);
+    Tm4Image builder(1);
     builder.scramble(0x5A11);
     for (int h = 0; h < 12; ++h)
-        builder.ship(h, h % tm4::kShipTypeCount);
-    SaveImage image(builder.data());
-    Tm4WorkingCopy wc;
-    EXPECT_EQ(decodeTm4(image, wc), FileError::None);
-    EXPECT_EQ(encodeTm4(wc, image), FileError::None);
-    return image.bytes();
+        builder.ship(h, h % tm4file::kShipTypes);
+    return reliability::savedWithoutEdits(SaveFormat::Tallomar4, builder.bytes());
 }
 
 FileCalls expectedOpenCalls()

@@ -172,16 +172,14 @@ TEST(SaveFileTest, ASaveGoesAheadOnlyOnTheFileAsItWasRead)
          [](const std::string& p, TempDir&) {
              auto b = readFile(p);
              b[150] ^= 0xFF;
-             std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out)
-                 .write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+             test::writeInPlace(p, b);
          },
          FileError::None},
         {"a needed byte, in place",
          [](const std::string& p, TempDir&) {
              auto b = readFile(p);
              b[99] ^= 0xFF;
-             std::ofstream(p, std::ios::binary | std::ios::in | std::ios::out)
-                 .write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+             test::writeInPlace(p, b);
          },
          FileError::Changed},
         {"renamed over with the same bytes",

@@ -5,8 +5,8 @@
 
 #include "platform/Cp949.h"
 #include "tests/reliability/EditorDriver.h"
-#include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveGenerators.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,9 @@ namespace navlore::reliability {
 namespace {
 
 using test::readFile;
+using test::sameBytes;
 using test::TempDir;
+using test::writeFile;
 
 struct TextField {
     SaveFormat format;
@@ -29,15 +31,14 @@ struct TextField {
 };
 
 const TextField kFields[] = {
-    {SaveFormat::Tallomar4, "first name", IDC_FIRST_NAME, tm4::kFirstName, tm4::kNameWidth},
-    {SaveFormat::Tallomar4, "middle name", IDC_MIDDLE_NAME, tm4::kMiddleName, tm4::kNameWidth},
-    {SaveFormat::Tallomar4, "family name", IDC_FAMILY_NAME, tm4::kFamilyName, tm4::kNameWidth},
-    {SaveFormat::Tallomar4, "faction name", IDC_FACTION_NAME, tm4::kFactionName,
-     tm4::kFactionNameWidth},
-    {SaveFormat::Tallomar3, "name 1", IDC_TM3_NAME1, tm3::kName1, tm3::kNameWidth},
-    {SaveFormat::Tallomar3, "name 2", IDC_TM3_NAME2, tm3::kName2, tm3::kNameWidth},
-    {SaveFormat::SideStory, "name 1", IDC_LAT_NAME1, lateral::kName1, lateral::kNameWidth},
-    {SaveFormat::SideStory, "name 2", IDC_LAT_NAME2, lateral::kName2, lateral::kNameWidth},
+    {SaveFormat::Tallomar4, "first name", IDC_FIRST_NAME, 13871, 16},
+    {SaveFormat::Tallomar4, "middle name", IDC_MIDDLE_NAME, 13905, 16},
+    {SaveFormat::Tallomar4, "family name", IDC_FAMILY_NAME, 13888, 16},
+    {SaveFormat::Tallomar4, "faction name", IDC_FACTION_NAME, 13924, 18},
+    {SaveFormat::Tallomar3, "name 1", IDC_TM3_NAME1, 95, 18},
+    {SaveFormat::Tallomar3, "name 2", IDC_TM3_NAME2, 114, 18},
+    {SaveFormat::SideStory, "name 1", IDC_LAT_NAME1, 6437, 12},
+    {SaveFormat::SideStory, "name 2", IDC_LAT_NAME2, 6450, 12},
 };
 
 std::string hangul(std::size_t count)
@@ -72,19 +73,12 @@ const EdgeCase kCases[] = {
     {"exactly the field's width", [](std::size_t w) { return hangul(w / 2); }},
 };
 
-void writeBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST(Cp949EdgeTest, OddNamesAreShownAndWrittenBackUnchanged)
 {
     TempDir dir;
     for (const auto& field : kFields) {
         for (const auto& edge : kCases) {
-            SCOPED_TRACE(std::string(formatName(field.format)) + " " + field.name + ": " +
+            SCOPED_TRACE(std::string(facts(field.format).name) + " " + field.name + ": " +
                          edge.what);
             Rng rng(99);
             Bytes file = generateSave(field.format, rng);
@@ -100,7 +94,7 @@ TEST(Cp949EdgeTest, OddNamesAreShownAndWrittenBackUnchanged)
                               (field.format == SaveFormat::Tallomar4   ? "savedat1.tm4"
                                : field.format == SaveFormat::Tallomar3 ? "savedata.cds"
                                                                        : "oejeon.dat");
-            writeBytes(path, file);
+            writeFile(path, file);
 
             EditorDriver editor(field.format);
             const bool opened = editor.open(path, [&](OpenEditor& e) {

@@ -5,12 +5,11 @@
 // program), the menu commands 32771 and 32774 for the two editor dialogs.
 
 #include "res/resource.h"
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
 #include "tallomar4/NavloreView.h"
-#include "tallomar4/Tm4Save.h"
 #include "tests/reliability/SaveFields.h"
+#include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/Tm4File.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,40 +51,34 @@ public:
         bool opened = false;
         host.modalActions.emplace_back([&](CDialog& dialog) {
             opened = true;
-            const int saveButton = m_format == SaveFormat::Tallomar3 ? IDC_TM3_SAVE : IDC_LAT_SAVE;
+            const int saveButton = test::facts(m_format).saveCommand;
             OpenEditor editor{dialog, [&dialog, saveButton] { dialog.userClick(saveButton); }};
             if (work)
                 work(editor);
         });
         CNavloreView form;
-        form.dispatch(m_format == SaveFormat::Tallomar3 ? ID_EDIT_TM3 : ID_EDIT_SIDESTORY,
-                      Notify::Command);
+        form.dispatch(test::facts(m_format).openCommand, Notify::Command);
         if (!opened)
             host.modalActions.clear();
         return opened;
     }
 
     // The money edit of the editor, and where a save puts what is typed there.
-    int moneyControl() const
-    {
-        return m_format == SaveFormat::Tallomar4   ? IDC_MONEY
-               : m_format == SaveFormat::Tallomar3 ? IDC_TM3_MONEY
-                                                   : IDC_LAT_MONEY;
-    }
+    int moneyControl() const { return test::facts(m_format).moneyControl; }
     // The file bytes of a money amount as a save writes them, at their offset in `file`.
     Rewrite moneyBytes(const Bytes& file, std::uint32_t amount) const
     {
-        SaveImage image(file);
-        std::size_t at = lateral::kMoney;
+        std::size_t at = 6463; // Side Story, u32
         std::size_t width = 4;
         if (m_format == SaveFormat::Tallomar3) {
-            at = tm3::kMoney;
+            at = 153; // u24
             width = 3;
         } else if (m_format == SaveFormat::Tallomar4) {
-            const auto* variant =
-                findVariant(static_cast<std::uint8_t>(image.u8(tm4::kSignature)),
-                            static_cast<std::uint8_t>(image.u8(tm4::kSignature + 1)));
-            at = variant ? static_cast<std::size_t>(variant->moneyOffset) : 0;
+            at = 0;
+            for (const auto& variant : test::tm4file::kVariants) {
+                if (file[20] == variant.b20 && file[21] == variant.b21)
+                    at = variant.money;
+            }
         }
         Bytes bytes;
         for (std::size_t i = 0; i < width; ++i)
@@ -94,12 +87,7 @@ public:
     }
 
     // The first line of the editor's message for a file it cannot open.
-    std::string cannotOpenLine() const
-    {
-        return m_format == SaveFormat::Tallomar4 ? "Tallomar4 세이브파일을 열 수 없습니다."
-               : m_format == SaveFormat::Tallomar3 ? "Tallomar3 세이브파일을 열 수 없습니다."
-                                                   : "Tallomar외전 세이브파일을 열 수 없습니다.";
-    }
+    std::string cannotOpenLine() const { return test::facts(m_format).cannotOpen; }
 
     test::RecordingHost host;
 

@@ -1,13 +1,10 @@
 #include "tests/reliability/EditorSession.h"
 
 #include "res/resource.h"
-#include "sidestory/LateralSave.h"
-#include "sidestory/tmlateral.h"
-#include "tallomar3/Tm3.h"
-#include "tallomar3/Tm3Save.h"
 #include "tallomar4/NavloreView.h"
-#include "tallomar4/Tm4Save.h"
+#include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/TempFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,41 +15,12 @@ namespace navlore::reliability {
 
 namespace {
 
-// The whole file in one read; empty when it cannot be read.
-Bytes readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return {};
-    Bytes bytes(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-void writeFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
+using test::readFile;
+using test::writeFile;
 
 bool contains(const std::string& text, std::string_view part)
 {
     return text.find(part) != std::string::npos;
-}
-
-std::size_t minFileSize(SaveFormat format)
-{
-    switch (format) {
-    case SaveFormat::Tallomar4:
-        return tm4::kMinFileSize;
-    case SaveFormat::Tallomar3:
-        return kTm3MinFileSize;
-    case SaveFormat::SideStory:
-        return kSideStoryMinFileSize;
-    }
-    return 0;
 }
 
 // The checks of one session, with the file as it was written and the fields a save may touch.
@@ -72,7 +40,7 @@ public:
     // After a save that was allowed to write.
     void checkSaved(const char* when)
     {
-        const auto now = readWhole(m_path);
+        const auto now = readFile(m_path);
         if (now.size() != m_file.size()) {
             std::ostringstream s;
             s << when << ": the file is " << now.size() << " bytes long, was " << m_file.size();
@@ -93,7 +61,7 @@ public:
     void checkRefused(const char* when, const Bytes& expected, std::size_t messagesBefore,
                       std::string_view messagePart)
     {
-        if (readWhole(m_path) != expected)
+        if (readFile(m_path) != expected)
             fault(std::string(when) + ": the refused file was changed");
         bool told = false;
         for (std::size_t i = messagesBefore; i < m_host.messages.size(); ++i)
@@ -111,11 +79,11 @@ public:
             return;
         }
         // The file as the earlier saves of the session left it.
-        const Bytes now = readWhole(m_path);
+        const Bytes now = readFile(m_path);
         if (!spoilFile(choices, spoil, now))
             return;
         m_result.tampered = true;
-        const auto spoiled = readWhole(m_path);
+        const auto spoiled = readFile(m_path);
         const auto before = m_host.messages.size();
         if (save())
             checkRefused((std::string("a save on a file ") + spoilName(spoil)).c_str(), spoiled,
@@ -126,7 +94,7 @@ public:
     bool spoilFile(Choices& choices, Spoil spoil, const Bytes& now)
     {
         namespace fs = std::filesystem;
-        const auto min = minFileSize(m_format);
+        const auto min = test::facts(m_format).minFileSize;
         std::error_code ec;
         switch (spoil) {
         case Spoil::None:
@@ -136,8 +104,8 @@ public:
             break;
         case Spoil::LostSignature: {
             Bytes spoiled = now;
-            spoiled[tm4::kSignature] = 0;
-            spoiled[tm4::kSignature + 1] = 0;
+            spoiled[20] = 0;
+            spoiled[21] = 0;
             writeFile(m_path, spoiled);
             break;
         }
@@ -239,7 +207,7 @@ void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
 void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
                const std::string& path, Choices& choices, int maxActions, SessionResult& result)
 {
-    const int saveButton = format == SaveFormat::Tallomar3 ? IDC_TM3_SAVE : IDC_LAT_SAVE;
+    const int saveButton = test::facts(format).saveCommand;
     host.fileAnswers.emplace_back(path);
     host.modalActions.emplace_back([&](CDialog& dialog) {
         result.accepted = true;
@@ -257,10 +225,8 @@ void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
         if (!dialog.ended())
             check.lastSave(choices, result.spoil, save);
     });
-    if (format == SaveFormat::Tallomar3)
-        openTm3Editor();
-    else
-        openSideStoryEditor();
+    CNavloreView form;
+    form.dispatch(test::facts(format).openCommand, Notify::Command);
     if (!result.accepted) {
         host.modalActions.clear();
         check.checkLoadRefused();
@@ -298,26 +264,13 @@ Spoil chooseSpoil(SaveFormat format, std::uint32_t choice)
     return spoil == Spoil::LostSignature && format != SaveFormat::Tallomar4 ? Spoil::None : spoil;
 }
 
-std::string saveFileName(SaveFormat format)
-{
-    switch (format) {
-    case SaveFormat::Tallomar4:
-        return "savedat1.tm4";
-    case SaveFormat::Tallomar3:
-        return "savedata.cds";
-    case SaveFormat::SideStory:
-        return "oejeon.dat";
-    }
-    return {};
-}
-
 SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions)
 {
     SessionResult result;
     result.spoil = chooseSpoil(format, choices.below(16));
     test::RecordingHost host;
-    const auto path = dir + "/" + saveFileName(format);
+    const auto path = dir + "/" + test::facts(format).fileName;
     // A link left by an earlier session would lead the new file elsewhere.
     std::error_code ec;
     std::filesystem::remove(path, ec);

@@ -13,9 +13,6 @@
 
 namespace navlore::reliability {
 
-// The file name each editor's open dialog lists ("savedat1.tm4", "savedata.cds", "oejeon.dat").
-std::string saveFileName(SaveFormat format);
-
 // What another program does to the save on disk between the editor's Open and its last Save.
 enum class Spoil {
     None,
@@ -43,7 +40,7 @@ struct SessionResult {
     std::vector<std::string> faults; // every check that failed; empty when all held
 };
 
-// Writes `file` as saveFileName(format) into folder `dir`, opens it through the editor as a
+// Writes `file` under the format's file name into folder `dir`, opens it through the editor as a
 // person would (the main form's Open command, or the menu command that opens the editor dialog),
 // lets a random person work in it, and saves. Checks:
 //  - a file the editor refuses is left exactly as it was, and the refusal shows a message;

@@ -6,8 +6,8 @@
 #include "sidestory/LateralSave.h"
 #include "tallomar3/Tm3Save.h"
 #include "tallomar4/Tm4Save.h"
-#include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveGenerators.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +47,10 @@ TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
         const auto result = runEditorSession(format, dir.path(), file, choices, 0);
         ASSERT_TRUE(result.accepted) << "seed " << seed;
         EXPECT_TRUE(result.faults.empty()) << "seed " << seed << describe(result);
-        EXPECT_TRUE(sameBytes(savedWithoutEdits(format, file),
-                              readFile(dir.path() + "/" + saveFileName(format)),
-                              writtenFields(format, file)))
+        const auto fields = writtenFields(format, file);
+        EXPECT_TRUE(test::sameBytes(
+            savedWithoutEdits(format, file),
+            readFile(dir.path() + "/" + std::string(facts(format).fileName)), fieldNames(fields)))
             << "seed " << seed;
     }
 }
@@ -103,9 +104,7 @@ TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
     const Bytes valid = generateSave(format, rng);
     std::vector<Bytes> refused{Bytes{}, Bytes(valid.begin(), valid.begin() + 100)};
     Bytes cut = valid;
-    cut.resize(format == SaveFormat::Tallomar4   ? tm4::kMinFileSize - 1
-               : format == SaveFormat::Tallomar3 ? kTm3MinFileSize - 1
-                                                 : kSideStoryMinFileSize - 1);
+    cut.resize(facts(format).minFileSize - 1);
     refused.push_back(cut);
     if (format != SaveFormat::Tallomar3) {
         Bytes unknown = valid;
@@ -129,7 +128,7 @@ TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
 INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest,
                          ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
                                            SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(formatName(p.param)); });
+                         [](const auto& p) { return std::string(facts(p.param).name); });
 
 } // namespace
 } // namespace navlore::reliability

@@ -6,8 +6,8 @@
 
 #include "platform/System.h"
 #include "tests/reliability/EditorDriver.h"
-#include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveGenerators.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 
@@ -35,7 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
+using test::sameBytes;
 using test::TempDir;
+using test::writeFile;
+using test::writeInPlace;
 
 constexpr std::uint32_t kTypedMoney = 12345;
 
@@ -43,21 +46,6 @@ Bytes sampleSave(SaveFormat format)
 {
     Rng rng(4242);
     return generateSave(format, rng);
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-// Overwrites the file's bytes without truncating it or replacing it, as a game saving would.
-void writeInPlace(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::in | std::ios::out);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes readStart(const std::string& path, std::size_t length)
@@ -160,7 +148,7 @@ const SaveFault kSaveFaults[] = {
      holdsTheOtherSave},
     {"another save renamed over it", FileError::Changed,
      [](const std::string& p, const Bytes& other, const std::string& d) {
-         writeBytes(d + "/new", other);
+         writeFile(d + "/new", other);
          fs::rename(d + "/new", p);
      },
      holdsTheOtherSave},
@@ -174,7 +162,7 @@ const SaveFault kSaveFaults[] = {
     {"its link pointed to another slot's save", FileError::Changed,
      [](const std::string& p, const Bytes& other, const std::string& d) {
          fs::create_directory(d + "/slot2");
-         writeBytes(d + "/slot2/save", other);
+         writeFile(d + "/slot2/save", other);
          fs::remove(p);
          fs::create_symlink(d + "/slot2/save", p);
      },
@@ -198,10 +186,10 @@ TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
         fs::remove_all(dir.path() + "/slot2");
         if (fault.openedThroughLink) {
             fs::create_directory(dir.path() + "/slot1");
-            writeBytes(dir.path() + "/slot1/" + name(), file);
+            writeFile(dir.path() + "/slot1/" + name(), file);
             fs::create_symlink(dir.path() + "/slot1/" + name(), path);
         } else {
-            writeBytes(path, file);
+            writeFile(path, file);
         }
         EditorDriver editor(GetParam());
         const auto other = withRewrite(file, editor.moneyBytes(file, 777));
@@ -217,7 +205,7 @@ TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
         EXPECT_TRUE(opened);
 
         fs::remove_all(path);
-        writeBytes(path, file);
+        writeFile(path, file);
         editor.host.messages.clear();
         EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
             ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
@@ -231,7 +219,7 @@ TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
 // One Open, several saves: each save checks the file against what the last one wrote.
 TEST_P(FileFaultTest, RepeatedSavesFromOneOpenWork)
 {
-    writeBytes(path, file);
+    writeFile(path, file);
     EditorDriver editor(GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         for (const std::uint32_t money : {1u, 0u, 99u, kTypedMoney}) {
@@ -283,7 +271,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeBytes(path, file);
+        writeFile(path, file);
         EditorDriver editor(GetParam());
         std::optional<test::FaultyFileAccess> faulty;
         if (c.atOpen) {
@@ -318,7 +306,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
 // is gone the next save writes.
 TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
 {
-    writeBytes(path, file);
+    writeFile(path, file);
     EditorDriver editor(GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
@@ -359,7 +347,7 @@ TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
 TEST_P(FileFaultTest, A64GiBSparseSaveOpensAndSaves)
 {
     constexpr std::uintmax_t k64GiB = 64ull << 30;
-    writeBytes(path, file);
+    writeFile(path, file);
     std::error_code error;
     fs::resize_file(path, k64GiB, error);
     if (error)
@@ -381,7 +369,7 @@ TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
 {
     fs::permissions(dir.path(), fs::perms::all, fs::perm_options::replace);
     runAsOrdinaryUser([&] {
-        writeBytes(path, file);
+        writeFile(path, file);
         EditorDriver editor(GetParam());
         const bool opened = editor.open(path, [&](OpenEditor& e) {
             ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
@@ -413,7 +401,7 @@ TEST_P(FileFaultTest, OpeningWhatIsNotAFileIsRefused)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const auto folder = dir.path() + "/folder";
     fs::create_directory(folder);
-    writeBytes(path, file);
+    writeFile(path, file);
 
     EditorDriver editor(GetParam());
     for (const std::string& odd : {fifo, folder, std::string("/dev/zero")}) {
@@ -440,7 +428,7 @@ TEST_P(FileFaultTest, SaveInAFolderWithAKoreanName)
     const auto folder = dir.path() + "/탈로마 세이브 (사본)";
     fs::create_directory(pathFromUtf8(folder));
     const auto korean = folder + "/" + name();
-    writeBytes(korean, file);
+    writeFile(korean, file);
     EditorDriver editor(GetParam());
     EXPECT_TRUE(editor.open(korean, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
@@ -456,7 +444,7 @@ TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
 {
     const auto target = dir.path() + "/games/" + name();
     fs::create_directory(dir.path() + "/games");
-    writeBytes(target, file);
+    writeFile(target, file);
     fs::create_symlink(target, path);
     EditorDriver editor(GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
@@ -473,7 +461,7 @@ TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
 INSTANTIATE_TEST_SUITE_P(Formats, FileFaultTest,
                          ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
                                            SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(formatName(p.param)); });
+                         [](const auto& p) { return std::string(facts(p.param).name); });
 
 } // namespace
 } // namespace navlore::reliability

@@ -1,8 +1,8 @@
 #include "tests/reliability/SaveFields.h"
 
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
-#include "tallomar4/Tm4Save.h"
+#include "tests/support/LateralFile.h"
+#include "tests/support/Tm3File.h"
+#include "tests/support/Tm4File.h"
 
 #include <algorithm>
 #include <array>
@@ -26,52 +26,55 @@ struct TextField {
     const char* name;
 };
 
+// Offsets are those of the file layouts as tests/support writes them out, never the editors' own
+// tables: a wrong offset in an editor then shows up as a write outside the list.
+
 // --- Tallomar 4 ------------------------------------------------------------------------------
 
 // Fields at fixed offsets. The money and the character records depend on the protagonist and
 // are added below.
 constexpr std::array<Span, 8> kTm4Fixed{{
-    {tm4::kPairFlag, 1, "pair flag"},
-    {tm4::kHeaderFirstName, tm4::kNameWidth + 1, "first name (header copy)"},
-    {tm4::kHeaderMiddleName, tm4::kNameWidth + 1, "middle name (header copy)"},
-    {tm4::kHeaderFamilyName, tm4::kNameWidth + 1, "family name (header copy)"},
-    {tm4::kFirstName, tm4::kNameWidth + 1, "first name"},
-    {tm4::kFamilyName, tm4::kNameWidth + 1, "family name"},
-    {tm4::kMiddleName, tm4::kNameWidth + 1, "middle name"},
-    {tm4::kFactionName, tm4::kFactionNameWidth + 1, "faction name"},
+    {28, 1, "pair flag"},
+    {48, 17, "first name (header copy)"},
+    {68, 17, "middle name (header copy)"},
+    {88, 17, "family name (header copy)"},
+    {13871, 17, "first name"},
+    {13888, 17, "family name"},
+    {13905, 17, "middle name"},
+    {13924, 19, "faction name"},
 }};
 
 // The text fields whose fill after the first zero byte every save clears.
 constexpr std::array<TextField, 4> kTm4Texts{{
-    {tm4::kFirstName, tm4::kNameWidth, "first name"},
-    {tm4::kFamilyName, tm4::kNameWidth, "family name"},
-    {tm4::kMiddleName, tm4::kNameWidth, "middle name"},
-    {tm4::kFactionName, tm4::kFactionNameWidth, "faction name"},
+    {13871, 16, "first name"},
+    {13888, 16, "family name"},
+    {13905, 16, "middle name"},
+    {13924, 18, "faction name"},
 }};
 
 // Header copy of each name: (header offset, protagonist block offset).
 constexpr std::array<std::pair<std::size_t, std::size_t>, 3> kTm4HeaderCopies{{
-    {tm4::kHeaderFirstName, tm4::kFirstName},
-    {tm4::kHeaderMiddleName, tm4::kMiddleName},
-    {tm4::kHeaderFamilyName, tm4::kFamilyName},
+    {48, 13871},
+    {68, 13905},
+    {88, 13888},
 }};
 
 constexpr std::array<Span, 5> kTm4Character{{
-    {tm4::kCharMaster, 2, "master pair"},
-    {tm4::kCharAbilities, 6, "abilities"},
-    {tm4::kCharLevelPoints, 8, "level points"},
-    {tm4::kCharMood, 1, "mood"},
-    {tm4::kCharEquipment, 5, "equipment"},
+    {0, 2, "master pair"},
+    {2, 6, "abilities"},
+    {8, 8, "level points"},
+    {19, 1, "mood"},
+    {20, 5, "equipment"},
 }};
 
 // Type and sails, the rig bytes of a class rise (+30, +37, +43 .. +56), cannon, durability.
 constexpr std::array<Span, 6> kTm4Ship{{
-    {tm4::kShipType, 4, "type and sails"},
+    {20, 4, "type and sails"},
     {30, 1, "rig"},
     {37, 1, "rig"},
     {43, 14, "rig"},
-    {tm4::kShipCannon, 1, "cannon"},
-    {tm4::kShipDurability, 2, "durability"},
+    {57, 1, "cannon"},
+    {59, 2, "durability"},
 }};
 
 constexpr Span kTm4City{0, 18, "values and shares"};
@@ -80,60 +83,60 @@ constexpr Span kTm4Item{0, 1, "state"};
 // --- Tallomar 3 ------------------------------------------------------------------------------
 
 constexpr std::array<Span, 16> kTm3Protagonist{{
-    {tm3::kCurYear, 2, "current year"},
-    {tm3::kCurMonth, 2, "current month and day"},
-    {tm3::kAbility, tm3::kAbilityCount, "abilities"},
-    {tm3::kSkillLevel, tm3::kSkillCount, "skill levels"},
-    {tm3::kFame, 3, "fame"},
-    {tm3::kNotoriety, 3, "notoriety"},
-    {tm3::kName1, tm3::kNameWidth + 1, "name 1"},
-    {tm3::kName2, tm3::kNameWidth + 1, "name 2"},
-    {tm3::kNation, 1, "nation"},
-    {tm3::kBloodType, 1, "blood type"},
-    {tm3::kJob, 1, "job"},
-    {tm3::kBirthYear, 2, "birth year"},
-    {tm3::kBirthMonth, 2, "birth month and day"},
-    {tm3::kMoney, 3, "money"},
-    {tm3::kMoney + tm3::kMoneyStride, 3, "savings"},
-    {tm3::kMoney + 2 * tm3::kMoneyStride, 3, "debt"},
+    {21, 2, "current year"},
+    {25, 2, "current month and day"},
+    {45, 5, "abilities"},
+    {56, 27, "skill levels"},
+    {83, 3, "fame"},
+    {87, 3, "notoriety"},
+    {95, 19, "name 1"},
+    {114, 19, "name 2"},
+    {139, 1, "nation"},
+    {141, 1, "blood type"},
+    {143, 1, "job"},
+    {149, 2, "birth year"},
+    {151, 2, "birth month and day"},
+    {153, 3, "money"},
+    {157, 3, "savings"},
+    {161, 3, "debt"},
 }};
 
 constexpr std::array<TextField, 2> kTm3Texts{{
-    {tm3::kName1, tm3::kNameWidth, "name 1"},
-    {tm3::kName2, tm3::kNameWidth, "name 2"},
+    {95, 18, "name 1"},
+    {114, 18, "name 2"},
 }};
 
 constexpr std::array<Span, 13> kTm3Ship{{
-    {tm3::kShipType, 1, "type"},
-    {tm3::kShipClass, 1, "class code"},
-    {tm3::kShipCrew, 2, "crew"},
-    {tm3::kShipPropulsion, 1, "propulsion"},
-    {tm3::kShipMaxPropulsion, 1, "maximum propulsion"},
-    {tm3::kShipMaxWeight, 2, "maximum weight"},
-    {tm3::kShipMaxCapacity, 2, "maximum capacity"},
-    {tm3::kShipDurability, 1, "durability"},
-    {tm3::kShipMaxDurability, 1, "maximum durability"},
-    {tm3::kShipTurrets, 1, "turrets"},
-    {tm3::kShipMaxTurrets, 1, "maximum turrets"},
-    {tm3::kShipCannon, 1, "cannon"},
-    {tm3::kShipFigurehead, 1, "figurehead"},
+    {37, 1, "type"},
+    {41, 1, "class code"},
+    {45, 2, "crew"},
+    {49, 1, "propulsion"},
+    {53, 1, "maximum propulsion"},
+    {57, 2, "maximum weight"},
+    {61, 2, "maximum capacity"},
+    {65, 1, "durability"},
+    {69, 1, "maximum durability"},
+    {73, 1, "turrets"},
+    {77, 1, "maximum turrets"},
+    {81, 1, "cannon"},
+    {83, 1, "figurehead"},
 }};
 
 // --- Side Story ------------------------------------------------------------------------------
 
 constexpr std::array<Span, 3> kLateralRecord{{
-    {lateral::kLeadership, lateral::kAbilityCount, "abilities"},
-    {lateral::kSailLevel, 7, "levels, experience and age"},
-    {lateral::kLearnedSkills, 1, "learned skills"},
+    {0, 7, "abilities"},
+    {8, 7, "levels, experience and age"},
+    {20, 1, "learned skills"},
 }};
-constexpr Span kLateralSlot{0, lateral::kSlotStride, "fleet slot"};
+constexpr Span kLateralSlot{0, 9, "fleet slot"};
 constexpr std::array<Span, 2> kLateralEntry{{
-    {lateral::kEntryType, 1, "ship type"},
-    {lateral::kEntryMaxCannons, 5, "maxima"},
+    {15, 1, "ship type"},
+    {17, 5, "maxima"},
 }};
 constexpr std::array<Span, 2> kLateralType{{
-    {lateral::kTypeMaxTurning, 2, "turning and propulsion"},
-    {lateral::kTypeRequiredCrew, 3, "crew and capacity"},
+    {0, 2, "turning and propulsion"},
+    {3, 3, "crew and capacity"},
 }};
 
 // --- Helpers ---------------------------------------------------------------------------------
@@ -178,11 +181,10 @@ void addTextFill(std::vector<Rewrite>& out, const Bytes& file, const TextField& 
         out.push_back({field.start + n + 1, Bytes(field.width - n, 0)});
 }
 
-const ProtagonistVariant* tm4Variant(const Bytes& file)
+const test::tm4file::Variant* tm4Variant(const Bytes& file)
 {
-    for (const auto& variant : kProtagonistVariants) {
-        if (byteAt(file, tm4::kSignature) == variant.byte20 &&
-            byteAt(file, tm4::kSignature + 1) == variant.byte21)
+    for (const auto& variant : test::tm4file::kVariants) {
+        if (byteAt(file, 20) == variant.b20 && byteAt(file, 21) == variant.b21)
             return &variant;
     }
     return nullptr;
@@ -190,91 +192,90 @@ const ProtagonistVariant* tm4Variant(const Bytes& file)
 
 std::vector<WrittenField> tm4Fields(const Bytes& file)
 {
+    using namespace test::tm4file;
     const auto* variant = tm4Variant(file);
-    if (file.size() < tm4::kMinFileSize || !variant)
+    if (file.size() < kMinFileSize || !variant)
         return {};
     FieldList list;
     for (const auto& span : kTm4Fixed)
         list.add(span.name, span.offset, span.length);
-    list.add("money", static_cast<std::size_t>(variant->moneyOffset), 4);
-    for (int k = 0; k < tm4::kCharacterCount; ++k) {
-        const auto base = k == variant->ownCharacterIndex
-                              ? tm4::kOwnRecord
-                              : tm4::kCharacterTable + tm4::kCharacterStride * std::size_t(k);
-        list.addRecord("character " + std::to_string(k), base, kTm4Character);
+    list.add("money", variant->money, 4);
+    for (int k = 0; k < kCharacters; ++k)
+        list.addRecord("character " + std::to_string(k), characterRecord(variant->number, k),
+                       kTm4Character);
+    for (int h = 0; h < kShipSlots; ++h) {
+        const auto type = static_cast<std::int8_t>(byteAt(file, shipSlot(h) + 20));
+        if (type >= 0 && type < kShipTypes)
+            list.addRecord("ship slot " + std::to_string(h), shipSlot(h), kTm4Ship);
     }
-    for (int h = 0; h < tm4::kShipSlots; ++h) {
-        const auto slot = tm4::shipSlotOffset(h);
-        const auto type = static_cast<std::int8_t>(byteAt(file, slot + tm4::kShipType));
-        if (type >= 0 && type < tm4::kShipTypeCount)
-            list.addRecord("ship slot " + std::to_string(h), slot, kTm4Ship);
-    }
-    for (int i = 0; i < tm4::kCityCount; ++i)
-        list.add("city " + std::to_string(i) + " " + kTm4City.name, tm4::cityOffset(i),
-                 kTm4City.length);
-    for (int i = 0; i < tm4::kItemCount; ++i)
-        list.add("item " + std::to_string(i) + " " + kTm4Item.name, tm4::itemOffset(i),
-                 kTm4Item.length);
+    for (int i = 0; i < kCities; ++i)
+        list.add("city " + std::to_string(i) + " " + kTm4City.name, city(i), kTm4City.length);
+    for (int i = 0; i < kItems; ++i)
+        list.add("item " + std::to_string(i) + " " + kTm4Item.name, item(i), kTm4Item.length);
     return list.take();
 }
 
 std::vector<WrittenField> tm3Fields(const Bytes& file)
 {
-    if (file.size() < kTm3MinFileSize)
+    using namespace test::tm3file;
+    if (file.size() < kMinFileSize)
         return {};
     FieldList list;
     for (const auto& span : kTm3Protagonist)
         list.add(span.name, span.offset, span.length);
-    for (int i = 0; i < tm3::kFleetEntries; ++i) {
-        const auto base = tm3::kFleet + tm3::kShipStride * std::size_t(i);
-        const auto type = static_cast<std::int8_t>(byteAt(file, base + tm3::kShipType));
-        if (type >= 0 && type < tm3::kShipTypeCount)
-            list.addRecord("ship entry " + std::to_string(i), base, kTm3Ship);
+    for (int i = 0; i < kFleetEntries; ++i) {
+        const auto type = static_cast<std::int8_t>(byteAt(file, entry(i) + kShipType));
+        if (type >= 0 && type < 8)
+            list.addRecord("ship entry " + std::to_string(i), entry(i), kTm3Ship);
     }
     return list.take();
+}
+
+// Which protagonist a Side Story save plays: 1 or 2, 0 when it cannot be told. The one whose fame
+// block alone is in use; with neither in use, the start marker (8 first, 4 second).
+int lateralProtagonist(const Bytes& file)
+{
+    using namespace test::latfile;
+    const auto inUse = [&file](std::size_t block) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (byteAt(file, block + i) != 0)
+                return true;
+        }
+        return false;
+    };
+    const bool first = inUse(kFameFirst);
+    const bool second = inUse(kFameSecond);
+    if (first != second)
+        return first ? 1 : 2;
+    if (first)
+        return 0;
+    const auto marker = byteAt(file, kStartMarker);
+    return marker == 8 ? 1 : marker == 4 ? 2 : 0;
 }
 
 std::vector<WrittenField> lateralFields(const Bytes& file)
 {
-    if (file.size() < kSideStoryMinFileSize)
+    using namespace test::latfile;
+    const int protagonist = lateralProtagonist(file);
+    if (file.size() < kMinFileSize || protagonist == 0)
         return {};
-    const auto protagonist = DetectProtagonist(SaveImage(file));
-    if (protagonist == Protagonist::Undetermined)
-        return {};
-    const bool second = protagonist == Protagonist::Second;
+    const bool second = protagonist == 2;
     FieldList list;
-    list.addRecord("protagonist", second ? lateral::kRecordSecond : lateral::kRecordFirst,
-                   kLateralRecord);
-    list.add("money", lateral::kMoney, 4);
-    list.add("fames", second ? lateral::kFameSecond : lateral::kFameFirst, lateral::kFameBlockSize);
-    for (std::size_t s = 0; s < lateral::kSlotCount; ++s) {
-        const auto slot = lateral::kFleet + lateral::kSlotStride * s;
-        list.add("fleet slot " + std::to_string(s), slot, kLateralSlot.length);
-        const auto entry = byteAt(file, slot + lateral::kSlotTableIndex);
-        if (entry < lateral::kShipTableEntries)
-            list.addRecord("ship-table entry " + std::to_string(entry),
-                           lateral::kShipTable + lateral::kEntryStride * entry, kLateralEntry);
+    list.addRecord("protagonist", second ? kRecordSecond : kRecordFirst, kLateralRecord);
+    list.add("money", kMoney, 4);
+    list.add("fames", second ? kFameSecond : kFameFirst, 6);
+    for (std::size_t s = 0; s < kSlots; ++s) {
+        list.add("fleet slot " + std::to_string(s), slot(s), kLateralSlot.length);
+        const auto e = byteAt(file, slot(s) + kSlotTableIndex);
+        if (e < kEntries)
+            list.addRecord("ship-table entry " + std::to_string(e), entry(e), kLateralEntry);
     }
-    for (std::size_t t = 0; t < lateral::kShipTypeCount; ++t)
-        list.addRecord("ship type " + std::to_string(t),
-                       lateral::kShipTypes + lateral::kTypeStride * t, kLateralType);
+    for (std::size_t t = 0; t < kTypes; ++t)
+        list.addRecord("ship type " + std::to_string(t), type(t), kLateralType);
     return list.take();
 }
 
 } // namespace
-
-std::string_view formatName(SaveFormat format)
-{
-    switch (format) {
-    case SaveFormat::Tallomar4:
-        return "tm4";
-    case SaveFormat::Tallomar3:
-        return "tm3";
-    case SaveFormat::SideStory:
-        return "lateral";
-    }
-    return {};
-}
 
 std::vector<WrittenField> writtenFields(SaveFormat format, const Bytes& file)
 {
@@ -297,12 +298,12 @@ std::vector<Rewrite> unavoidableRewrites(SaveFormat format, const Bytes& file)
     switch (format) {
     case SaveFormat::Tallomar4:
         for (const auto& [header, block] : kTm4HeaderCopies) {
-            const auto n = textLength(file, block, tm4::kNameWidth);
+            const auto n = textLength(file, block, 16);
             Bytes copy(file.begin() + static_cast<std::ptrdiff_t>(block),
                        file.begin() + static_cast<std::ptrdiff_t>(block + n));
             // A name that fills its width leaves the header copy's terminator byte alone.
-            if (n < tm4::kNameWidth)
-                copy.resize(tm4::kNameWidth + 1, 0);
+            if (n < 16)
+                copy.resize(17, 0);
             out.push_back({header, std::move(copy)});
         }
         for (const auto& text : kTm4Texts)

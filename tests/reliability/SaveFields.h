@@ -1,11 +1,13 @@
 #pragma once
 
 // The bytes a save may write, per save format: the one list that the fuzzers and the property
-// tests hold every save against. Each list is built from the layout tables and from what a load of
-// the file finds in it (the protagonist, the occupied ship slots), never from the editor's own
-// decoding, so a fault in that decoding shows up as a write outside the list.
+// tests hold every save against, and the file that a save with nothing edited leaves. Each is built
+// from the file layouts written out in tests/support and from what the file holds (the
+// protagonist, the occupied ship slots), never from the editors' own tables or decoding, so a
+// fault in those shows up as a write outside the list or as a byte that differs.
 
 #include "platform/SaveImage.h"
+#include "tests/support/Formats.h"
 
 #include <cstddef>
 #include <string>
@@ -14,9 +16,8 @@
 
 namespace navlore::reliability {
 
-enum class SaveFormat { Tallomar4, Tallomar3, SideStory };
-
-std::string_view formatName(SaveFormat format); // "tm4", "tm3", "lateral"
+using test::facts;
+using test::SaveFormat;
 
 // One field of a save file, named as a person would find it ("character 6 abilities").
 struct WrittenField {
@@ -50,5 +51,10 @@ std::vector<std::size_t> changesOutside(const Bytes& before, const Bytes& after,
 
 // The name of the field that holds offset, or "no field" (for messages).
 std::string fieldAt(const std::vector<WrittenField>& fields, std::size_t offset);
+// fieldAt over `fields`, for test::sameBytes; `fields` must outlive the result.
+inline auto fieldNames(const std::vector<WrittenField>& fields)
+{
+    return [&fields](std::size_t offset) { return fieldAt(fields, offset); };
+}
 
 } // namespace navlore::reliability

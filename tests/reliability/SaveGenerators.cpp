@@ -1,8 +1,8 @@
 #include "tests/reliability/SaveGenerators.h"
 
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
-#include "tallomar4/Tm4Save.h"
+#include "tests/support/LateralFile.h"
+#include "tests/support/Tm3File.h"
+#include "tests/support/Tm4File.h"
 
 #include <numeric>
 #include <vector>
@@ -52,116 +52,114 @@ Bytes randomBytes(Rng& rng, std::size_t size)
 Bytes generateTm4(Rng& rng)
 {
     // Real saves reach past the last ship slot (33064); a few extra bytes are kept as they are.
+    using namespace test::tm4file;
     SaveImage image(randomBytes(rng, 33064 + rng.below(64)));
-    const auto& variant = kProtagonistVariants[rng.below(kProtagonistVariants.size())];
-    image.putU8(tm4::kSignature, variant.byte20);
-    image.putU8(tm4::kSignature + 1, variant.byte21);
-    image.putU8(tm4::kPairFlag, rng.chance(50) ? 1 : rng.below(256));
-    for (const auto offset : {tm4::kFirstName, tm4::kFamilyName, tm4::kMiddleName})
-        putName(image, offset, tm4::kNameWidth, randomName(rng, tm4::kNameWidth));
-    putName(image, tm4::kFactionName, tm4::kFactionNameWidth,
-            randomName(rng, tm4::kFactionNameWidth));
-    image.putU32(static_cast<std::size_t>(variant.moneyOffset), rng.below(100000000));
+    const auto& variant = kVariants[rng.below(kVariants.size())];
+    image.putU8(20, variant.b20);
+    image.putU8(21, variant.b21);
+    image.putU8(kPairFlag, rng.chance(50) ? 1 : rng.below(256));
+    for (const auto offset : {kFirstName, kFamilyName, kMiddleName})
+        putName(image, offset, kNameWidth, randomName(rng, kNameWidth));
+    putName(image, kFactionName, kFactionNameWidth, randomName(rng, kFactionNameWidth));
+    image.putU32(variant.money, rng.below(100000000));
 
-    for (int k = 0; k < tm4::kCharacterCount; ++k) {
-        const auto at = characterOffset(variant, k);
+    for (int k = 0; k < kCharacters; ++k) {
+        const auto at = characterRecord(variant.number, k);
         const int pair = rng.between(0, 2);
-        image.putU8(at + tm4::kCharMaster, pair == 0   ? variant.ownFactionId
-                                           : pair == 1 ? tm4::kNoFaction
-                                                       : rng.below(24));
-        image.putU8(at + tm4::kCharRecruit, pair == 0 ? 2 : pair == 1 ? 0 : rng.below(3));
-        for (int a = 0; a < tm4::kAbilityCount; ++a)
-            image.putU8(at + tm4::kCharAbilities + a, rng.below(101));
-        image.putU8(at + tm4::kCharMood, rng.below(5));
-        for (int e = 0; e < tm4::kEquipmentCount; ++e)
-            image.putU8(at + tm4::kCharEquipment + e, rng.chance(30) ? 209 : rng.below(208));
+        image.putU8(at + 0, pair == 0 ? variant.ownFaction : pair == 1 ? 26 : rng.below(24));
+        image.putU8(at + 1, pair == 0 ? 2 : pair == 1 ? 0 : rng.below(3));
+        for (int a = 0; a < 6; ++a)
+            image.putU8(at + 2 + a, rng.below(101));
+        image.putU8(at + 19, rng.below(5));
+        for (int e = 0; e < 5; ++e)
+            image.putU8(at + 20 + e, rng.chance(30) ? 209 : rng.below(208));
     }
-    for (int h = 0; h < tm4::kShipSlots; ++h) {
-        const auto slot = tm4::shipSlotOffset(h);
+    for (int h = 0; h < kShipSlots; ++h) {
+        const auto slot = shipSlot(h);
         if (rng.chance(25)) {
-            putName(image, slot + tm4::kShipName, tm4::kShipNameWidth,
-                    randomName(rng, tm4::kShipNameWidth));
-            image.putU8(slot + tm4::kShipType, rng.below(tm4::kShipTypeCount));
-            for (int s = 0; s < tm4::kSailCount; ++s)
-                image.putU8(slot + tm4::kShipSails + s, rng.below(8));
-            image.putU8(slot + tm4::kShipCannon, rng.below(10));
-            image.putU16(slot + tm4::kShipDurability, rng.below(1000));
+            putName(image, slot, 18, randomName(rng, 18));
+            image.putU8(slot + 20, rng.below(kShipTypes));
+            for (int s = 0; s < 3; ++s)
+                image.putU8(slot + 21 + s, rng.below(8));
+            image.putU8(slot + 57, rng.below(10));
+            image.putU16(slot + 59, rng.below(1000));
         } else {
             // Empty: -1, or a type byte beyond the table.
-            image.putU8(slot + tm4::kShipType, rng.chance(50) ? 0xFF : rng.between(39, 254));
+            image.putU8(slot + 20, rng.chance(50) ? 0xFF : rng.between(39, 254));
         }
     }
-    for (int i = 0; i < tm4::kCityCount; ++i) {
-        const auto at = tm4::cityOffset(i);
-        image.putU16(at + tm4::kCityCommerce, rng.below(10000));
-        image.putU32(at + tm4::kCityCommerceInvest, rng.below(1000000));
-        image.putU16(at + tm4::kCityArmament, rng.below(10000));
-        image.putU32(at + tm4::kCityArmamentInvest, rng.below(1000000));
-        for (int s = 0; s < tm4::kShareCount; ++s) {
-            image.putU8(at + tm4::kCityShares + 2 * s, rng.chance(20) ? 26 : rng.below(24));
-            image.putU8(at + tm4::kCityShares + 2 * s + 1, rng.below(101));
+    for (int i = 0; i < kCities; ++i) {
+        const auto at = city(i);
+        image.putU16(at + 0, rng.below(10000));
+        image.putU32(at + 2, rng.below(1000000));
+        image.putU16(at + 6, rng.below(10000));
+        image.putU32(at + 8, rng.below(1000000));
+        for (int s = 0; s < 3; ++s) {
+            image.putU8(at + 12 + 2 * s, rng.chance(20) ? 26 : rng.below(24));
+            image.putU8(at + 13 + 2 * s, rng.below(101));
         }
     }
-    for (int i = 0; i < tm4::kItemCount; ++i)
-        image.putU8(tm4::itemOffset(i), rng.chance(10) ? rng.below(256) : rng.chance(50) ? 4 : 0);
+    for (int i = 0; i < kItems; ++i)
+        image.putU8(item(i), rng.chance(10) ? rng.below(256) : rng.chance(50) ? 4 : 0);
     return image.bytes();
 }
 
 Bytes generateTm3(Rng& rng)
 {
-    SaveImage image(randomBytes(rng, kTm3MinFileSize + rng.below(64)));
-    image.putU16(tm3::kCurYear, rng.between(1470, 1700));
-    image.putU8(tm3::kCurMonth, rng.between(1, 12));
-    image.putU8(tm3::kCurDay, rng.between(1, 31));
-    for (std::size_t i = 0; i < tm3::kAbilityCount; ++i)
-        image.putU8(tm3::kAbility + i, rng.below(256));
-    for (std::size_t i = 0; i < tm3::kSkillCount; ++i)
-        image.putU8(tm3::kSkillLevel + i, rng.below(4));
-    image.putU24(tm3::kFame, rng.below(100000));
-    image.putU24(tm3::kNotoriety, rng.below(100000));
-    putName(image, tm3::kName1, tm3::kNameWidth, randomName(rng, tm3::kNameWidth));
-    putName(image, tm3::kName2, tm3::kNameWidth, randomName(rng, tm3::kNameWidth));
-    image.putU8(tm3::kNation, rng.below(2));
-    image.putU8(tm3::kBloodType, rng.below(4));
-    image.putU8(tm3::kJob, rng.below(4));
-    image.putU16(tm3::kBirthYear, rng.between(1400, 1700));
-    image.putU8(tm3::kBirthMonth, rng.between(1, 12));
-    image.putU8(tm3::kBirthDay, rng.between(1, 31));
+    using namespace test::tm3file;
+    SaveImage image(randomBytes(rng, kMinFileSize + rng.below(64)));
+    image.putU16(kCurYear, rng.between(1470, 1700));
+    image.putU8(kCurMonth, rng.between(1, 12));
+    image.putU8(kCurDay, rng.between(1, 31));
+    for (std::size_t i = 0; i < kAbilityCount; ++i)
+        image.putU8(kAbility + i, rng.below(256));
+    for (std::size_t i = 0; i < kSkillCount; ++i)
+        image.putU8(kSkillLevel + i, rng.below(4));
+    image.putU24(kFame, rng.below(100000));
+    image.putU24(kNotoriety, rng.below(100000));
+    putName(image, kName1, kNameWidth, randomName(rng, kNameWidth));
+    putName(image, kName2, kNameWidth, randomName(rng, kNameWidth));
+    image.putU8(kNation, rng.below(2));
+    image.putU8(kBloodType, rng.below(4));
+    image.putU8(kJob, rng.below(4));
+    image.putU16(kBirthYear, rng.between(1400, 1700));
+    image.putU8(kBirthMonth, rng.between(1, 12));
+    image.putU8(kBirthDay, rng.between(1, 31));
     for (std::size_t m = 0; m < 3; ++m)
-        image.putU24(tm3::kMoney + tm3::kMoneyStride * m, rng.below(1000001));
-    for (int i = 0; i < tm3::kFleetEntries; ++i) {
-        const auto base = tm3::kFleet + tm3::kShipStride * std::size_t(i);
+        image.putU24(kMoney + 4 * m, rng.below(1000001));
+    for (int i = 0; i < kFleetEntries; ++i) {
+        const auto base = entry(i);
         if (!rng.chance(50)) {
-            image.putU8(base + tm3::kShipType, rng.between(8, 255));
+            image.putU8(base + kShipType, rng.between(8, 255));
             continue;
         }
         const int type = rng.between(0, 7);
-        putName(image, base + tm3::kShipName, tm3::kNameWidth, randomName(rng, tm3::kNameWidth));
-        image.putU8(base + tm3::kShipType, type);
-        image.putU8(base + tm3::kShipClass, kTm3ClassCode[type]);
-        image.putU16(base + tm3::kShipCrew, rng.below(1001));
-        image.putU8(base + tm3::kShipPropulsion, rng.below(256));
-        image.putU8(base + tm3::kShipMaxPropulsion, rng.below(256));
-        image.putU16(base + tm3::kShipMaxWeight, rng.below(64001));
-        image.putU16(base + tm3::kShipMaxCapacity, rng.below(64001));
-        image.putU8(base + tm3::kShipDurability, rng.below(256));
-        image.putU8(base + tm3::kShipMaxDurability, rng.below(256));
-        image.putU8(base + tm3::kShipTurrets, rng.below(256));
-        image.putU8(base + tm3::kShipMaxTurrets, rng.below(256));
-        image.putU8(base + tm3::kShipCannon, rng.below(4));
-        image.putU8(base + tm3::kShipFigurehead, rng.below(36));
+        putName(image, base + kShipName, kNameWidth, randomName(rng, kNameWidth));
+        image.putU8(base + kShipType, type);
+        image.putU8(base + kShipClass, kClassCode[type]);
+        image.putU16(base + kShipCrew, rng.below(1001));
+        image.putU8(base + kShipPropulsion, rng.below(256));
+        image.putU8(base + kShipMaxPropulsion, rng.below(256));
+        image.putU16(base + kShipMaxWeight, rng.below(64001));
+        image.putU16(base + kShipMaxCapacity, rng.below(64001));
+        image.putU8(base + kShipDurability, rng.below(256));
+        image.putU8(base + kShipMaxDurability, rng.below(256));
+        image.putU8(base + kShipTurrets, rng.below(256));
+        image.putU8(base + kShipMaxTurrets, rng.below(256));
+        image.putU8(base + kShipCannon, rng.below(4));
+        image.putU8(base + kShipFigurehead, rng.below(36));
     }
     return image.bytes();
 }
 
 Bytes generateLateral(Rng& rng)
 {
-    using namespace lateral;
-    SaveImage image(randomBytes(rng, kSideStoryMinFileSize + rng.below(64)));
+    using namespace test::latfile;
+    SaveImage image(randomBytes(rng, kMinFileSize + rng.below(64)));
     const bool second = rng.chance(50);
     const auto record = second ? kRecordSecond : kRecordFirst;
     // The played protagonist is told by its fame block, or with no fame yet by the start marker.
-    for (std::size_t i = 0; i < kFameBlockSize; ++i) {
+    for (std::size_t i = 0; i < 6; ++i) {
         image.putU8(kFameFirst + i, 0);
         image.putU8(kFameSecond + i, 0);
     }
@@ -171,10 +169,10 @@ Bytes generateLateral(Rng& rng)
         image.putU16(fame + kPirateFame, rng.below(10000));
         image.putU16(fame + kAdventureFame, 1 + rng.below(9999));
     } else {
-        image.putU8(kStartMarker, second ? kMarkerSecond : kMarkerFirst);
+        image.putU8(kStartMarker, second ? 4 : 8);
     }
-    for (std::size_t i = 0; i < kAbilityCount; ++i)
-        image.putU8(record + kLeadership + i, rng.below(101));
+    for (std::size_t i = 0; i < 7; ++i)
+        image.putU8(record + i, rng.below(101));
     image.putU8(record + kSailLevel, rng.below(100));
     image.putU8(record + kBattleLevel, rng.below(100));
     image.putU16(record + kSailExp, rng.below(10000));
@@ -185,34 +183,34 @@ Bytes generateLateral(Rng& rng)
     putName(image, kName2, kNameWidth, randomName(rng, kNameWidth));
 
     // The first `ships` slots hold ships in distinct table entries; the rest are empty.
-    const auto ships = rng.below(kSlotCount + 1);
-    std::vector<int> entries(kShipTableEntries);
+    const auto ships = rng.below(kSlots + 1);
+    std::vector<int> entries(kEntries);
     std::iota(entries.begin(), entries.end(), 0);
-    for (std::size_t s = 0; s < kSlotCount; ++s) {
-        const auto slot = kFleet + kSlotStride * s;
+    for (std::size_t s = 0; s < kSlots; ++s) {
+        const auto at = slot(s);
         if (s >= ships) {
-            image.putU8(slot + kSlotTableIndex, kEmptySlot);
+            image.putU8(at + kSlotTableIndex, 255);
             continue;
         }
         const auto pick = s + rng.below(static_cast<std::uint32_t>(entries.size() - s));
         std::swap(entries[s], entries[pick]);
-        const auto entry = kShipTable + kEntryStride * static_cast<std::size_t>(entries[s]);
-        image.putU16(slot + kSlotCrew, rng.below(1000));
-        image.putU8(slot + kSlotDurability, rng.below(101));
-        image.putU8(slot + kSlotMaxDurability, rng.below(101));
-        image.putU8(slot + kSlotTurning, rng.below(50));
-        image.putU8(slot + kSlotPropulsion, rng.below(50));
-        image.putU8(slot + kSlotCannons, rng.below(50));
-        image.putU8(slot + kSlotTableIndex, static_cast<std::uint32_t>(entries[s]));
-        image.putU8(slot + kSlotCannonCode, rng.chance(20) ? 0 : rng.between(17, 24));
-        putName(image, entry + kEntryName, kEntryNameWidth, randomName(rng, kEntryNameWidth));
-        image.putU8(entry + kEntryType, rng.chance(10) ? rng.between(25, 255) : rng.below(25));
-        image.putU8(entry + kEntryMaxCannons, rng.below(100));
-        image.putU16(entry + kEntryMaxCrew, rng.below(1000));
-        image.putU16(entry + kEntryMaxCargo, rng.below(10000));
+        const auto tableEntry = entry(static_cast<std::size_t>(entries[s]));
+        image.putU16(at + kSlotCrew, rng.below(1000));
+        image.putU8(at + kSlotDurability, rng.below(101));
+        image.putU8(at + 3, rng.below(101));
+        image.putU8(at + 4, rng.below(50));
+        image.putU8(at + 5, rng.below(50));
+        image.putU8(at + kSlotCannons, rng.below(50));
+        image.putU8(at + kSlotTableIndex, static_cast<std::uint32_t>(entries[s]));
+        image.putU8(at + kSlotCannonCode, rng.chance(20) ? 0 : rng.between(17, 24));
+        putName(image, tableEntry + kEntryName, 14, randomName(rng, 14));
+        image.putU8(tableEntry + kEntryType, rng.chance(10) ? rng.between(25, 255) : rng.below(25));
+        image.putU8(tableEntry + kEntryMaxCannons, rng.below(100));
+        image.putU16(tableEntry + kEntryMaxCrew, rng.below(1000));
+        image.putU16(tableEntry + kEntryMaxCargo, rng.below(10000));
     }
-    for (std::size_t t = 0; t < kShipTypeCount; ++t) {
-        const auto base = kShipTypes + kTypeStride * t;
+    for (std::size_t t = 0; t < kTypes; ++t) {
+        const auto base = type(t);
         image.putU8(base + kTypeMaxTurning, rng.below(100));
         image.putU8(base + kTypeMaxPropulsion, rng.below(100));
         image.putU8(base + kTypeRequiredCrew, rng.below(100));

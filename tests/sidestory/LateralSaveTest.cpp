@@ -1,7 +1,8 @@
 #include "sidestory/LateralSave.h"
 
-#include "tests/sidestory/LateralImage.h"
 #include "tests/support/ByteAssertions.h"
+#include "tests/support/Formats.h"
+#include "tests/support/LateralFile.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,17 @@ namespace navlore {
 
 namespace {
 
-using namespace lateral;
-using test::entryAt;
+using namespace test::latfile;
 using test::LateralImage;
 using test::readFile;
 using test::slice;
-using test::slotAt;
 using test::TempDir;
-using test::typeAt;
 
 class LateralSaveTest : public ::testing::Test {
 protected:
     std::string write(const LateralImage& image)
     {
-        return m_dir.write("oejeon.dat", image.bytes());
+        return m_dir.write(test::kLateral.fileName, image.bytes());
     }
 
     SideStorySave read(const std::string& path)
@@ -203,8 +201,8 @@ TEST_F(LateralSaveTest, ReadsShipsAndTheirTableEntries)
     auto image = LateralImage::playing(Protagonist::First);
     image.ship(0, 3, 10, 0, "Victoria").ship(1, 7, 24, 20, "\xB0\xFC\xBC\xB1");
     image.ship(2, 39, 25, 17, "Ghost").ship(3, 40, 0, 24, "");
-    image.u16(typeAt(24) + kTypeMaxCapacity, 32000).u8(typeAt(24) + kTypeRequiredCrew, 90);
-    image.u8(typeAt(24) + kTypeMaxTurning, 5).u8(typeAt(24) + kTypeMaxPropulsion, 6);
+    image.u16(type(24) + kTypeMaxCapacity, 32000).u8(type(24) + kTypeRequiredCrew, 90);
+    image.u8(type(24) + kTypeMaxTurning, 5).u8(type(24) + kTypeMaxPropulsion, 6);
     const auto save = read(write(image));
 
     const auto& first = save.ships[0];
@@ -271,16 +269,16 @@ TEST_F(LateralSaveTest, OnlyTouchedShipsAreWritten)
     ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
     const auto bytes = readFile(path);
 
-    EXPECT_EQ(slice(bytes, slotAt(0), 9),
+    EXPECT_EQ(slice(bytes, slot(0), 9),
               (std::vector<std::uint8_t>{0xE7, 0x03, 50, 60, 7, 8, 9, 3, 0}))
         << "untouched values go back as read, the cannon code 0 (shown as none) included";
-    EXPECT_EQ(slice(bytes, entryAt(3) + 15, 7),
-              (std::vector<std::uint8_t>{10, image.bytes()[entryAt(3) + 16], 24, 0xE7, 0x03, 0x84,
-                                         0x03}));
-    EXPECT_EQ(slice(bytes, entryAt(3), 15), slice(image.bytes(), entryAt(3), 15))
+    EXPECT_EQ(
+        slice(bytes, entry(3) + 15, 7),
+        (std::vector<std::uint8_t>{10, image.bytes()[entry(3) + 16], 24, 0xE7, 0x03, 0x84, 0x03}));
+    EXPECT_EQ(slice(bytes, entry(3), 15), slice(image.bytes(), entry(3), 15))
         << "the ship's name is never written";
-    EXPECT_EQ(slice(bytes, slotAt(1), 9 * 9), slice(image.bytes(), slotAt(1), 9 * 9));
-    EXPECT_EQ(slice(bytes, entryAt(5), 22), slice(image.bytes(), entryAt(5), 22));
+    EXPECT_EQ(slice(bytes, slot(1), 9 * 9), slice(image.bytes(), slot(1), 9 * 9));
+    EXPECT_EQ(slice(bytes, entry(5), 22), slice(image.bytes(), entry(5), 22));
 }
 
 // A slot's cannon code is rewritten only when the cannon type differs from the one the code
@@ -323,9 +321,9 @@ TEST_F(LateralSaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)
     save.ships[1].maxCannons = 12;
     ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
     const auto bytes = readFile(path);
-    EXPECT_EQ(bytes[entryAt(6) + kEntryType], 5);
-    EXPECT_EQ(bytes[entryAt(6) + kEntryMaxCannons], 12);
-    EXPECT_EQ(slice(bytes, entryAt(8), 22), slice(image.bytes(), entryAt(8), 22));
+    EXPECT_EQ(bytes[entry(6) + kEntryType], 5);
+    EXPECT_EQ(bytes[entry(6) + kEntryMaxCannons], 12);
+    EXPECT_EQ(slice(bytes, entry(8), 22), slice(image.bytes(), entry(8), 22));
 }
 
 TEST_F(LateralSaveTest, TheLaterOfTwoSlotsSharingAnEntryWins)
@@ -340,7 +338,7 @@ TEST_F(LateralSaveTest, TheLaterOfTwoSlotsSharingAnEntryWins)
     save.ships[2].maxCrew = 0x0111;
     save.ships[7].maxCrew = 0x0222;
     ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
-    EXPECT_EQ(slice(readFile(path), entryAt(5) + kEntryMaxCrew, 2),
+    EXPECT_EQ(slice(readFile(path), entry(5) + kEntryMaxCrew, 2),
               (std::vector<std::uint8_t>{0x22, 0x02}));
 }
 
@@ -353,11 +351,11 @@ TEST_F(LateralSaveTest, ShipTypesAreAlwaysWrittenAroundTheUnusedByte)
     save.shipTypes[24] = {9, 8, 7, 0x0A0B};
     ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
     const auto bytes = readFile(path);
-    EXPECT_EQ(slice(bytes, typeAt(0), 7),
-              (std::vector<std::uint8_t>{1, 2, image.bytes()[typeAt(0) + 2], 3, 4, 5,
-                                         image.bytes()[typeAt(0) + 6]}));
-    EXPECT_EQ(slice(bytes, typeAt(24), 6),
-              (std::vector<std::uint8_t>{9, 8, image.bytes()[typeAt(24) + 2], 7, 0x0B, 0x0A}));
+    EXPECT_EQ(slice(bytes, type(0), 7),
+              (std::vector<std::uint8_t>{1, 2, image.bytes()[type(0) + 2], 3, 4, 5,
+                                         image.bytes()[type(0) + 6]}));
+    EXPECT_EQ(slice(bytes, type(24), 6),
+              (std::vector<std::uint8_t>{9, 8, image.bytes()[type(24) + 2], 7, 0x0B, 0x0A}));
 }
 
 TEST_F(LateralSaveTest, LearnAllIsWrittenOnlyWhenChosen)

@@ -1,8 +1,9 @@
 #include "sidestory/tmlateral.h"
 
 #include "res/resource.h"
-#include "tests/sidestory/LateralImage.h"
 #include "tests/support/ByteAssertions.h"
+#include "tests/support/Formats.h"
+#include "tests/support/LateralFile.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
@@ -20,15 +21,12 @@ namespace navlore {
 
 namespace {
 
-using namespace lateral;
-using test::entryAt;
+using namespace test::latfile;
 using test::LateralImage;
 using test::readFile;
 using test::RecordingHost;
 using test::slice;
-using test::slotAt;
 using test::TempDir;
-using test::typeAt;
 
 using Action = std::function<void(CDialog&)>;
 using ByteList = std::vector<std::uint8_t>;
@@ -47,12 +45,12 @@ LateralImage fleetImage()
     image.u8(kRecord + 8, 21).u8(kRecord + 9, 22).u16(kRecord + 10, 1234).u16(kRecord + 12, 567);
     image.u8(kRecord + 14, 33).u16(kMoney, 0x86A0).u16(kMoney + 2, 0x0001); // 100000
     image.u16(kFameFirst, 300).u16(kFameFirst + 4, 500);
-    image.text(kName1, kHong).text(lateral::kName2, "Kim");
+    image.text(kName1, kHong).text(kName2, "Kim");
     image.ship(0, 3, 3, 0, "Victoria").ship(1, 5, 3, 18, kGwanseon).ship(2, 7, 5, 20, "Trinidad");
-    image.u8(typeAt(3) + kTypeMaxTurning, 11).u8(typeAt(3) + kTypeMaxPropulsion, 12);
-    image.u8(typeAt(3) + kTypeRequiredCrew, 13).u16(typeAt(3) + kTypeMaxCapacity, 1400);
-    image.u8(typeAt(5) + kTypeMaxTurning, 21).u8(typeAt(5) + kTypeMaxPropulsion, 22);
-    image.u8(typeAt(5) + kTypeRequiredCrew, 23).u16(typeAt(5) + kTypeMaxCapacity, 2500);
+    image.u8(type(3) + kTypeMaxTurning, 11).u8(type(3) + kTypeMaxPropulsion, 12);
+    image.u8(type(3) + kTypeRequiredCrew, 13).u16(type(3) + kTypeMaxCapacity, 1400);
+    image.u8(type(5) + kTypeMaxTurning, 21).u8(type(5) + kTypeMaxPropulsion, 22);
+    image.u8(type(5) + kTypeRequiredCrew, 23).u16(type(5) + kTypeMaxCapacity, 2500);
     return image;
 }
 
@@ -60,7 +58,7 @@ class TmLateralDlgTest : public ::testing::Test {
 protected:
     std::string write(const LateralImage& image)
     {
-        return m_dir.write("oejeon.dat", image.bytes());
+        return m_dir.write(test::kLateral.fileName, image.bytes());
     }
 
     // Menu command 32774 with path picked in the open-file dialog; the dialog, if it is shown,
@@ -211,7 +209,7 @@ TEST_F(TmLateralDlgTest, ShipListEndsAtTheFirstEmptySlotAfterSlotZero)
 TEST_F(TmLateralDlgTest, ShipSelectedOnceIsWrittenBackAsRead)
 {
     auto image = fleetImage();
-    image.u8(slotAt(1) + kSlotCannonCode, 0); // no cannon, like slot 0, but never selected
+    image.u8(slot(1) + kSlotCannonCode, 0); // no cannon, like slot 0, but never selected
     const auto path = write(image);
     open(path, [](CDialog& d) {
         d.userSelect(IDC_LAT_SHIP_LIST, 0);
@@ -300,9 +298,9 @@ TEST_F(TmLateralDlgTest, ShipsOfOneTypeShareThePerTypeValues)
         d.userClick(IDC_LAT_SAVE);
     });
     const auto bytes = readFile(path);
-    EXPECT_EQ(slice(bytes, typeAt(3), 4), (ByteList{77, 12, image.bytes()[typeAt(3) + 2], 66}));
-    EXPECT_EQ(slice(bytes, typeAt(5), 6), slice(image.bytes(), typeAt(5), 6));
-    EXPECT_EQ(slice(bytes, slotAt(0), 2), (ByteList{99, 0}));
+    EXPECT_EQ(slice(bytes, type(3), 4), (ByteList{77, 12, image.bytes()[type(3) + 2], 66}));
+    EXPECT_EQ(slice(bytes, type(5), 6), slice(image.bytes(), type(5), 6));
+    EXPECT_EQ(slice(bytes, slot(0), 2), (ByteList{99, 0}));
 }
 
 TEST_F(TmLateralDlgTest, NewTypeTakesTheShownPerTypeValues)
@@ -316,17 +314,17 @@ TEST_F(TmLateralDlgTest, NewTypeTakesTheShownPerTypeValues)
         d.userClick(IDC_LAT_SAVE);
     });
     const auto bytes = readFile(path);
-    EXPECT_EQ(bytes[entryAt(3) + kEntryType], 5);
-    EXPECT_EQ(slice(bytes, typeAt(5), 6),
-              (ByteList{11, 12, image.bytes()[typeAt(5) + 2], 13, 0x78, 0x05}));
-    EXPECT_EQ(slice(bytes, typeAt(3), 6), slice(image.bytes(), typeAt(3), 6));
-    EXPECT_EQ(bytes[entryAt(5) + kEntryType], 3) << "the other ship of type 3 keeps its type";
+    EXPECT_EQ(bytes[entry(3) + kEntryType], 5);
+    EXPECT_EQ(slice(bytes, type(5), 6),
+              (ByteList{11, 12, image.bytes()[type(5) + 2], 13, 0x78, 0x05}));
+    EXPECT_EQ(slice(bytes, type(3), 6), slice(image.bytes(), type(3), 6));
+    EXPECT_EQ(bytes[entry(5) + kEntryType], 3) << "the other ship of type 3 keeps its type";
 }
 
 TEST_F(TmLateralDlgTest, ShipWithoutTypeKeepsItsEntryAndNoTypeTakesItsValues)
 {
     auto image = fleetImage();
-    image.u8(entryAt(5) + kEntryType, 99); // slot 1's entry holds no ship
+    image.u8(entry(5) + kEntryType, 99); // slot 1's entry holds no ship
     const auto path = write(image);
     open(path, [](CDialog& d) {
         d.userSelect(IDC_LAT_SHIP_LIST, 0);
@@ -343,8 +341,8 @@ TEST_F(TmLateralDlgTest, ShipWithoutTypeKeepsItsEntryAndNoTypeTakesItsValues)
         d.userClick(IDC_LAT_SAVE);
     });
     const auto bytes = readFile(path);
-    EXPECT_EQ(slice(bytes, slotAt(1), 2), (ByteList{200, 0}));
-    EXPECT_EQ(slice(bytes, entryAt(5), 22), slice(image.bytes(), entryAt(5), 22));
+    EXPECT_EQ(slice(bytes, slot(1), 2), (ByteList{200, 0}));
+    EXPECT_EQ(slice(bytes, entry(5), 22), slice(image.bytes(), entry(5), 22));
     EXPECT_EQ(slice(bytes, kShipTypes, 300), slice(image.bytes(), kShipTypes, 300));
 }
 
@@ -362,8 +360,8 @@ TEST_F(TmLateralDlgTest, CannonChoiceIsWrittenAsItsCode)
         d.userClick(IDC_LAT_SAVE);
     });
     const auto bytes = readFile(path);
-    EXPECT_EQ(bytes[slotAt(1) + kSlotCannonCode], 24);
-    EXPECT_EQ(bytes[slotAt(2) + kSlotCannonCode], 25);
+    EXPECT_EQ(bytes[slot(1) + kSlotCannonCode], 24);
+    EXPECT_EQ(bytes[slot(2) + kSlotCannonCode], 25);
 }
 
 TEST_F(TmLateralDlgTest, SavingBeforeAnyShipIsSelectedWritesNoShip)
@@ -475,17 +473,19 @@ TEST(TmLateralRefusalTest, UnreadableSavesAreRefused)
          [](const TempDir& dir) {
              auto bytes = fleetImage().bytes();
              bytes.pop_back();
-             return dir.write("oejeon.dat", bytes);
+             return dir.write(test::kLateral.fileName, bytes);
          },
          "파일이 너무 짧습니다."},
         {"no protagonist",
-         [](const TempDir& dir) { return dir.write("oejeon.dat", LateralImage().bytes()); },
+         [](const TempDir& dir) {
+             return dir.write(test::kLateral.fileName, LateralImage().bytes());
+         },
          "주인공을 알 수 없는 세이브파일입니다."},
         {"both fames in use",
          [](const TempDir& dir) {
              auto image = fleetImage();
              image.u8(kFameSecond + 5, 1);
-             return dir.write("oejeon.dat", image.bytes());
+             return dir.write(test::kLateral.fileName, image.bytes());
          },
          "주인공을 알 수 없는 세이브파일입니다."},
     };
@@ -524,17 +524,14 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
     const Case cases[] = {
         {"cut short",
          [](const std::string& path) {
-             std::filesystem::resize_file(path, kSideStoryMinFileSize - 1);
+             std::filesystem::resize_file(path, kMinFileSize - 1);
          },
          "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         // The save would otherwise go to the first protagonist's records of a file that plays
         // the second, and leave both fame blocks in use.
         {"replaced by a save of the other protagonist",
          [](const std::string& path) {
-             const auto other = LateralImage::playing(Protagonist::Second).bytes();
-             std::ofstream(path, std::ios::binary | std::ios::trunc)
-                 .write(reinterpret_cast<const char*>(other.data()),
-                        static_cast<std::streamsize>(other.size()));
+             test::writeFile(path, LateralImage::playing(Protagonist::Second).bytes());
          },
          "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         {"replaced by a folder",
@@ -546,7 +543,7 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
     };
     for (const auto& c : cases) {
         TempDir dir;
-        const auto path = dir.write("oejeon.dat", fleetImage().bytes());
+        const auto path = dir.write(test::kLateral.fileName, fleetImage().bytes());
         RecordingHost host;
         host.fileAnswers.emplace_back(path);
         Bytes spoiled;
@@ -571,7 +568,7 @@ TEST(TmLateralScriptTest, MenuCommandOpensTheEditorAndSaveWritesTheSession)
 {
     TempDir dir;
     const auto image = fleetImage();
-    const auto path = dir.write("oejeon.dat", image.bytes());
+    const auto path = dir.write(test::kLateral.fileName, image.bytes());
     const auto run = test::runScript("file " + path +
                                      "\n"
                                      "command 32774\n"
@@ -601,14 +598,14 @@ TEST(TmLateralScriptTest, MenuCommandOpensTheEditorAndSaveWritesTheSession)
     EXPECT_EQ(bytes[kRecord], 50);
     EXPECT_EQ(bytes[kRecord + kLearnedSkills], 0x1F);
     // Slot 1: crew 123 and cannon "캘버린" (code 19), stored when slot 2 was selected.
-    EXPECT_EQ(slice(bytes, slotAt(1), 9), (ByteList{123, 0, 50, 60, 7, 8, 9, 5, 19}));
+    EXPECT_EQ(slice(bytes, slot(1), 9), (ByteList{123, 0, 50, 60, 7, 8, 9, 5, 19}));
     // Slot 2 became type 0 and took type 5's shown values with it; type 3 got 70.
-    EXPECT_EQ(bytes[entryAt(7) + kEntryType], 0);
-    EXPECT_EQ(slice(bytes, typeAt(0), 2), (ByteList{21, 22}));
-    EXPECT_EQ(bytes[typeAt(3) + kTypeMaxTurning], 70);
-    EXPECT_EQ(bytes[entryAt(5) + kEntryType], 3);
+    EXPECT_EQ(bytes[entry(7) + kEntryType], 0);
+    EXPECT_EQ(slice(bytes, type(0), 2), (ByteList{21, 22}));
+    EXPECT_EQ(bytes[type(3) + kTypeMaxTurning], 70);
+    EXPECT_EQ(bytes[entry(5) + kEntryType], 3);
     // Slot 0 was never selected.
-    EXPECT_EQ(slice(bytes, slotAt(0), 9), slice(image.bytes(), slotAt(0), 9));
+    EXPECT_EQ(slice(bytes, slot(0), 9), slice(image.bytes(), slot(0), 9));
 }
 
 } // namespace

@@ -37,16 +37,28 @@ TempDir::~TempDir()
 std::string TempDir::write(const std::string& name, const Bytes& bytes) const
 {
     const auto full = m_path + "/" + name;
-    std::ofstream out(pathFromUtf8(full), std::ios::binary | std::ios::trunc);
+    writeFile(full, bytes);
+    return full;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    return full;
 }
 
 Bytes readFile(const std::string& path)
 {
     std::ifstream in(pathFromUtf8(path), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeInPlace(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace navlore::test

@@ -23,6 +23,12 @@ private:
     std::string m_path;
 };
 
+// The whole file; empty when it cannot be read.
 Bytes readFile(const std::string& path);
+// Creates or replaces the file at path with exactly these bytes.
+void writeFile(const std::string& path, const Bytes& bytes);
+// Overwrites the start of the existing file at path with these bytes, without truncating or
+// replacing it, as a game saving would.
+void writeInPlace(const std::string& path, const Bytes& bytes);
 
 } // namespace navlore::test

@@ -2,10 +2,11 @@
 
 #include "res/resource.h"
 #include "tests/support/ByteAssertions.h"
+#include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar3/Tm3Builder.h"
+#include "tests/support/Tm3File.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,14 @@
 namespace navlore {
 namespace {
 
-using namespace tm3;
+using namespace test::tm3file;
 using test::readFile;
 using test::RecordingHost;
 using test::slice;
 using test::TempDir;
 using test::Tm3Image;
-
-unsigned u16At(const Bytes& bytes, std::size_t offset)
-{
-    return bytes[offset] | (bytes[offset + 1] << 8);
-}
-
-unsigned u24At(const Bytes& bytes, std::size_t offset)
-{
-    return u16At(bytes, offset) | (bytes[offset + 2] << 16);
-}
+using test::u16At;
+using test::u24At;
 
 std::size_t shipAt(int entry)
 {
@@ -44,7 +37,7 @@ class Tm3DlgTest : public ::testing::Test {
 protected:
     std::string write(const Tm3Image& image)
     {
-        m_path = m_dir.write("savedata.cds", image.bytes());
+        m_path = m_dir.write(test::kTm3.fileName, image.bytes());
         return m_path;
     }
 
@@ -493,7 +486,7 @@ TEST_F(Tm3DlgTest, UnreadableFilesAreRefusedWithoutTheDialog)
     const std::string cannotRead =
         "Tallomar3 세이브파일을 열 수 없습니다.\n파일을 읽을 수 없습니다.";
     const std::string tooShort = "Tallomar3 세이브파일을 열 수 없습니다.\n파일이 너무 짧습니다.";
-    const Bytes shortBytes(kTm3MinFileSize - 1, 0x33);
+    const Bytes shortBytes(kMinFileSize - 1, 0x33);
     const std::string shortPath = m_dir.write("short.cds", shortBytes);
     struct Case {
         std::string path;
@@ -534,7 +527,7 @@ TEST_F(Tm3DlgTest, SaveRefusesAFileThatCannotBeWritten)
             if (c.removed)
                 std::filesystem::remove(m_path);
             else
-                std::filesystem::resize_file(m_path, kTm3MinFileSize - 1);
+                std::filesystem::resize_file(m_path, kMinFileSize - 1);
             EXPECT_TRUE(d.userSelect(IDC_TM3_SHIP_LIST, 0));
             EXPECT_TRUE(d.userType(IDC_TM3_CREW, "5"));
             EXPECT_TRUE(d.userType(IDC_TM3_CUR_YEAR, "1600"));
@@ -545,7 +538,7 @@ TEST_F(Tm3DlgTest, SaveRefusesAFileThatCannotBeWritten)
         if (c.removed) {
             EXPECT_FALSE(std::filesystem::exists(m_path)) << "the save created the file";
         } else {
-            EXPECT_EQ(saved(), slice(image.bytes(), 0, kTm3MinFileSize - 1));
+            EXPECT_EQ(saved(), slice(image.bytes(), 0, kMinFileSize - 1));
         }
     }
 }
@@ -596,7 +589,7 @@ TEST(Tm3Script, MenuCommandOpensTheEditorAndTheSaveButtonStores)
     TempDir dir;
     Tm3Image image;
     image.protagonist().ship(0, 1, "Nina").ship(1, 7, "Pinta", 80);
-    const auto path = dir.write("savedata.cds", image.bytes());
+    const auto path = dir.write(test::kTm3.fileName, image.bytes());
 
     const auto run = test::runScript("file " + path +
                                      "\n"

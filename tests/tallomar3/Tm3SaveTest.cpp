@@ -1,8 +1,9 @@
 #include "tallomar3/Tm3Save.h"
 
 #include "tests/support/ByteAssertions.h"
+#include "tests/support/Formats.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar3/Tm3Builder.h"
+#include "tests/support/Tm3File.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace navlore {
 namespace {
 
-using namespace tm3;
+using namespace test::tm3file;
 using test::readFile;
 using test::slice;
 using test::TempDir;
@@ -23,7 +24,10 @@ using test::Tm3Image;
 
 class Tm3SaveTest : public ::testing::Test {
 protected:
-    std::string write(const Tm3Image& image) { return m_dir.write("savedata.cds", image.bytes()); }
+    std::string write(const Tm3Image& image)
+    {
+        return m_dir.write(test::kTm3.fileName, image.bytes());
+    }
 
     Tm3SaveData load(const std::string& path)
     {
@@ -340,7 +344,7 @@ TEST_F(Tm3SaveTest, UnreadableOrShortFilesAreRefused)
     EXPECT_EQ(data.Load(m_dir.path() + "/missing.cds"), FileError::CannotRead);
     EXPECT_EQ(data.Load(m_dir.path()), FileError::CannotRead) << "a folder";
 
-    Bytes shortFile(kTm3MinFileSize - 1, 0);
+    Bytes shortFile(kMinFileSize - 1, 0);
     EXPECT_EQ(data.Load(m_dir.write("short.cds", shortFile)), FileError::TooShort);
     EXPECT_EQ(data.curYear, 1555);
     EXPECT_EQ(data.path, "unchanged");

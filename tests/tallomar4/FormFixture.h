@@ -3,9 +3,11 @@
 #include "platform/Cp949.h"
 #include "res/resource.h"
 #include "tallomar4/NavloreView.h"
+#include "tests/reliability/SaveFields.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar4/Tm4Builder.h"
+#include "tests/support/Tm4File.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +22,11 @@ inline std::string cp949Bytes(const std::string& utf8)
     return cp949::encode(utf8).value();
 }
 
-// The file as a save of the unchanged working copy leaves it: the bytes every save rewrites
-// (header copies of the names, text fill, cities, ...) with nothing edited.
+// The file as a save with nothing edited leaves it (the header copies of the names, the zero fill
+// after each name), from the layout as the tests know it, not from the code under test.
 inline Bytes savedUnchanged(const Bytes& original)
 {
-    SaveImage image(original);
-    Tm4WorkingCopy wc;
-    EXPECT_EQ(decodeTm4(image, wc), FileError::None);
-    EXPECT_EQ(encodeTm4(wc, image), FileError::None);
-    return image.bytes();
-}
-
-// Offsets where two images of equal length differ, with the value in `actual`.
-inline std::map<std::size_t, int> differences(const Bytes& expected, const Bytes& actual)
-{
-    std::map<std::size_t, int> diff;
-    EXPECT_EQ(expected.size(), actual.size());
-    for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-        if (expected[i] != actual[i])
-            diff[i] = actual[i];
-    }
-    return diff;
+    return reliability::savedWithoutEdits(SaveFormat::Tallomar4, original);
 }
 
 // The main form on a recording host, with its first display done and a folder for save files.
@@ -53,10 +39,10 @@ protected:
     }
 
     // Writes the image under name and opens it through the form's Open command.
-    void open(const Tm4Builder& builder, const std::string& name = "savedat0.tm4")
+    void open(const Tm4Image& builder, const std::string& name = kTm4.fileName)
     {
-        path = dir.write(name, builder.data());
-        original = builder.data();
+        path = dir.write(name, builder.bytes());
+        original = builder.bytes();
         openPath(path);
     }
     void openPath(const std::string& p)

@@ -14,7 +14,8 @@ namespace {
 
 using test::cp949Bytes;
 using test::FormTest;
-using test::Tm4Builder;
+using test::Tm4Image;
+namespace tm4file = test::tm4file;
 
 constexpr int kEmptySlot = 209;
 
@@ -28,10 +29,10 @@ struct CharacterBytes {
 
 std::size_t recordOf(int variant, int k)
 {
-    return characterOffset(*variantByNumber(variant), k);
+    return tm4file::characterRecord(variant, k);
 }
 
-void putCharacter(Tm4Builder& b, int variant, int k, const CharacterBytes& c)
+void putCharacter(Tm4Image& b, int variant, int k, const CharacterBytes& c)
 {
     const auto at = recordOf(variant, k);
     b.u8(at, static_cast<std::uint32_t>(c.master))
@@ -43,25 +44,25 @@ void putCharacter(Tm4Builder& b, int variant, int k, const CharacterBytes& c)
         b.u8(at + 20 + i, static_cast<std::uint32_t>(c.equipment[i]));
 }
 
-void putShares(Tm4Builder& b, int city, std::array<std::pair<int, int>, 3> shares)
+void putShares(Tm4Image& b, int city, std::array<std::pair<int, int>, 3> shares)
 {
     for (std::size_t s = 0; s < 3; ++s) {
-        b.u8(tm4::cityOffset(city) + 12 + 2 * s, static_cast<std::uint32_t>(shares[s].first));
-        b.u8(tm4::cityOffset(city) + 13 + 2 * s, static_cast<std::uint32_t>(shares[s].second));
+        b.u8(tm4file::city(city) + 12 + 2 * s, static_cast<std::uint32_t>(shares[s].first));
+        b.u8(tm4file::city(city) + 13 + 2 * s, static_cast<std::uint32_t>(shares[s].second));
     }
 }
 
 // A save of the variant with money the form accepts, the faction "해적단", plain records for
 // the first characters, and cities with values the form takes as they are and no holders.
-Tm4Builder modeSave(int variant = 1)
+Tm4Image modeSave(int variant = 1)
 {
-    Tm4Builder b(variant);
-    b.u32(static_cast<std::size_t>(variantByNumber(variant)->moneyOffset), 5000);
+    Tm4Image b(variant);
+    b.u32(tm4file::variant(variant).money, 5000);
     for (int k = 0; k < 3; ++k)
         putCharacter(b, variant, k, {});
-    b.bytes(tm4::kFactionName, cp949Bytes("해적단") + '\0');
-    for (int i = 0; i < tm4::kCityCount; ++i) {
-        const auto at = tm4::cityOffset(i);
+    b.bytes(tm4file::kFactionName, cp949Bytes("해적단") + '\0');
+    for (int i = 0; i < tm4file::kCities; ++i) {
+        const auto at = tm4file::city(i);
         b.u16(at, 100).u32(at + 2, 1000).u16(at + 6, 50).u32(at + 8, 2000);
         putShares(b, i, {{{-1, 0}, {-1, 0}, {-1, 0}}});
     }
@@ -275,7 +276,7 @@ TEST_F(FormTest, EachModeButtonFillsItsControlsOnce)
         std::array<bool, 7> comboVisible;
         std::vector<std::pair<int, const char*>> captions;
     };
-    Tm4Builder b = modeSave();
+    Tm4Image b = modeSave();
     b.ship(3, 9).ship(7, 6);
     const bool all = true;
     const Case cases[] = {
@@ -434,15 +435,15 @@ TEST_F(FormTest, ALargerMastClassGetsItsRigOnSave)
         EXPECT_EQ(view.m_ships[0].newMastClass, mastClassOf(c.to));
         save();
 
-        const auto slot = tm4::shipSlotOffset(2);
+        const auto slot = tm4file::shipSlot(2);
         std::map<std::size_t, int> expected{{slot + 20, c.to}};
         if (c.rig12) {
-            for (const auto& r : tm4::kRigClass1To2)
-                expected[slot + r.offset] = r.value;
+            for (const auto& [offset, value] : tm4file::kRigOneToTwo)
+                expected[slot + offset] = value;
         }
         if (c.rig23) {
-            for (const auto& r : tm4::kRigClass2To3)
-                expected[slot + r.offset] = r.value;
+            for (const auto& [offset, value] : tm4file::kRigTwoToThree)
+                expected[slot + offset] = value;
         }
         EXPECT_EQ(savedChanges(), expected);
     }
@@ -574,7 +575,7 @@ TEST_F(FormTest, MonopolyThenApplyLeavesTheOtherOwnersWithNothing)
     click(IDC_SHARE_MONOPOLY);
     click(IDC_APPLY);
     save();
-    const auto at = tm4::cityOffset(2) + 12;
+    const auto at = tm4file::city(2) + 12;
     EXPECT_EQ(savedChanges(),
               (std::map<std::size_t, int>{{at, 0}, {at + 1, 100}, {at + 3, 0}, {at + 5, 0}}));
 }
@@ -742,8 +743,8 @@ TEST_F(FormTest, CityListHasBlankLinesForUnusedCities)
 
 TEST_F(FormTest, ItemStateShowsAsItsRadioButton)
 {
-    Tm4Builder b(1);
-    b.u8(tm4::itemOffset(0), 4).u8(tm4::itemOffset(1), 0).u8(tm4::itemOffset(2), 3);
+    Tm4Image b(1);
+    b.u8(tm4file::item(0), 4).u8(tm4file::item(1), 0).u8(tm4file::item(2), 3);
     open(b);
     click(IDC_BTN_ITEM);
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, -1}, {0, 0}};
@@ -756,14 +757,14 @@ TEST_F(FormTest, ItemStateShowsAsItsRadioButton)
 
 TEST_F(FormTest, OneMarkedItemWritesExactlyOneItemByte)
 {
-    Tm4Builder b(1);
-    b.u8(tm4::itemOffset(7), 0).u8(tm4::itemOffset(8), 0);
+    Tm4Image b(1);
+    b.u8(tm4file::item(7), 0).u8(tm4file::item(8), 0);
     open(b);
     pick(IDC_BTN_ITEM, 7);
     click(IDC_ITEM_OWNED);
     click(IDC_APPLY); // no apply step in item mode
     save();
-    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4::itemOffset(7), 4}}));
+    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(7), 4}}));
 
     // Marked and marked back: written with its last state.
     select(IDC_LIST, 8);
@@ -772,12 +773,12 @@ TEST_F(FormTest, OneMarkedItemWritesExactlyOneItemByte)
     EXPECT_TRUE(view.m_items[8].dirty);
     EXPECT_EQ(view.m_items[8].state, 0);
     save();
-    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4::itemOffset(7), 4}}));
+    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(7), 4}}));
 }
 
 TEST_F(FormTest, ItemButtonsNeedAnItemSelectedSinceTheListWasFilled)
 {
-    open(Tm4Builder(1));
+    open(Tm4Image(1));
     pick(IDC_BTN_ITEM, 7);
     click(IDC_BTN_CHARACTER);
     click(IDC_ITEM_OWNED);
@@ -789,16 +790,16 @@ TEST_F(FormTest, ItemButtonsNeedAnItemSelectedSinceTheListWasFilled)
 
 TEST_F(FormTest, AllOwnedMarksEveryItem)
 {
-    Tm4Builder b(1);
-    b.u8(tm4::itemOffset(30), 0).u8(tm4::itemOffset(150), 3);
+    Tm4Image b(1);
+    b.u8(tm4file::item(30), 0).u8(tm4file::item(150), 3);
     open(b);
     click(IDC_BTN_CITY); // works in every mode
     click(IDC_ITEM_ALL_OWNED);
     save();
     const auto bytes = test::readFile(path);
-    for (int i = 0; i < tm4::kItemCount; ++i) {
-        EXPECT_EQ(bytes[tm4::itemOffset(i)], 4) << i;
-        EXPECT_EQ(bytes[tm4::itemOffset(i) + 1], Tm4Builder::kFiller) << i;
+    for (int i = 0; i < tm4file::kItems; ++i) {
+        EXPECT_EQ(bytes[tm4file::item(i)], 4) << i;
+        EXPECT_EQ(bytes[tm4file::item(i) + 1], Tm4Image::kFiller) << i;
     }
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 using test::cp949Bytes;
 using test::FormTest;
-using test::Tm4Builder;
+using test::Tm4Image;
+namespace tm4file = test::tm4file;
 
 constexpr int kLabelIds[] = {1088, 1089, 1090, 1091, 1092, 1093, 1095, 1096, 1097, 1098, 1099,
                              1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1118, 1119, 1129};
@@ -22,15 +23,15 @@ constexpr int kNumberIds[] = {1065, 1066, 1067, 1068, 1069, 1070, 1080, 1081, 10
 constexpr int kRadioIds[] = {1120, 1121, 1126, 1127, 1128, 1131, 1132, 1133};
 
 // A variant 2 save with known protagonist fields.
-Tm4Builder protagonistSave()
+Tm4Image protagonistSave()
 {
-    Tm4Builder b(2);
-    b.bytes(tm4::kFirstName, cp949Bytes("길동") + '\0')
-        .bytes(tm4::kMiddleName, std::string("M\0", 2))
-        .bytes(tm4::kFamilyName, cp949Bytes("홍") + '\0')
-        .bytes(tm4::kFactionName, cp949Bytes("해적단") + '\0')
+    Tm4Image b(2);
+    b.bytes(tm4file::kFirstName, cp949Bytes("길동") + '\0')
+        .bytes(tm4file::kMiddleName, std::string("M\0", 2))
+        .bytes(tm4file::kFamilyName, cp949Bytes("홍") + '\0')
+        .bytes(tm4file::kFactionName, cp949Bytes("해적단") + '\0')
         .u32(23069, 4321)
-        .u8(tm4::kPairFlag, 0);
+        .u8(tm4file::kPairFlag, 0);
     return b;
 }
 
@@ -66,9 +67,9 @@ TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
 {
     // A name with bytes that are no code page 949 text must go back as it came.
     auto b = protagonistSave();
-    b.bytes(tm4::kMiddleName, std::string("\x80\xff"
-                                          "A\0",
-                                          4));
+    b.bytes(tm4file::kMiddleName, std::string("\x80\xff"
+                                              "A\0",
+                                              4));
     open(b, "savedat9.tm4");
     ASSERT_TRUE(view.m_bFileOpened);
     EXPECT_EQ(view.text(1000), "길동");
@@ -176,7 +177,7 @@ TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
         SCOPED_TRACE(c.what);
         // A good file first, so that the refusal has something to reset.
         auto good = protagonistSave();
-        good.u8(tm4::kPairFlag, 1);
+        good.u8(tm4file::kPairFlag, 1);
         open(good);
         ASSERT_TRUE(view.m_bFileOpened);
         ASSERT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
@@ -190,10 +191,10 @@ TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
         if (what == "folder") {
             std::filesystem::create_directory(bad);
         } else if (what == "short") {
-            badBytes = Tm4Builder(1, tm4::kMinFileSize - 1).data();
+            badBytes = Tm4Image(1, tm4file::kMinFileSize - 1).bytes();
             bad = dir.write("savedat1.tm4", badBytes);
         } else if (what == "unknown") {
-            badBytes = Tm4Builder(1).signature(0xCE, 0x9A).data();
+            badBytes = Tm4Image(1).signature(0xCE, 0x9A).bytes();
             bad = dir.write("savedat1.tm4", badBytes);
         }
         openPath(bad);
@@ -247,8 +248,8 @@ TEST_F(FormTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
         if (what == "gone") {
             std::filesystem::remove(path);
         } else {
-            now = what == "shorter" ? Tm4Builder(2, tm4::kMinFileSize - 1).data()
-                                    : Tm4Builder(1).data();
+            now = what == "shorter" ? Tm4Image(2, tm4file::kMinFileSize - 1).bytes()
+                                    : Tm4Image(1).bytes();
             dir.write("savedat0.tm4", now);
         }
         save();
@@ -274,7 +275,7 @@ TEST_F(FormTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
 
     const SaveImage image(once);
     EXPECT_EQ(image.u32(23069), 99999999u);
-    for (std::size_t at : {tm4::kHeaderFirstName, tm4::kFirstName})
+    for (std::size_t at : {tm4file::kHeaderFirstName, tm4file::kFirstName})
         EXPECT_EQ(image.text(at, 16), cp949Bytes("철수"));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -346,10 +347,10 @@ TEST_F(FormTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
     EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
     click(IDC_PAIR_DATA);
     save();
-    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4::kPairFlag, 1}}));
+    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::kPairFlag, 1}}));
 
     auto flagged = protagonistSave();
-    flagged.u8(tm4::kPairFlag, 1);
+    flagged.u8(tm4file::kPairFlag, 1);
     open(flagged);
     EXPECT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
 }
@@ -369,12 +370,12 @@ TEST_F(FormTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
     EXPECT_TRUE(view.m_items[3].dirty);
     EXPECT_TRUE(view.m_bFileOpened);
     save();
-    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4::itemOffset(3), 4}}));
+    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(3), 4}}));
 }
 
 TEST_F(FormTest, WithNoEntrySelectedApplyMaximumAndSaveChangeNoRecord)
 {
-    Tm4Builder b(1);
+    Tm4Image b(1);
     b.ship(0, 9);
     open(b);
     for (int button : {IDC_BTN_CHARACTER, IDC_BTN_FLEET, IDC_BTN_CITY, IDC_BTN_ITEM}) {

@@ -13,7 +13,8 @@ namespace navlore {
 namespace {
 
 using test::cp949Bytes;
-using test::Tm4Builder;
+using test::Tm4Image;
+namespace tm4file = test::tm4file;
 
 struct SaveCase {
     int variant;
@@ -26,15 +27,14 @@ protected:
     std::string writeSave()
     {
         const auto& c = GetParam();
-        const auto* variant = variantByNumber(c.variant);
-        Tm4Builder b(c.variant);
-        b.bytes(tm4::kFirstName, cp949Bytes("이순신") + '\0')
-            .u32(static_cast<std::size_t>(variant->moneyOffset), 77);
-        firstAbility = characterOffset(*variant, 0) + 2;
+        Tm4Image b(c.variant);
+        b.bytes(tm4file::kFirstName, cp949Bytes("이순신") + '\0')
+            .u32(tm4file::variant(c.variant).money, 77);
+        firstAbility = tm4file::characterRecord(c.variant, 0) + 2;
         for (std::size_t i = 0; i < 6; ++i)
             b.u8(firstAbility + i, static_cast<std::uint32_t>(i + 1));
-        moneyOffset = static_cast<std::size_t>(variant->moneyOffset);
-        original = b.data();
+        moneyOffset = tm4file::variant(c.variant).money;
+        original = b.bytes();
         return dir.write(c.fileName, original);
     }
 

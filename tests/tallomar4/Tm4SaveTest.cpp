@@ -1,7 +1,8 @@
 #include "tallomar4/Tm4Save.h"
 
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar4/Tm4Builder.h"
+#include "tests/support/Tm4File.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +10,17 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace navlore {
 namespace {
 
-using test::Tm4Builder;
-constexpr std::uint8_t kFill = Tm4Builder::kFiller;
-
-// Equal images, or the first differing offsets with both values.
-::testing::AssertionResult sameBytes(const Bytes& expected, const Bytes& actual)
-{
-    if (expected.size() != actual.size())
-        return ::testing::AssertionFailure()
-               << "size " << actual.size() << ", expected " << expected.size();
-    std::ostringstream diffs;
-    int shown = 0;
-    for (std::size_t i = 0; i < expected.size() && shown < 12; ++i) {
-        if (expected[i] != actual[i]) {
-            diffs << "\n  @" << i << ": " << int(actual[i]) << ", expected " << int(expected[i]);
-            ++shown;
-        }
-    }
-    if (shown == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "bytes differ:" << diffs.str();
-}
+using test::sameBytes;
+using test::Tm4Image;
+using test::tm4file::tableRecord;
+namespace tm4file = test::tm4file;
+constexpr std::uint8_t kFill = Tm4Image::kFiller;
 
 Tm4WorkingCopy decoded(const SaveImage& image)
 {
@@ -52,30 +36,11 @@ Bytes encoded(const Tm4WorkingCopy& wc, const SaveImage& image)
     return copy.bytes();
 }
 
-std::size_t tableRecord(int k)
-{
-    return 11359 + 25 * static_cast<std::size_t>(k);
-}
-
 // --- Protagonist variants -------------------------------------------------------------------
-
-struct VariantCase {
-    int number;
-    std::uint8_t b20, b21;
-    std::size_t money;
-    int ownIndex;
-    int ownFaction;
-};
-
-constexpr VariantCase kVariantCases[] = {
-    {1, 0xCE, 0x9B, 22998, 0, 0},  {2, 0xB2, 0x9B, 23069, 1, 1},  {3, 0x86, 0x9B, 23138, 2, 2},
-    {4, 0x2E, 0x9B, 23205, 3, 3},  {5, 0x5A, 0x9A, 24069, 6, 21}, {6, 0x12, 0x9B, 23765, 5, 13},
-    {7, 0x4E, 0x9A, 24038, 4, 20},
-};
 
 TEST(Tm4Variants, EachVariantReadsAndWritesItsMoneyAndOwnRecord)
 {
-    for (const auto& c : kVariantCases) {
+    for (const auto& c : tm4file::kVariants) {
         SCOPED_TRACE("variant " + std::to_string(c.number));
         const auto* found = findVariant(c.b20, c.b21);
         ASSERT_NE(found, nullptr);
@@ -83,10 +48,10 @@ TEST(Tm4Variants, EachVariantReadsAndWritesItsMoneyAndOwnRecord)
         EXPECT_EQ(ownFactionId(c.number), c.ownFaction);
 
         const auto table = tableRecord(c.ownIndex);
-        const Tm4Builder b = Tm4Builder(c.number)
-                                 .u32(c.money, 0x01020304u + c.number)
-                                 .bytes(13846, "\x1A\x01\x0B\x0C\x0D\x0E\x0F\x10")
-                                 .bytes(table, "\x07\x07\x55\x55\x55\x55\x55\x55");
+        const Tm4Image b = Tm4Image(c.number)
+                               .u32(c.money, 0x01020304u + c.number)
+                               .bytes(13846, "\x1A\x01\x0B\x0C\x0D\x0E\x0F\x10")
+                               .bytes(table, "\x07\x07\x55\x55\x55\x55\x55\x55");
         auto wc = decoded(b.image());
         EXPECT_EQ(wc.m_nVariant, c.number);
         EXPECT_EQ(wc.m_nMoneyOffset, static_cast<int>(c.money));
@@ -108,10 +73,10 @@ TEST(Tm4Variants, EachVariantReadsAndWritesItsMoneyAndOwnRecord)
         EXPECT_EQ(after.u8(13846), static_cast<std::uint32_t>(c.ownFaction));
         EXPECT_EQ(after.u8(13847), 2u);
         // The table slot of the own character is neither read nor written.
-        EXPECT_TRUE(sameBytes(Bytes(b.data().begin() + table, b.data().begin() + table + 25),
+        EXPECT_TRUE(sameBytes(Bytes(b.bytes().begin() + table, b.bytes().begin() + table + 25),
                               Bytes(out.begin() + table, out.begin() + table + 25)));
         // Between the city table and the ship table only the variant's own money changes.
-        const auto ranges = changedRanges(b.data(), out);
+        const auto ranges = changedRanges(b.bytes(), out);
         std::vector<ByteRange> moneyArea;
         for (const auto& r : ranges) {
             if (r.offset >= 22976 && r.offset < 24264)
@@ -154,7 +119,7 @@ TEST(Tm4Header, PairFlagIsSignedAndWrittenBack)
 {
     const std::pair<std::uint32_t, int> cases[] = {{1, 1}, {0, 0}, {0xFF, -1}, {0x7F, 127}};
     for (const auto& [fileByte, read] : cases) {
-        const Tm4Builder b = Tm4Builder(1).u8(28, fileByte);
+        const Tm4Image b = Tm4Image(1).u8(28, fileByte);
         auto wc = decoded(b.image());
         EXPECT_EQ(wc.m_nPairFlag, read);
         wc.m_nPairFlag = 1;
@@ -186,13 +151,13 @@ const TextCase kTextCases[] = {
 
 TEST(Tm4Header, TextFieldsFillToTheirTerminatorOnlyWhenShort)
 {
-    const Tm4Builder b(2);
+    const Tm4Image b(2);
     for (const auto& c : kTextCases) {
         SCOPED_TRACE(c.what);
         auto wc = decoded(b.image());
         wc.*c.member = c.value;
 
-        Bytes expected = b.data();
+        Bytes expected = b.bytes();
         for (const auto at : {c.field, c.header}) {
             if (at == 0)
                 continue;
@@ -213,7 +178,7 @@ TEST(Tm4Header, TextFieldsFillToTheirTerminatorOnlyWhenShort)
 
 TEST(Tm4Characters, FieldsLandAtTheirOffsetsAsLowBytes)
 {
-    const Tm4Builder b = Tm4Builder(3).bytes(tableRecord(40), std::string(25, '\x01'));
+    const Tm4Image b = Tm4Image(3).bytes(tableRecord(40), std::string(25, '\x01'));
     auto wc = decoded(b.image());
     const auto& read = wc.m_characters[40];
     EXPECT_EQ(read.abilities, (std::array<int, 6>{1, 1, 1, 1, 1, 1}));
@@ -225,7 +190,7 @@ TEST(Tm4Characters, FieldsLandAtTheirOffsetsAsLowBytes)
     c.abilities = {100, 0, 50, 99, 256 + 7, 200};
     c.equipment = {209, 0, 15, 207, 3};
     c.mood = 4;
-    Bytes expected = b.data();
+    Bytes expected = b.bytes();
     const auto at = tableRecord(40);
     for (std::size_t i = 0; i < 6; ++i)
         expected[at + 2 + i] = static_cast<std::uint8_t>(c.abilities[i] & 0xFF);
@@ -257,8 +222,8 @@ TEST(Tm4Characters, MasterPairIsWrittenOnlyAsOneOfTheTwoPairs)
     for (const auto& c : kPairCases) {
         SCOPED_TRACE("variant " + std::to_string(c.variant) + " pair " + std::to_string(c.master) +
                      "," + std::to_string(c.recruit));
-        const auto at = characterOffset(*variantByNumber(c.variant), c.k);
-        const Tm4Builder b = Tm4Builder(c.variant).u8(at, 7).u8(at + 1, 7);
+        const auto at = test::tm4file::characterRecord(c.variant, c.k);
+        const Tm4Image b = Tm4Image(c.variant).u8(at, 7).u8(at + 1, 7);
         auto wc = decoded(b.image());
         wc.m_characters[c.k].masterId = c.master;
         wc.m_characters[c.k].recruitState = c.recruit;
@@ -270,11 +235,11 @@ TEST(Tm4Characters, MasterPairIsWrittenOnlyAsOneOfTheTwoPairs)
 
 TEST(Tm4Characters, ReadPairThatIsNeitherIsKeptOnSave)
 {
-    const Tm4Builder b = Tm4Builder(1).u8(tableRecord(9), 5).u8(tableRecord(9) + 1, 1);
+    const Tm4Image b = Tm4Image(1).u8(tableRecord(9), 5).u8(tableRecord(9) + 1, 1);
     const auto wc = decoded(b.image());
     EXPECT_EQ(wc.m_characters[9].masterId, 5);
     EXPECT_EQ(wc.m_characters[9].recruitState, 1);
-    EXPECT_TRUE(sameBytes(b.data(), encoded(wc, b.image())));
+    EXPECT_TRUE(sameBytes(b.bytes(), encoded(wc, b.image())));
 }
 
 TEST(Tm4Characters, LevelPointsOnlyWhenPending)
@@ -285,14 +250,14 @@ TEST(Tm4Characters, LevelPointsOnlyWhenPending)
     };
     for (const auto& c : {Case{1, 12, false}, Case{1, 12, true}, Case{2, 1, true}}) {
         SCOPED_TRACE("k " + std::to_string(c.k) + (c.pending ? " pending" : " not pending"));
-        const Tm4Builder b(c.variant);
+        const Tm4Image b(c.variant);
         auto wc = decoded(b.image());
         EXPECT_FALSE(wc.m_characters[c.k].levelPending);
         wc.m_characters[c.k].levelPoints = {0x11223344u, 0x55667788u};
         wc.m_characters[c.k].levelPending = c.pending;
 
-        Bytes expected = b.data();
-        const auto at = characterOffset(*variantByNumber(c.variant), c.k) + 8;
+        Bytes expected = b.bytes();
+        const auto at = test::tm4file::characterRecord(c.variant, c.k) + 8;
         if (c.pending) {
             const std::uint8_t points[] = {0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55};
             std::copy(std::begin(points), std::end(points), expected.begin() + at);
@@ -306,13 +271,13 @@ TEST(Tm4Characters, LevelPointsOnlyWhenPending)
 TEST(Tm4Ships, OccupiedSlotsArePackedAndEmptySlotsLeftAlone)
 {
     const std::string name18 = "EighteenByteName!!";
-    const Tm4Builder b = Tm4Builder(4)
-                             .ship(0, 0, {1, -2, 127}, -3, 999, std::string("Alpha\0", 6))
-                             .emptySlot(1, 0xFF)
-                             .emptySlot(2, 39)
-                             .emptySlot(3, 0x80)
-                             .ship(5, 3, {0, 0, 0}, 12, 0, std::string("\0", 1))
-                             .ship(99, 38, {-1, 5, 6}, 127, 0xBEEF, name18);
+    const Tm4Image b = Tm4Image(4)
+                           .ship(0, 0, {1, -2, 127}, -3, 999, std::string("Alpha\0", 6))
+                           .emptySlot(1, 0xFF)
+                           .emptySlot(2, 39)
+                           .emptySlot(3, 0x80)
+                           .ship(5, 3, {0, 0, 0}, 12, 0, std::string("\0", 1))
+                           .ship(99, 38, {-1, 5, 6}, 127, 0xBEEF, name18);
     auto wc = decoded(b.image());
     ASSERT_EQ(wc.m_nShipCount, 3);
     struct Expect {
@@ -340,7 +305,7 @@ TEST(Tm4Ships, OccupiedSlotsArePackedAndEmptySlotsLeftAlone)
     }
 
     // Edit every entry within its class, so no rig byte is due.
-    Bytes expected = b.data();
+    Bytes expected = b.bytes();
     const int newType[] = {2, 5, 37};
     for (int s = 0; s < 3; ++s) {
         auto& ship = wc.m_ships[s];
@@ -384,14 +349,14 @@ TEST(Tm4Ships, RigBytesOnlyOnAClassRise)
                                                                {54, 12}, {55, 17}, {56, 9}};
     for (const auto& c : kRigCases) {
         SCOPED_TRACE("type " + std::to_string(c.from) + " -> " + std::to_string(c.to));
-        const Tm4Builder b = Tm4Builder(1).ship(7, c.from);
+        const Tm4Image b = Tm4Image(1).ship(7, c.from);
         auto wc = decoded(b.image());
         ASSERT_EQ(wc.m_nShipCount, 1);
         wc.m_ships[0].type = c.to;
         wc.m_ships[0].newMastClass = mastClassOf(c.to);
 
-        Bytes expected = b.data();
-        const auto slot = tm4::shipSlotOffset(7);
+        Bytes expected = b.bytes();
+        const auto slot = tm4file::shipSlot(7);
         expected[slot + 20] = static_cast<std::uint8_t>(c.to);
         if (c.oneToTwo) {
             for (const auto& [offset, value] : oneToTwo)
@@ -409,14 +374,14 @@ TEST(Tm4Ships, RigBytesOnlyOnAClassRise)
 
 TEST(Tm4Cities, EighteenBytesWithFullInvestments)
 {
-    const auto first = tm4::cityOffset(0);
-    const auto last = tm4::cityOffset(96);
-    const Tm4Builder b = Tm4Builder(7)
-                             .bytes(first, std::string("\x0F\x27\x01\x00\x00\x07\x02\x00\x78"
-                                                       "\x56\x34\x12\x05\x1E\xFF\xFE\x00\x46",
-                                                       18))
-                             .u32(last + 2, 0x12345678u)
-                             .u32(last + 8, 0x9ABCDEF0u);
+    const auto first = tm4file::city(0);
+    const auto last = tm4file::city(96);
+    const Tm4Image b = Tm4Image(7)
+                           .bytes(first, std::string("\x0F\x27\x01\x00\x00\x07\x02\x00\x78"
+                                                     "\x56\x34\x12\x05\x1E\xFF\xFE\x00\x46",
+                                                     18))
+                           .u32(last + 2, 0x12345678u)
+                           .u32(last + 8, 0x9ABCDEF0u);
     auto wc = decoded(b.image());
     const auto& read = wc.m_cities[0];
     EXPECT_EQ(read.commerce, 9999);
@@ -434,7 +399,7 @@ TEST(Tm4Cities, EighteenBytesWithFullInvestments)
     city.commerceInvest = 999999;
     city.armament = 0x1234;
     city.shares[1] = {20, 100};
-    Bytes expected = b.data();
+    Bytes expected = b.bytes();
     const std::uint8_t invest[] = {0x3F, 0x42, 0x0F, 0x00};
     std::copy(std::begin(invest), std::end(invest), expected.begin() + first + 2);
     expected[first + 6] = 0x34;
@@ -449,7 +414,7 @@ TEST(Tm4Cities, EighteenBytesWithFullInvestments)
 
 TEST(Tm4Items, OnlyDirtyItemsAreWritten)
 {
-    const Tm4Builder b = Tm4Builder(1).u8(tm4::itemOffset(3), 0xFE).u8(tm4::itemOffset(5), 7);
+    const Tm4Image b = Tm4Image(1).u8(tm4file::item(3), 0xFE).u8(tm4file::item(5), 7);
     auto wc = decoded(b.image());
     EXPECT_EQ(wc.m_items[3].state, -2);
     EXPECT_EQ(wc.m_items[5].state, 7);
@@ -460,9 +425,9 @@ TEST(Tm4Items, OnlyDirtyItemsAreWritten)
     wc.m_items[3] = {4, true};
     wc.m_items[207] = {0, true};
     wc.m_items[5].state = 4; // changed but not marked: keeps its 7
-    Bytes expected = b.data();
-    expected[tm4::itemOffset(3)] = 4;
-    expected[tm4::itemOffset(207)] = 0;
+    Bytes expected = b.bytes();
+    expected[tm4file::item(3)] = 4;
+    expected[tm4file::item(207)] = 0;
     EXPECT_TRUE(sameBytes(expected, encoded(wc, b.image())));
 }
 
@@ -471,13 +436,13 @@ TEST(Tm4Items, OnlyDirtyItemsAreWritten)
 TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTerminators)
 {
     test::TempDir dir;
-    Tm4Builder b(3);
+    Tm4Image b(3);
     b.scramble(12345)
         .bytes(13871, std::string("abc\0", 4)) // first name, garbage after
         .bytes(13888, "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xF1\xF2") // full
         .bytes(13905, std::string("\0", 1))    // empty middle name
         .bytes(13924, std::string("xy\0", 3)); // faction name
-    const auto path = dir.write("savedat3.tm4", b.data());
+    const auto path = dir.write("savedat3.tm4", b.bytes());
 
     Tm4WorkingCopy wc;
     ASSERT_EQ(loadTm4(path, wc), FileError::None);
@@ -487,7 +452,7 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
     EXPECT_EQ(wc.m_strFactionName, "xy");
     ASSERT_EQ(saveTm4(path, wc), FileError::None);
     const auto out = test::readFile(path);
-    ASSERT_EQ(out.size(), b.data().size());
+    ASSERT_EQ(out.size(), b.bytes().size());
 
     auto allowed = [](std::size_t i) {
         return (i >= 48 && i <= 64) || (i >= 68 && i <= 84) || (i >= 88 && i <= 104) ||
@@ -495,7 +460,7 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
                (i >= 13926 && i <= 13942);
     };
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != b.data()[i]) {
+        if (out[i] != b.bytes()[i]) {
             EXPECT_TRUE(allowed(i)) << "byte " << i << " changed";
         }
     }
@@ -512,7 +477,7 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
 TEST(Tm4Files, SecondSaveWritesTheSameBytes)
 {
     test::TempDir dir;
-    const auto path = dir.write("savedat1.tm4", Tm4Builder(5).ship(2, 0).ship(40, 3).data());
+    const auto path = dir.write("savedat1.tm4", Tm4Image(5).ship(2, 0).ship(40, 3).bytes());
     Tm4WorkingCopy wc;
     ASSERT_EQ(loadTm4(path, wc), FileError::None);
     ASSERT_EQ(wc.m_nShipCount, 2);
@@ -527,7 +492,7 @@ TEST(Tm4Files, SecondSaveWritesTheSameBytes)
     ASSERT_EQ(saveTm4(path, wc), FileError::None);
     const auto first = test::readFile(path);
     EXPECT_EQ(SaveImage(first).u32(24069), 99999999u);
-    EXPECT_EQ(first[tm4::shipSlotOffset(2) + 54], 12);
+    EXPECT_EQ(first[tm4file::shipSlot(2) + 54], 12);
     ASSERT_EQ(saveTm4(path, wc), FileError::None);
     EXPECT_TRUE(sameBytes(first, test::readFile(path)));
 
@@ -547,14 +512,13 @@ TEST(Tm4Files, OpenRefusesFilesItCannotUse)
         FileError error;
     };
     const Case cases[] = {
-        {"one byte short", dir.write("short.tm4", Tm4Builder(1, 33036).data()),
-         FileError::TooShort},
-        {"unknown signature", dir.write("unknown.tm4", Tm4Builder(0).signature(0, 0).data()),
+        {"one byte short", dir.write("short.tm4", Tm4Image(1, 33036).bytes()), FileError::TooShort},
+        {"unknown signature", dir.write("unknown.tm4", Tm4Image(0).signature(0, 0).bytes()),
          FileError::UnknownVariant},
         {"missing", dir.path() + "/missing.tm4", FileError::CannotRead},
         {"a folder", dir.path(), FileError::CannotRead},
     };
-    const auto good = dir.write("good.tm4", Tm4Builder(2).ship(0, 1).data());
+    const auto good = dir.write("good.tm4", Tm4Image(2).ship(0, 1).bytes());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Tm4WorkingCopy wc;
@@ -568,7 +532,7 @@ TEST(Tm4Files, OpenRefusesFilesItCannotUse)
     }
     // A long enough file of known signature is accepted at exactly the smallest size.
     Tm4WorkingCopy wc;
-    EXPECT_EQ(loadTm4(dir.write("exact.tm4", Tm4Builder(6, 33037).data()), wc), FileError::None);
+    EXPECT_EQ(loadTm4(dir.write("exact.tm4", Tm4Image(6, 33037).bytes()), wc), FileError::None);
 }
 
 TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
@@ -579,15 +543,15 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
         FileError error;
     };
     const Case cases[] = {
-        {"now too short", Tm4Builder(1, 33036).data(), FileError::Changed},
-        {"another protagonist", Tm4Builder(2).data(), FileError::Changed},
-        {"no protagonist", Tm4Builder(0).signature(0x12, 0x9A).data(), FileError::Changed},
+        {"now too short", Tm4Image(1, 33036).bytes(), FileError::Changed},
+        {"another protagonist", Tm4Image(2).bytes(), FileError::Changed},
+        {"no protagonist", Tm4Image(0).signature(0x12, 0x9A).bytes(), FileError::Changed},
         {"removed", {}, FileError::CannotWrite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
-        const auto path = dir.write("savedat0.tm4", Tm4Builder(1).data());
+        const auto path = dir.write("savedat0.tm4", Tm4Image(1).bytes());
         Tm4WorkingCopy wc;
         ASSERT_EQ(loadTm4(path, wc), FileError::None);
         wc.m_lMoney = 1;
@@ -608,7 +572,7 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
 
 TEST(Tm4Files, EncodeChecksBeforeWritingAnything)
 {
-    const Tm4Builder b(2);
+    const Tm4Image b(2);
     auto wc = decoded(b.image());
     wc.m_lMoney = 5;
     for (const int variant : {0, 1, 8}) {
@@ -616,12 +580,12 @@ TEST(Tm4Files, EncodeChecksBeforeWritingAnything)
         wc.m_nVariant = variant;
         SaveImage image = b.image();
         EXPECT_EQ(encodeTm4(wc, image), FileError::UnknownVariant);
-        EXPECT_TRUE(sameBytes(b.data(), image.bytes()));
+        EXPECT_TRUE(sameBytes(b.bytes(), image.bytes()));
     }
     wc.m_nVariant = 2;
-    SaveImage shortImage(Bytes(b.data().begin(), b.data().end() - 1));
+    SaveImage shortImage(Bytes(b.bytes().begin(), b.bytes().end() - 1));
     EXPECT_EQ(encodeTm4(wc, shortImage), FileError::TooShort);
-    EXPECT_TRUE(sameBytes(Bytes(b.data().begin(), b.data().end() - 1), shortImage.bytes()));
+    EXPECT_TRUE(sameBytes(Bytes(b.bytes().begin(), b.bytes().end() - 1), shortImage.bytes()));
 }
 
 TEST(Tm4Files, SaveSlotFromTheEighthCharacter)
