@@ -452,9 +452,27 @@ NameTables loadNameTables(const std::string& folder)
     return t;
 }
 
-const std::vector<std::string>& characterNames()
+const std::vector<std::string>& characterNames(char version)
 {
-    return nameTables().characters;
+    if (version != 'B')
+        return nameTables().characters;
+    static const auto versionB = [] {
+        auto texts = nameTables().characters;
+        // "[2]name" and "[3]name": the names trade places after the closing bracket.
+        const auto nameAt = [](const std::string& text) {
+            const auto end = text.find(']');
+            return end == std::string::npos ? std::size_t{0} : end + 1;
+        };
+        if (texts.size() > 2) {
+            const auto at1 = nameAt(texts[1]);
+            const auto at2 = nameAt(texts[2]);
+            const auto name1 = texts[1].substr(at1);
+            texts[1] = texts[1].substr(0, at1) + texts[2].substr(at2);
+            texts[2] = texts[2].substr(0, at2) + name1;
+        }
+        return texts;
+    }();
+    return versionB;
 }
 
 const std::vector<std::string>& itemNames()

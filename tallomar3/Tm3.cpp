@@ -144,7 +144,7 @@ FileError CTm3Dlg::loadSave(const std::string& path)
 {
     if (const auto error = m_saveData.Load(path); error != FileError::None)
         return error;
-    currentShip = -1;
+    m_nCurrentShip = -1;
 
     m_nCurYear = m_saveData.curYear;
     m_nCurMonth = m_saveData.curMonth;
@@ -191,7 +191,7 @@ void CTm3Dlg::copyProtagonistToSave()
 
 void CTm3Dlg::copyShipToSave()
 {
-    auto& ship = m_saveData.ships[static_cast<std::size_t>(currentShip)];
+    auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
     ship.crew = m_nCrew;
     ship.propulsion = m_nPropulsion;
     ship.maxPropulsion = m_nMaxPropulsion;
@@ -205,7 +205,7 @@ void CTm3Dlg::copyShipToSave()
 
 void CTm3Dlg::copyShipFromSave()
 {
-    const auto& ship = m_saveData.ships[static_cast<std::size_t>(currentShip)];
+    const auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
     m_nCrew = ship.crew;
     m_nPropulsion = ship.propulsion;
     m_nMaxPropulsion = ship.maxPropulsion;
@@ -262,17 +262,17 @@ void CTm3Dlg::OnSelchangeShipList()
 {
     // A failed check has shown its message; the switch goes on with the values as read.
     updateData(true);
-    if (currentShip != -1)
+    if (m_nCurrentShip != -1)
         copyShipToSave();
 
     const int sel = m_lbShips.GetCurSel();
     if (sel < 0 || sel >= m_saveData.shipCount)
         return;
-    currentShip = sel;
+    m_nCurrentShip = sel;
     copyShipFromSave();
     updateData(false);
 
-    const auto& ship = m_saveData.ships[static_cast<std::size_t>(currentShip)];
+    const auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
     m_cbShipType.SetCurSel(ship.type);
     m_cbCannon.SetCurSel(ship.cannon);
     m_cbFigurehead.SetCurSel(ship.figurehead);
@@ -313,7 +313,7 @@ void CTm3Dlg::OnSave()
     copyProtagonistToSave();
 
     // Any of the loaded ships, the ninth and tenth included.
-    const bool shipShown = currentShip >= 0 && currentShip < m_saveData.shipCount;
+    const bool shipShown = m_nCurrentShip >= 0 && m_nCurrentShip < m_saveData.shipCount;
     if (shipShown)
         copyShipToSave();
 

@@ -42,7 +42,7 @@ private:
 
     // The bound protagonist values into the working copy.
     void copyProtagonistToSave();
-    // The nine bound ship values into ships[currentShip], or out of it.
+    // The nine bound ship values into ships[m_nCurrentShip], or out of it.
     void copyShipToSave();
     void copyShipFromSave();
     // The record of the ship selected in the ship list, nullptr when none is.
@@ -50,7 +50,7 @@ private:
 
     Tm3SaveData m_saveData;
     // List position of the ship whose values the ship fields show; -1 until one is selected.
-    int currentShip = -1;
+    int m_nCurrentShip = -1;
 
     CComboBox m_cbFigurehead;
     CComboBox m_cbCannon;

@@ -74,26 +74,6 @@ const std::vector<int>& slotTable(int slot)
     return slot == 0 ? weapons : slot == 1 ? armour : equipment;
 }
 
-// Character names as the list shows them. The protagonists of variants 5 to 7 know characters 2
-// and 3 under each other's names; the numbers in brackets stay in place.
-std::vector<std::string> characterListTexts(int variant)
-{
-    auto texts = characterNames();
-    if (variant >= 5 && texts.size() > 2) {
-        auto split = [](const std::string& text) {
-            const auto end = text.find(']');
-            return end == std::string::npos ? std::string::size_type(0) : end + 1;
-        };
-        const auto at1 = split(texts[1]);
-        const auto at2 = split(texts[2]);
-        const auto name1 = texts[1].substr(at1);
-        const auto name2 = texts[2].substr(at2);
-        texts[1] = texts[1].substr(0, at1) + name2;
-        texts[2] = texts[2].substr(0, at2) + name1;
-    }
-    return texts;
-}
-
 } // namespace
 
 void CNavloreView::enterCharacterMode()
@@ -118,7 +98,7 @@ void CNavloreView::enterCharacterMode()
     fillSlot(0);
 
     if (variantByNumber(m_nVariant)) {
-        for (const auto& text : characterListTexts(m_nVariant))
+        for (const auto& text : characterNames(m_nVariant >= 5 ? 'B' : 'A'))
             m_list.AddString(text);
         // A level chosen but not yet saved is dropped.
         for (auto& c : m_characters)

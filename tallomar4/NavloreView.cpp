@@ -24,6 +24,8 @@ constexpr std::int32_t kInvestMax = 999999;
 
 constexpr std::array<int, 7> kComboIds{IDC_COMBO1, IDC_COMBO2, IDC_COMBO3, IDC_COMBO4,
                                        IDC_COMBO5, IDC_COMBO6, IDC_COMBO7};
+// IDC_COMBO1 .. IDC_COMBO6, the first six of kComboIds.
+constexpr std::size_t kCombosEmptiedByOpen = 6;
 
 } // namespace
 
@@ -158,8 +160,11 @@ void CNavloreView::openFile(const std::string& path)
     m_bFileOpened = error == FileError::None;
     m_lMoneyAsRead = m_lMoney;
 
+    // Open empties the list and the combo boxes 1111 to 1116, not the seventh (1117): that is the
+    // character mode's level combo, whose table is the same for every save and which only that
+    // mode shows; any mode button empties all seven before filling its own.
     m_list.ResetContent();
-    for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < kCombosEmptiedByOpen; ++i)
         m_combos[i].ResetContent();
     m_nCurIndex = -1;
     m_nCurItem = -1;

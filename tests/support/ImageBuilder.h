@@ -53,6 +53,16 @@ public:
 protected:
     explicit ImageBuilder(Bytes initial) : m_image(std::move(initial)) {}
 
+    // `size` bytes counting up from `first` and wrapping every `period`: never zero for a first
+    // byte above zero, and different from its neighbours, so that a stray write shows up.
+    static Bytes pattern(std::size_t size, std::uint8_t first, std::size_t period)
+    {
+        Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(first + i % period);
+        return bytes;
+    }
+
     Self& self() { return static_cast<Self&>(*this); }
 
     SaveImage m_image;

@@ -66,7 +66,7 @@ constexpr std::size_t type(std::size_t t)
 // fleet slot is empty.
 class LateralImage final : public ImageBuilder<LateralImage> {
 public:
-    LateralImage() : ImageBuilder(filler())
+    LateralImage() : ImageBuilder(pattern(latfile::kMinFileSize, 0x31, 89))
     {
         for (std::size_t i = 0; i < 6; ++i)
             u8(latfile::kFameFirst + i, 0).u8(latfile::kFameSecond + i, 0);
@@ -103,15 +103,6 @@ public:
             u16(e + kEntryMaxCrew, 300).u16(e + kEntryMaxCargo, 900);
         }
         return *this;
-    }
-
-private:
-    static Bytes filler()
-    {
-        Bytes bytes(latfile::kMinFileSize);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<std::uint8_t>(0x31 + i % 89);
-        return bytes;
     }
 };
 

@@ -55,7 +55,7 @@ constexpr std::size_t entry(int i)
 // anywhere shows up as a change; every fleet entry starts empty.
 class Tm3Image final : public ImageBuilder<Tm3Image> {
 public:
-    Tm3Image() : ImageBuilder(filler())
+    Tm3Image() : ImageBuilder(pattern(tm3file::kMinFileSize, 0x21, 91))
     {
         // Empty entries: type bytes that are not 0..7.
         const std::uint8_t empty[] = {8, 0x80, 127, 0xFF, 9, 0x90, 100, 0xC0, 8, 0xFE};
@@ -94,15 +94,6 @@ public:
         u8(kNation, 1).u8(kBloodType, 3).u8(kJob, 2);
         u16(kBirthYear, 1460).u8(kBirthMonth, 12).u8(kBirthDay, 1);
         return u24(kMoney, 1000000).u24(kSavings, 5000).u24(kDebt, 70);
-    }
-
-private:
-    static Bytes filler()
-    {
-        Bytes bytes(tm3file::kMinFileSize);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<std::uint8_t>(0x21 + i % 91);
-        return bytes;
     }
 };
 

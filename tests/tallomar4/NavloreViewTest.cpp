@@ -63,6 +63,21 @@ TEST_F(FormTest, FirstDisplayShowsEmptyValuesAndLimitsTheTextEdits)
     EXPECT_EQ(view.m_nMode, CNavloreView::kModeNone);
 }
 
+// Open empties the list and the combo boxes 1111 to 1116; the level combo 1117 keeps its table.
+TEST_F(FormTest, OpenEmptiesTheListAndTheCombosButTheLevelCombo)
+{
+    open(Tm4Image(1).ship(0, 3));
+    click(IDC_BTN_CHARACTER);
+    const int levels = view.getCount(IDC_COMBO7);
+    ASSERT_GT(levels, 0);
+    ASSERT_GT(view.getCount(IDC_COMBO1), 0);
+    openPath(path);
+    EXPECT_EQ(view.getCount(IDC_LIST), 0);
+    for (int id = IDC_COMBO1; id <= IDC_COMBO6; ++id)
+        EXPECT_EQ(view.getCount(id), 0) << id;
+    EXPECT_EQ(view.getCount(IDC_COMBO7), levels);
+}
+
 TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
 {
     // A name with bytes that are no code page 949 text must go back as it came.
