@@ -5,12 +5,11 @@
 // knows.
 
 #include "tests/reliability/EditorDriver.h"
-#include "tests/reliability/SameBytes.h"
 #include "tests/reliability/SaveFields.h"
 #include "tests/reliability/SaveGenerators.h"
 
 #include "res/resource.h"
-#include "sidestory/LateralSave.h"
+#include "tests/support/ByteAssertions.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +93,7 @@ TEST_P(UntouchedValuesTest, VisitingEverythingAndSavingChangesOnlyWhatOpenAndSav
     const auto format = GetParam();
     TempDir dir;
     for (int seed = 0; seed < kSavesPerFormat; ++seed) {
-        SCOPED_TRACE(std::string(formatName(format)) + " seed " + std::to_string(seed));
+        SCOPED_TRACE(std::string(facts(format).name) + " seed " + std::to_string(seed));
         Rng rng(static_cast<std::uint64_t>(seed) * 131 + 17);
         const Bytes file = wildSave(format, rng);
         const auto fields = writtenFields(format, file);
@@ -108,16 +107,17 @@ TEST_P(UntouchedValuesTest, VisitingEverythingAndSavingChangesOnlyWhatOpenAndSav
             return;
 
         const Bytes plain = readFile(plainPath);
-        EXPECT_TRUE(sameBytes(savedWithoutEdits(format, file), plain, fields))
+        EXPECT_TRUE(test::sameBytes(savedWithoutEdits(format, file), plain, fieldNames(fields)))
             << "a plain open and save";
-        EXPECT_TRUE(sameBytes(plain, readFile(visitedPath), fields)) << "the visiting session";
+        EXPECT_TRUE(test::sameBytes(plain, readFile(visitedPath), fieldNames(fields)))
+            << "the visiting session";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UntouchedValuesTest,
                          ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
                                            SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(formatName(p.param)); });
+                         [](const auto& p) { return std::string(facts(p.param).name); });
 
 } // namespace
 } // namespace navlore::reliability
