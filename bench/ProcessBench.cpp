@@ -10,8 +10,8 @@
 #include "bench/SaveImages.h"
 
 #include "platform/SaveImage.h"
-#include "tallomar4/Tm4Save.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/Tm4File.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -216,8 +216,7 @@ void registerScriptSession(SummaryReporter& reporter, const test::TempDir& dir)
             benchProcesses(state, {"/bin/true"}, {NAVLORE_EXE, "--script", scriptPath}, env, "true",
                            [&] { dir.write("savedat1.tm4", image); });
             // The last session's save must have reached the file.
-            if (SaveImage(test::readFile(savePath))
-                    .u32(static_cast<std::size_t>(kProtagonistVariants[0].moneyOffset)) != 123456)
+            if (SaveImage(test::readFile(savePath)).u32(test::tm4file::variant(1).money) != 123456)
                 state.SkipWithError("the session did not save the money");
         })
         ->Iterations(40)

@@ -1,8 +1,8 @@
 #include "bench/SaveImages.h"
 
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
-#include "tallomar4/Tm4Save.h"
+#include "tests/support/LateralFile.h"
+#include "tests/support/Tm3File.h"
+#include "tests/support/Tm4File.h"
 
 #include <cstdint>
 #include <string>
@@ -30,83 +30,80 @@ void putName(SaveImage& image, std::size_t offset, std::size_t width, int n)
 
 } // namespace
 
+// Offsets from the file layouts as tests/support writes them out.
+
 Bytes fullTm4Image()
 {
-    using namespace tm4;
+    using namespace test::tm4file;
     auto image = scrambled(kMinFileSize, 4);
-    const auto& variant = kProtagonistVariants[0];
-    image.putU8(kSignature, variant.byte20);
-    image.putU8(kSignature + 1, variant.byte21);
+    const auto& protagonist = variant(1);
+    image.putU8(20, protagonist.b20);
+    image.putU8(21, protagonist.b21);
     image.putU8(kPairFlag, 1);
     for (const auto at : {kHeaderFirstName, kHeaderMiddleName, kHeaderFamilyName, kFirstName,
                           kMiddleName, kFamilyName})
         putName(image, at, kNameWidth, static_cast<int>(at));
     putName(image, kFactionName, kFactionNameWidth, 0);
     for (int h = 0; h < kShipSlots; ++h) {
-        const auto slot = shipSlotOffset(h);
-        putName(image, slot + kShipName, kShipNameWidth, h);
-        image.putU8(slot + kShipType, static_cast<std::uint32_t>(h % kShipTypeCount));
+        putName(image, shipSlot(h), 18, h);
+        image.putU8(shipSlot(h) + 20, static_cast<std::uint32_t>(h % kShipTypes));
     }
     // Numbers the game itself would leave: within the ranges the editor accepts.
-    image.putU32(static_cast<std::size_t>(variant.moneyOffset), 2500000);
-    for (int k = 0; k < kCharacterCount; ++k) {
-        const auto at = characterOffset(variant, k);
-        for (int a = 0; a < kAbilityCount; ++a)
-            image.putU8(at + kCharAbilities + a,
-                        static_cast<std::uint32_t>((k * 7 + a * 13) % 101));
+    image.putU32(protagonist.money, 2500000);
+    for (int k = 0; k < kCharacters; ++k) {
+        const auto at = characterRecord(protagonist.number, k);
+        for (int a = 0; a < 6; ++a)
+            image.putU8(at + 2 + a, static_cast<std::uint32_t>((k * 7 + a * 13) % 101));
     }
     for (int h = 0; h < kShipSlots; ++h)
-        image.putU16(shipSlotOffset(h) + kShipDurability, static_cast<std::uint32_t>(h * 9 % 1000));
-    for (int i = 0; i < kCityCount; ++i) {
-        const auto at = cityOffset(i);
+        image.putU16(shipSlot(h) + 59, static_cast<std::uint32_t>(h * 9 % 1000));
+    for (int i = 0; i < kCities; ++i) {
+        const auto at = city(i);
         const auto n = static_cast<std::uint32_t>(i);
-        image.putU16(at + kCityCommerce, n * 97 % 10000);
-        image.putU32(at + kCityCommerceInvest, n * 9973 % 1000000);
-        image.putU16(at + kCityArmament, n * 89 % 10000);
-        image.putU32(at + kCityArmamentInvest, n * 7919 % 1000000);
-        for (int s = 0; s < kShareCount; ++s) {
-            image.putU8(at + kCityShares + 2 * s, (n + s) % 24);
-            image.putU8(at + kCityShares + 2 * s + 1, s == 0 ? 50 : 25);
+        image.putU16(at + 0, n * 97 % 10000);
+        image.putU32(at + 2, n * 9973 % 1000000);
+        image.putU16(at + 6, n * 89 % 10000);
+        image.putU32(at + 8, n * 7919 % 1000000);
+        for (int s = 0; s < 3; ++s) {
+            image.putU8(at + 12 + 2 * s, (n + s) % 24);
+            image.putU8(at + 13 + 2 * s, s == 0 ? 50 : 25);
         }
     }
-    for (int i = 0; i < kItemCount; ++i)
-        image.putU8(itemOffset(i), i % 3 == 0 ? kItemOwned : kItemNotOwned);
+    for (int i = 0; i < kItems; ++i)
+        image.putU8(item(i), i % 3 == 0 ? 4 : 0); // owned, not owned
     return image.bytes();
 }
 
 Bytes fullTm3Image()
 {
-    using namespace tm3;
-    auto image = scrambled(kTm3MinFileSize, 3);
+    using namespace test::tm3file;
+    auto image = scrambled(kMinFileSize, 3);
     putName(image, kName1, kNameWidth, 1);
     putName(image, kName2, kNameWidth, 2);
-    for (int entry = 0; entry < kFleetEntries; ++entry) {
-        const auto base = kFleet + kShipStride * static_cast<std::size_t>(entry);
-        putName(image, base + kShipName, kNameWidth, entry);
-        image.putU8(base + kShipType, static_cast<std::uint32_t>(entry % kShipTypeCount));
+    for (int i = 0; i < kFleetEntries; ++i) {
+        putName(image, entry(i) + kShipName, kNameWidth, i);
+        image.putU8(entry(i) + kShipType, static_cast<std::uint32_t>(i % 8));
     }
     return image.bytes();
 }
 
 Bytes fullSideStoryImage()
 {
-    using namespace lateral;
-    auto image = scrambled(kSideStoryMinFileSize, 5);
+    using namespace test::latfile;
+    auto image = scrambled(kMinFileSize, 5);
     // The first protagonist's fame block in use, the second's empty.
     image.putU16(kFameFirst + kTradeFame, 1200);
-    for (std::size_t i = 0; i < kFameBlockSize; ++i)
+    for (std::size_t i = 0; i < 6; ++i)
         image.putU8(kFameSecond + i, 0);
     putName(image, kName1, kNameWidth, 1);
     putName(image, kName2, kNameWidth, 2);
-    for (std::size_t s = 0; s < kSlotCount; ++s) {
-        const auto base = kFleet + kSlotStride * s;
-        image.putU8(base + kSlotTableIndex, static_cast<std::uint32_t>(s * 3));
-        image.putU8(base + kSlotCannonCode, static_cast<std::uint32_t>(kFirstCannonCode + s % 8));
+    for (std::size_t s = 0; s < kSlots; ++s) {
+        image.putU8(slot(s) + kSlotTableIndex, static_cast<std::uint32_t>(s * 3));
+        image.putU8(slot(s) + kSlotCannonCode, static_cast<std::uint32_t>(17 + s % 8));
     }
-    for (int e = 0; e < kShipTableEntries; ++e) {
-        const auto base = kShipTable + kEntryStride * static_cast<std::size_t>(e);
-        putName(image, base + kEntryName, kEntryNameWidth, e);
-        image.putU8(base + kEntryType, static_cast<std::uint32_t>(e) % kShipTypeCount);
+    for (std::size_t e = 0; e < kEntries; ++e) {
+        putName(image, entry(e) + kEntryName, 14, static_cast<int>(e));
+        image.putU8(entry(e) + kEntryType, static_cast<std::uint32_t>(e % kTypes));
     }
     return image.bytes();
 }
