@@ -12,7 +12,7 @@
 #include "tallomar4/NavloreView.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar4/Tm4Builder.h"
+#include "tests/support/Tm4File.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,7 +94,7 @@ void collectForm(Texts& texts)
     test::TempDir dir;
     CNavloreView view;
     view.OnInitialUpdate();
-    host.fileAnswers.push_back(dir.write("savedat9.tm4", test::Tm4Builder(1).data()));
+    host.fileAnswers.push_back(dir.write("savedat9.tm4", test::Tm4Image(1).bytes()));
     view.OnFileOpen();
     collect(view, texts, false);
     for (int button : {IDC_BTN_CHARACTER, IDC_BTN_FLEET, IDC_BTN_CITY, IDC_BTN_ITEM}) {

@@ -3,7 +3,7 @@
 #include "res/resource.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar4/Tm4Builder.h"
+#include "tests/support/Tm4File.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using test::RecordingHost;
 using test::TempDir;
-using test::Tm4Builder;
+using test::Tm4Image;
 
 TEST(ShellTest, StartsUntitledWithTheFormWritten)
 {
@@ -31,12 +31,12 @@ TEST(ShellTest, StartsUntitledWithTheFormWritten)
 TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
 {
     TempDir dir;
-    Tm4Builder save(1);
+    Tm4Image save(1);
     save.bytes(13871, std::string_view("\xB1\xE8\0", 3)); // first name "김"
     {
         RecordingHost host;
         CNavloreApp app;
-        app.m_strCommandFile = dir.write("savedat3.tm4", save.data());
+        app.m_strCommandFile = dir.write("savedat3.tm4", save.bytes());
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
         EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_FIRST_NAME), "김");
