@@ -13,6 +13,7 @@
 #include "sidestory/LateralSave.h"
 #include "tallomar3/Tm3Save.h"
 #include "tallomar4/Tm4Save.h"
+#include "tests/support/FormatOps.h"
 #include "tests/support/TempFile.h"
 
 #include <fcntl.h>
@@ -49,15 +50,13 @@ std::string nameFor(int k)
     return k == 0 ? "\xB0\xA1\xB3\xAA" : "\xB4\xD9\xB6\xF3\xB8\xB6"; // "가나", "다라마"
 }
 
-// Hooks of one game: open and save through the editor's own layout code, and an edit that sets
-// the chosen fields to one of two value sets (k = 0 or 1). Saving set 0 over set 1 and back
-// changes the same bytes each time.
+// Hooks of one game: its save image and an edit that sets the chosen fields to one of two value
+// sets (k = 0 or 1); open and save are the format's own load and save (test::anyFormat). Saving set
+// 0 over set 1 and back changes the same bytes each time.
 struct Tm4Format {
     using Copy = Tm4WorkingCopy;
     static constexpr const char* name = "Tallomar4";
     static Bytes image() { return fullTm4Image(); }
-    static FileError open(const std::string& path, Copy& copy) { return loadTm4(path, copy); }
-    static FileError save(const std::string& path, Copy& copy) { return saveTm4(path, copy); }
     static SaveSnapshot& snapshot(Copy& copy) { return copy.m_snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
@@ -107,8 +106,6 @@ struct Tm3Format {
     using Copy = Tm3SaveData;
     static constexpr const char* name = "Tallomar3";
     static Bytes image() { return fullTm3Image(); }
-    static FileError open(const std::string& path, Copy& copy) { return copy.Load(path); }
-    static FileError save(const std::string&, Copy& copy) { return copy.Store(true); }
     static SaveSnapshot& snapshot(Copy& copy) { return copy.snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
@@ -159,14 +156,6 @@ struct SideStoryFormat {
     using Copy = SideStorySave;
     static constexpr const char* name = "SideStory";
     static Bytes image() { return fullSideStoryImage(); }
-    static FileError open(const std::string& path, Copy& copy)
-    {
-        return ReadSideStorySave(path, copy);
-    }
-    static FileError save(const std::string& path, Copy& copy)
-    {
-        return WriteSideStorySave(path, copy);
-    }
     static SaveSnapshot& snapshot(Copy& copy) { return copy.snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
@@ -248,7 +237,7 @@ template <typename Format> void benchOpen(benchmark::State& state)
         const bool floorOk = floorAccess(path, buffer, {}, false);
         const double floor = secondsSince(t0);
         const auto t1 = Clock::now();
-        const auto error = Format::open(path, copy);
+        const auto error = test::anyFormat::load(path, copy);
         const double open = secondsSince(t1);
         if (!floorOk || error != FileError::None) {
             state.SkipWithError("the save could not be read");
@@ -268,7 +257,7 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
     const auto image = Format::image();
     const auto path = dir.write("save", image);
     typename Format::Copy base;
-    if (Format::open(path, base) != FileError::None) {
+    if (test::anyFormat::load(path, base) != FileError::None) {
         state.SkipWithError("the save could not be read");
         return;
     }
@@ -278,10 +267,10 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
 
     // The bytes that go back and forth between the two value sets, and their span.
     // Each save checks the file against what the last save wrote: the copies pass that on.
-    Format::save(path, copies[1]);
+    test::anyFormat::save(path, copies[1]);
     const auto withSet1 = test::readFile(path);
     Format::snapshot(copies[0]) = Format::snapshot(copies[1]);
-    Format::save(path, copies[0]);
+    test::anyFormat::save(path, copies[0]);
     const auto withSet0 = test::readFile(path);
     const auto ranges = changedRanges(withSet0, withSet1);
     if (ranges.empty()) {
@@ -300,7 +289,7 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
         const double floor = secondsSince(t0);
         Format::snapshot(copies[next]) = Format::snapshot(copies[1 - next]);
         const auto t1 = Clock::now();
-        const auto error = Format::save(path, copies[next]);
+        const auto error = test::anyFormat::save(path, copies[next]);
         const double save = secondsSince(t1);
         if (!floorOk || error != FileError::None) {
             state.SkipWithError("the save could not be written");

@@ -127,13 +127,10 @@ Protagonist DetectProtagonist(const SaveImage& image)
     return Protagonist::Undetermined;
 }
 
-FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
+FileError lateral::decode(const SaveImage& image, SideStorySave& out)
 {
-    const auto read = readSaveFile(path, kSideStoryMinFileSize);
-    if (read.error != FileError::None)
-        return read.error;
-    const auto& image = read.image;
-
+    if (image.size() < kMinFileSize)
+        return FileError::TooShort;
     SideStorySave save;
     save.protagonist = DetectProtagonist(image);
     if (save.protagonist == Protagonist::Undetermined)
@@ -170,57 +167,81 @@ FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
         type.maxCapacity = wordAt(image, base + kTypeMaxCapacity);
     }
 
-    save.snapshot = read.snapshot;
     out = std::move(save);
     return FileError::None;
+}
+
+FileError lateral::encode(const SideStorySave& wc, SaveImage& image)
+{
+    if (image.size() < kMinFileSize)
+        return FileError::TooShort;
+    if (wc.protagonist == Protagonist::Undetermined)
+        return FileError::UnknownVariant;
+    const auto p = recordBase(wc.protagonist);
+    const auto f = fameBase(wc.protagonist);
+
+    const int abilities[kAbilityCount] = {wc.leadership, wc.seamanship, wc.knowledge,    wc.charm,
+                                          wc.intuition,  wc.courage,    wc.swordsmanship};
+    for (std::size_t i = 0; i < kAbilityCount; ++i)
+        image.putClampedU8(p + kLeadership + i, abilities[i]);
+    image.putClampedU8(p + kSailLevel, wc.sailLevel);
+    image.putClampedU8(p + kBattleLevel, wc.battleLevel);
+    image.putClampedU16(p + kSailExp, wc.sailExp);
+    image.putClampedU16(p + kBattleExp, wc.battleExp);
+    image.putClampedU32(kMoney, wc.money);
+    image.putClampedU8(p + kAge, wc.age);
+    image.putClampedU16(f + kTradeFame, wc.tradeFame);
+    image.putClampedU16(f + kPirateFame, wc.pirateFame);
+    image.putClampedU16(f + kAdventureFame, wc.adventureFame);
+    if (wc.learnAll == 0)
+        image.putU8(p + kLearnedSkills, kAllSkillsLearned);
+
+    for (std::size_t s = 0; s < kSlotCount; ++s) {
+        if (wc.ships[s].touched == 1)
+            writeShip(image, s, wc.ships[s]);
+    }
+    for (std::size_t s = 0; s < kSlotCount; ++s) {
+        if (wc.ships[s].touched == 1)
+            writeShipEntry(image, wc.ships[s]);
+    }
+
+    for (std::size_t t = 0; t < kShipTypeCount; ++t) {
+        const auto base = typeBase(t);
+        const auto& type = wc.shipTypes[t];
+        image.putClampedU8(base + kTypeMaxTurning, type.maxTurning);
+        image.putClampedU8(base + kTypeMaxPropulsion, type.maxPropulsion);
+        image.putClampedU8(base + kTypeRequiredCrew, type.requiredCrew);
+        image.putClampedU16(base + kTypeMaxCapacity, type.maxCapacity);
+    }
+    return FileError::None;
+}
+
+FileError lateral::load(const std::string& path, SideStorySave& out)
+{
+    auto read = readSaveFile(path, kMinFileSize);
+    if (read.error != FileError::None)
+        return read.error;
+    const auto error = decode(read.image, out);
+    if (error == FileError::None)
+        out.snapshot = std::move(read.snapshot);
+    return error;
+}
+
+FileError lateral::save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite)
+{
+    return patchSaveFile(
+        path, wc.snapshot, [&wc](SaveImage& image) { return encode(wc, image); }, beforeWrite);
+}
+
+FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
+{
+    return lateral::load(path, out);
 }
 
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
                              const BeforeWrite& beforeWrite)
 {
-    const auto edit = [&save](SaveImage& image) {
-        if (save.protagonist == Protagonist::Undetermined)
-            return FileError::UnknownVariant;
-        const auto p = recordBase(save.protagonist);
-        const auto f = fameBase(save.protagonist);
-
-        const int abilities[kAbilityCount] = {save.leadership,   save.seamanship, save.knowledge,
-                                              save.charm,        save.intuition,  save.courage,
-                                              save.swordsmanship};
-        for (std::size_t i = 0; i < kAbilityCount; ++i)
-            image.putClampedU8(p + kLeadership + i, abilities[i]);
-        image.putClampedU8(p + kSailLevel, save.sailLevel);
-        image.putClampedU8(p + kBattleLevel, save.battleLevel);
-        image.putClampedU16(p + kSailExp, save.sailExp);
-        image.putClampedU16(p + kBattleExp, save.battleExp);
-        image.putClampedU32(kMoney, save.money);
-        image.putClampedU8(p + kAge, save.age);
-        image.putClampedU16(f + kTradeFame, save.tradeFame);
-        image.putClampedU16(f + kPirateFame, save.pirateFame);
-        image.putClampedU16(f + kAdventureFame, save.adventureFame);
-        if (save.learnAll == 0)
-            image.putU8(p + kLearnedSkills, kAllSkillsLearned);
-
-        for (std::size_t s = 0; s < kSlotCount; ++s) {
-            if (save.ships[s].touched == 1)
-                writeShip(image, s, save.ships[s]);
-        }
-        for (std::size_t s = 0; s < kSlotCount; ++s) {
-            if (save.ships[s].touched == 1)
-                writeShipEntry(image, save.ships[s]);
-        }
-
-        for (std::size_t t = 0; t < kShipTypeCount; ++t) {
-            const auto base = typeBase(t);
-            const auto& type = save.shipTypes[t];
-            image.putClampedU8(base + kTypeMaxTurning, type.maxTurning);
-            image.putClampedU8(base + kTypeMaxPropulsion, type.maxPropulsion);
-            image.putClampedU8(base + kTypeRequiredCrew, type.requiredCrew);
-            image.putClampedU16(base + kTypeMaxCapacity, type.maxCapacity);
-        }
-        return FileError::None;
-    };
-    return patchSaveFile(path, save.snapshot, edit, beforeWrite);
+    return lateral::save(path, save, beforeWrite);
 }
 
 } // namespace navlore

@@ -85,10 +85,10 @@ inline constexpr int kCannonTypeCount = 8;
 inline constexpr int kNoCannon = 8;
 inline constexpr int kNoCannonCode = 25;
 
-} // namespace lateral
-
 // The highest byte that is read or written is 17185, the last byte of ship-table entry 39.
-inline constexpr std::size_t kSideStoryMinFileSize = 17186;
+inline constexpr std::size_t kMinFileSize = 17186;
+
+} // namespace lateral
 
 // Cannon type index (0..8) of a cannon code read from a fleet slot: 17..24 give 0..7, any other
 // code gives 8, "없음".
@@ -177,21 +177,29 @@ struct SideStorySave {
     SaveSnapshot snapshot;
 };
 
-// Reads the save at `path` (its first kSideStoryMinFileSize bytes, kept in out.snapshot) into
-// `out`. Returns CannotRead (cannot be opened, not a regular file),
-// TooShort (under kSideStoryMinFileSize bytes) or UnknownVariant (the protagonist cannot be told);
-// on any error `out` is left as it was.
-FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
+// The four operations of a save format, the same as tm4's (Tm4Save.h): decode, encode, load and
+// save, with one failure contract: on failure decode and load leave the working copy, encode the
+// image and save the file exactly as they were. An image or file shorter than kMinFileSize is
+// TooShort; load and save report the file errors of readSaveFile and patchSaveFile.
+namespace lateral {
 
-// Writes the working copy back into the save at `path` in place, into the records of
-// `save.protagonist`: the protagonist's values, the skills byte when learnAll is 0, the fleet slot
-// and ship-table entry of every touched ship, and all 25 ship types. Only bytes whose value
-// changes reach the disk, all or nothing (patchSaveFile); a slot's cannon code stays as the file
-// has it while it stands for the ship's cannonType (any code outside 17..24 stands for 8, "없음").
-// A number outside its field is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as
-// that maximum). Nothing is written when the file cannot be opened for writing (CannotWrite), is
-// locked (Locked), is no longer the file of `save.snapshot` (Changed), or when `save.protagonist`
-// is Undetermined (UnknownVariant). On success `save.snapshot` holds what was written.
+// UnknownVariant: DetectProtagonist cannot tell the protagonist.
+FileError decode(const SaveImage& image, SideStorySave& out);
+// Into the records of wc.protagonist (UnknownVariant when Undetermined): the protagonist's
+// values, the skills byte when learnAll is 0, the fleet slot and ship-table entry of every
+// touched ship, and all 25 ship types. A slot's cannon code stays as the image has it while it
+// stands for the ship's cannonType (any code outside 17..24 stands for 8, "없음"). A number
+// outside its field is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as that
+// maximum).
+FileError encode(const SideStorySave& wc, SaveImage& image);
+FileError load(const std::string& path, SideStorySave& out);
+FileError save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite = {});
+
+} // namespace lateral
+
+// lateral::load.
+FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
+// lateral::save.
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
                              const BeforeWrite& beforeWrite = {});
 

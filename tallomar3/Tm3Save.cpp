@@ -88,16 +88,11 @@ void writeShip(SaveImage& image, const Tm3Ship& ship)
 
 } // namespace
 
-FileError Tm3SaveData::Load(const std::string& filePath)
+FileError tm3::decode(const SaveImage& image, Tm3SaveData& out)
 {
-    const auto read = readSaveFile(filePath, kTm3MinFileSize);
-    if (read.error != FileError::None)
-        return read.error;
-    const auto& image = read.image;
-
+    if (image.size() < kMinFileSize)
+        return FileError::TooShort;
     Tm3SaveData data;
-    data.path = filePath;
-    data.snapshot = read.snapshot;
     for (int entry = 0; entry < kFleetEntries; ++entry) {
         const auto type = image.i8(shipBase(entry) + kShipType);
         if (type < 0 || type >= kShipTypeCount)
@@ -127,43 +122,74 @@ FileError Tm3SaveData::Load(const std::string& filePath)
     for (std::size_t i = 0; i < kSkillCount; ++i)
         data.skillLevel[i] = static_cast<int>(image.u8(kSkillLevel + i));
 
-    *this = std::move(data);
+    out = std::move(data);
     return FileError::None;
+}
+
+FileError tm3::encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet)
+{
+    if (image.size() < kMinFileSize)
+        return FileError::TooShort;
+    if (writeFleet) {
+        const int count = std::clamp(data.shipCount, 0, kFleetEntries);
+        for (int k = 0; k < count; ++k)
+            writeShip(image, data.ships[static_cast<std::size_t>(k)]);
+    }
+
+    image.putText(kName1, kNameWidth, fitName(data.name1, kNameWidth));
+    image.putText(kName2, kNameWidth, fitName(data.name2, kNameWidth));
+
+    image.putClampedU16(kCurYear, data.curYear);
+    putSignedByte(image, kCurMonth, data.curMonth);
+    putSignedByte(image, kCurDay, data.curDay);
+    for (std::size_t i = 0; i < kAbilityCount; ++i)
+        image.putClampedU8(kAbility + i, data.ability[i]);
+    image.putClampedU24(kFame, data.fame);
+    image.putClampedU24(kNotoriety, data.notoriety);
+    image.putClampedU16(kBirthYear, data.birthYear);
+    putSignedByte(image, kBirthMonth, data.birthMonth);
+    putSignedByte(image, kBirthDay, data.birthDay);
+    const int amounts[] = {data.money, data.savings, data.debt};
+    for (std::size_t m = 0; m < 3; ++m)
+        image.putClampedU24(kMoney + kMoneyStride * m, amounts[m]);
+    putSignedByte(image, kBloodType, data.bloodType);
+    putSignedByte(image, kNation, data.nation);
+    putSignedByte(image, kJob, data.job);
+    for (std::size_t i = 0; i < kSkillCount; ++i)
+        image.putClampedU8(kSkillLevel + i, data.skillLevel[i]);
+    return FileError::None;
+}
+
+FileError tm3::load(const std::string& path, Tm3SaveData& data)
+{
+    auto read = readSaveFile(path, kMinFileSize);
+    if (read.error != FileError::None)
+        return read.error;
+    const auto error = decode(read.image, data);
+    if (error == FileError::None) {
+        data.path = path;
+        data.snapshot = std::move(read.snapshot);
+    }
+    return error;
+}
+
+FileError tm3::save(const std::string& path, Tm3SaveData& data, bool writeFleet,
+                    const BeforeWrite& beforeWrite)
+{
+    return patchSaveFile(
+        path, data.snapshot,
+        [&data, writeFleet](SaveImage& image) { return encode(data, image, writeFleet); },
+        beforeWrite);
+}
+
+FileError Tm3SaveData::Load(const std::string& filePath)
+{
+    return tm3::load(filePath, *this);
 }
 
 FileError Tm3SaveData::Store(bool writeFleet, const BeforeWrite& beforeWrite)
 {
-    const auto edit = [this, writeFleet](SaveImage& image) {
-        if (writeFleet) {
-            const int count = std::clamp(shipCount, 0, kFleetEntries);
-            for (int k = 0; k < count; ++k)
-                writeShip(image, ships[static_cast<std::size_t>(k)]);
-        }
-
-        image.putText(kName1, kNameWidth, fitName(name1, kNameWidth));
-        image.putText(kName2, kNameWidth, fitName(name2, kNameWidth));
-
-        image.putClampedU16(kCurYear, curYear);
-        putSignedByte(image, kCurMonth, curMonth);
-        putSignedByte(image, kCurDay, curDay);
-        for (std::size_t i = 0; i < kAbilityCount; ++i)
-            image.putClampedU8(kAbility + i, ability[i]);
-        image.putClampedU24(kFame, fame);
-        image.putClampedU24(kNotoriety, notoriety);
-        image.putClampedU16(kBirthYear, birthYear);
-        putSignedByte(image, kBirthMonth, birthMonth);
-        putSignedByte(image, kBirthDay, birthDay);
-        const int amounts[] = {money, savings, debt};
-        for (std::size_t m = 0; m < 3; ++m)
-            image.putClampedU24(kMoney + kMoneyStride * m, amounts[m]);
-        putSignedByte(image, kBloodType, bloodType);
-        putSignedByte(image, kNation, nation);
-        putSignedByte(image, kJob, job);
-        for (std::size_t i = 0; i < kSkillCount; ++i)
-            image.putClampedU8(kSkillLevel + i, skillLevel[i]);
-        return FileError::None;
-    };
-    return patchSaveFile(path, snapshot, edit, beforeWrite);
+    return tm3::save(path, *this, writeFleet, beforeWrite);
 }
 
 } // namespace navlore

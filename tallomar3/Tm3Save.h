@@ -59,13 +59,13 @@ inline constexpr std::size_t kShipFigurehead = 83;    // i8
 
 inline constexpr int kShipTypeCount = 8;
 
+// The last fleet entry ends at 19779.
+inline constexpr std::size_t kMinFileSize = 19780;
+
 } // namespace tm3
 
 // The class code the game keeps beside a ship's type, indexed by type (0..7).
 inline constexpr int kTm3ClassCode[8] = {0, 5, 20, 10, 25, 35, 30, 15};
-
-// The last fleet entry ends at 19779; shorter files are refused by Load and Store.
-inline constexpr std::size_t kTm3MinFileSize = 19780;
 
 // One ship of the fleet. Records are packed without gaps; `slot` names the fleet entry (0..9) the
 // record came from and goes back to.
@@ -114,22 +114,29 @@ struct Tm3SaveData {
     // The file as last read or stored; a store goes ahead only while the file still matches it.
     SaveSnapshot snapshot;
 
-    // Reads every known field of the file at `path` (its first kTm3MinFileSize bytes, kept in
-    // `snapshot`) and records the path. On failure (CannotRead: missing, not a regular file or
-    // unreadable; TooShort: under kTm3MinFileSize bytes) the working copy is left exactly as it
-    // was and the error is returned.
+    // tm3::load(path, *this), which also records the path.
     FileError Load(const std::string& path);
-
-    // Writes the protagonist fields, and with writeFleet the ships 0 .. shipCount - 1, back into
-    // the file at `path` in place; only bytes whose value changes reach the disk. A ship's type and
-    // class code are written only when its typeChanged is 1 and the type is 0..7; ship names are
-    // never written. A number outside its field is written clamped to the field (below 0 as 0,
-    // above 255, 65535 or 16777215 as that maximum). Names longer than 18 bytes are cut to 18.
-    // All or nothing (patchSaveFile): returns CannotWrite, Locked or Changed, having written
-    // nothing, when the file cannot be opened for writing, is locked by another program or is no
-    // longer the file of `snapshot`; CannotWrite or PartlyWritten when a write failed. On success
-    // `snapshot` holds what was written.
+    // tm3::save(path, *this, writeFleet, beforeWrite).
     FileError Store(bool writeFleet, const BeforeWrite& beforeWrite = {});
 };
+
+// The four operations of a save format, the same as tm4's (Tm4Save.h): decode, encode, load and
+// save, with one failure contract: on failure decode and load leave the working copy, encode the
+// image and save the file exactly as they were. An image or file shorter than kMinFileSize is
+// TooShort; load and save report the file errors of readSaveFile and patchSaveFile.
+namespace tm3 {
+
+FileError decode(const SaveImage& image, Tm3SaveData& out);
+// The protagonist fields, and with writeFleet the ships 0 .. shipCount - 1. A ship's type and
+// class code are written only when its typeChanged is 1 and the type is 0..7; ship names are
+// never written. A number outside its field is written clamped to the field (below 0 as 0, above
+// 255, 65535 or 16777215 as that maximum). Names longer than 18 bytes are cut to 18.
+FileError encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet = true);
+// Also sets data.path.
+FileError load(const std::string& path, Tm3SaveData& data);
+FileError save(const std::string& path, Tm3SaveData& data, bool writeFleet = true,
+               const BeforeWrite& beforeWrite = {});
+
+} // namespace tm3
 
 } // namespace navlore

@@ -154,9 +154,10 @@ void CNavloreView::openFile(const std::string& path)
     m_nShareChoice = m_nRecruit = m_nItemChoice = -1;
 
     m_strPathName = path;
-    // The file is read whole in one go; a file that cannot be read, is too short or names no
-    // protagonist leaves the working copy empty.
-    const FileError error = loadTm4(m_strPathName, *this);
+    // A file that cannot be read, is too short or names no protagonist leaves the working copy
+    // empty.
+    clearWorkingCopy(*this);
+    const FileError error = tm4::load(m_strPathName, *this);
     m_bFileOpened = error == FileError::None;
     m_lMoneyAsRead = m_lMoney;
 
@@ -196,7 +197,7 @@ void CNavloreView::OnFileSave()
         m_lMoney = 0;
         setText(IDC_MONEY, "0");
     }
-    const FileError error = saveTm4(m_strPathName, *this);
+    const FileError error = tm4::save(m_strPathName, *this);
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }

@@ -125,9 +125,8 @@ void clearWorkingCopy(Tm4WorkingCopy& wc)
     wc = Tm4WorkingCopy{};
 }
 
-FileError decodeTm4(const SaveImage& image, Tm4WorkingCopy& out)
+FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
 {
-    clearWorkingCopy(out);
     if (image.size() < kMinFileSize)
         return FileError::TooShort;
     const auto* variant = findVariant(static_cast<std::uint8_t>(image.u8(kSignature)),
@@ -135,6 +134,7 @@ FileError decodeTm4(const SaveImage& image, Tm4WorkingCopy& out)
     if (!variant)
         return FileError::UnknownVariant;
 
+    Tm4WorkingCopy out;
     out.m_nPairFlag = image.i8(kPairFlag);
     out.m_nVariant = variant->number;
     out.m_strFirstName = image.text(kFirstName, kNameWidth);
@@ -183,10 +183,11 @@ FileError decodeTm4(const SaveImage& image, Tm4WorkingCopy& out)
         out.m_items[i].state = image.i8(itemOffset(i));
         out.m_items[i].dirty = false;
     }
+    result = std::move(out);
     return FileError::None;
 }
 
-FileError encodeTm4(const Tm4WorkingCopy& wc, SaveImage& image)
+FileError tm4::encode(const Tm4WorkingCopy& wc, SaveImage& image)
 {
     if (image.size() < kMinFileSize)
         return FileError::TooShort;
@@ -235,23 +236,21 @@ FileError encodeTm4(const Tm4WorkingCopy& wc, SaveImage& image)
     return FileError::None;
 }
 
-FileError loadTm4(const std::string& path, Tm4WorkingCopy& out)
+FileError tm4::load(const std::string& path, Tm4WorkingCopy& out)
 {
     auto read = readSaveFile(path, kMinFileSize);
-    if (read.error != FileError::None) {
-        clearWorkingCopy(out);
+    if (read.error != FileError::None)
         return read.error;
-    }
-    const auto error = decodeTm4(read.image, out);
+    const auto error = decode(read.image, out);
     if (error == FileError::None)
         out.m_snapshot = std::move(read.snapshot);
     return error;
 }
 
-FileError saveTm4(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite)
+FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite)
 {
     return patchSaveFile(
-        path, wc.m_snapshot, [&wc](SaveImage& image) { return encodeTm4(wc, image); }, beforeWrite);
+        path, wc.m_snapshot, [&wc](SaveImage& image) { return encode(wc, image); }, beforeWrite);
 }
 
 int saveSlotFromFileName(std::string_view fileName)

@@ -233,28 +233,32 @@ struct Tm4WorkingCopy {
 // Empties the strings and zeroes every number, marker and record.
 void clearWorkingCopy(Tm4WorkingCopy& wc);
 
-// Decodes a whole save image into out. Refuses an image shorter than tm4::kMinFileSize (TooShort)
-// or whose signature names no protagonist (UnknownVariant); out is cleared on failure.
-FileError decodeTm4(const SaveImage& image, Tm4WorkingCopy& out);
+// The four operations of a save format, the same in tm4, tm3 and lateral:
+//  - decode: the working copy from an image of the file; an image shorter than kMinFileSize is
+//    TooShort, one whose protagonist cannot be told UnknownVariant;
+//  - encode: the working copy into an image of the file, writing only the bytes the format owns;
+//    TooShort or UnknownVariant as for decode;
+//  - load: reads the file's first kMinFileSize bytes (CannotRead, TooShort) and decodes them,
+//    keeping them as the working copy's snapshot;
+//  - save: encodes into the file in place, all or nothing, while the file is still the one of the
+//    snapshot (patchSaveFile: CannotWrite, Locked, Changed, PartlyWritten, or what encode says);
+//    on success the snapshot holds what was written.
+// On failure nothing changes: decode and load leave the working copy, encode the image and save
+// the file exactly as they were.
+namespace tm4 {
 
-// Writes the working copy into image, field by field in the game's save order: the pair flag, the
-// money at the variant's money offset, the names (header copy, then protagonist block), the
-// faction name, the characters, the ships, the cities and the changed items. Level points, master
-// pairs, rig bytes and items are written only where the working copy calls for them.
-// Before anything is written the image must be at least tm4::kMinFileSize long (TooShort) and
-// still carry the signature of wc.m_nVariant (UnknownVariant); on failure image is untouched.
-FileError encodeTm4(const Tm4WorkingCopy& wc, SaveImage& image);
+// UnknownVariant: the signature at 20 names none of the seven protagonists.
+FileError decode(const SaveImage& image, Tm4WorkingCopy& out);
+// Field by field in the game's save order: the pair flag, the money at the variant's money
+// offset, the names (header copy, then protagonist block), the faction name, the characters, the
+// ships, the cities and the changed items. Level points, master pairs, rig bytes and items are
+// written only where the working copy calls for them. UnknownVariant: the image no longer carries
+// the signature of wc.m_nVariant.
+FileError encode(const Tm4WorkingCopy& wc, SaveImage& image);
+FileError load(const std::string& path, Tm4WorkingCopy& out);
+FileError save(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite = {});
 
-// Reads the first tm4::kMinFileSize bytes of the save file at path into out and keeps them in
-// out.m_snapshot; out is cleared on any failure (CannotRead, TooShort, UnknownVariant).
-FileError loadTm4(const std::string& path, Tm4WorkingCopy& out);
-
-// Patches the working copy into the existing save file at path, writing back only the bytes that
-// change, all or nothing (patchSaveFile). Nothing is written when the file cannot be opened for
-// writing (CannotWrite), is locked (Locked), is no longer the file of wc.m_snapshot (Changed) or
-// no longer carries the loaded protagonist's signature (UnknownVariant). On success
-// wc.m_snapshot holds what was written.
-FileError saveTm4(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite = {});
+} // namespace tm4
 
 // The save slot shown for a file: the code of the eighth character of its name (folder stripped)
 // minus 47, so savedat0.tm4 is slot 1 and savedat9.tm4 slot 10; 0 for a name shorter than eight.

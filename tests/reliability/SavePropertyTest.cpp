@@ -9,6 +9,7 @@
 #include "tallomar3/Tm3Save.h"
 #include "tallomar4/Tm4Save.h"
 #include "tests/support/ByteAssertions.h"
+#include "tests/support/FormatOps.h"
 #include "tests/support/LateralFile.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
@@ -63,12 +64,11 @@ private:
 template <class WorkingCopy>
 using Edit = std::function<std::string(WorkingCopy&, const Bytes& file, Rng&, Expected&)>;
 
-// Runs `rounds` of 0..3 random edits on each generated save of the format.
-template <class WorkingCopy>
-void checkEdits(SaveFormat format, const std::vector<Edit<WorkingCopy>>& edits,
-                const std::function<FileError(const std::string&, WorkingCopy&)>& load,
-                const std::function<FileError(const std::string&, WorkingCopy&)>& save)
+// Runs 0..3 random edits on each generated save of the working copy's format, through the
+// format's own load and save.
+template <class WorkingCopy> void checkEdits(const std::vector<Edit<WorkingCopy>>& edits)
 {
+    const auto format = test::FormatOf<WorkingCopy>::format;
     TempDir dir;
     for (int seed = 0; seed < kImagesPerFormat; ++seed) {
         Rng rng(static_cast<std::uint64_t>(seed) * 7919 + static_cast<int>(format));
@@ -78,7 +78,8 @@ void checkEdits(SaveFormat format, const std::vector<Edit<WorkingCopy>>& edits,
         ASSERT_FALSE(fields.empty()) << facts(format).name << " seed " << seed;
 
         WorkingCopy wc{};
-        ASSERT_EQ(load(path, wc), FileError::None) << facts(format).name << " seed " << seed;
+        ASSERT_EQ(test::anyFormat::load(path, wc), FileError::None)
+            << facts(format).name << " seed " << seed;
         Expected expected(format, file);
         std::set<std::string> touched;
         std::string done;
@@ -94,7 +95,8 @@ void checkEdits(SaveFormat format, const std::vector<Edit<WorkingCopy>>& edits,
             expected = std::move(trialExpected);
             done += " [" + record + "]";
         }
-        ASSERT_EQ(save(path, wc), FileError::None) << facts(format).name << " seed " << seed;
+        ASSERT_EQ(test::anyFormat::save(path, wc), FileError::None)
+            << facts(format).name << " seed " << seed;
         EXPECT_TRUE(test::sameBytes(expected.bytes(), readFile(path), fieldNames(fields)))
             << facts(format).name << " seed " << seed << ", edits:" << done;
     }
@@ -247,10 +249,7 @@ std::vector<Edit<Tm4WorkingCopy>> tm4Edits()
 
 TEST(SaveProperty, Tallomar4EditsWriteExactlyTheirFields)
 {
-    checkEdits<Tm4WorkingCopy>(
-        SaveFormat::Tallomar4, tm4Edits(),
-        [](const std::string& path, Tm4WorkingCopy& wc) { return loadTm4(path, wc); },
-        [](const std::string& path, Tm4WorkingCopy& wc) { return saveTm4(path, wc); });
+    checkEdits<Tm4WorkingCopy>(tm4Edits());
 }
 
 // --- Tallomar 3 ------------------------------------------------------------------------------
@@ -345,10 +344,7 @@ std::vector<Edit<Tm3SaveData>> tm3Edits()
 
 TEST(SaveProperty, Tallomar3EditsWriteExactlyTheirFields)
 {
-    checkEdits<Tm3SaveData>(
-        SaveFormat::Tallomar3, tm3Edits(),
-        [](const std::string& path, Tm3SaveData& wc) { return wc.Load(path); },
-        [](const std::string&, Tm3SaveData& wc) { return wc.Store(true); });
+    checkEdits<Tm3SaveData>(tm3Edits());
 }
 
 // --- Side Story ------------------------------------------------------------------------------
@@ -452,10 +448,7 @@ std::vector<Edit<SideStorySave>> lateralEdits()
 
 TEST(SaveProperty, SideStoryEditsWriteExactlyTheirFields)
 {
-    checkEdits<SideStorySave>(
-        SaveFormat::SideStory, lateralEdits(),
-        [](const std::string& path, SideStorySave& wc) { return ReadSideStorySave(path, wc); },
-        [](const std::string& path, SideStorySave& wc) { return WriteSideStorySave(path, wc); });
+    checkEdits<SideStorySave>(lateralEdits());
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -450,43 +448,15 @@ TEST_F(LateralSaveTest, ValuesOutsideTheirFieldAreClamped)
     }
 }
 
-TEST_F(LateralSaveTest, ReadRefusesAndLeavesTheWorkingCopy)
-{
-    SideStorySave save;
-    save.leadership = 42;
-    EXPECT_EQ(ReadSideStorySave(m_dir.path() + "/missing.dat", save), FileError::CannotRead);
-    EXPECT_EQ(ReadSideStorySave(m_dir.path(), save), FileError::CannotRead) << "a folder";
-
-    const auto full = LateralImage::playing(Protagonist::First).bytes();
-    const Bytes shortFile(full.begin(), full.end() - 1);
-    EXPECT_EQ(ReadSideStorySave(m_dir.write("short.dat", shortFile), save), FileError::TooShort);
-
-    LateralImage undetermined; // no fame in use, marker 0
-    undetermined.u8(3201, 99);
-    EXPECT_EQ(ReadSideStorySave(write(undetermined), save), FileError::UnknownVariant);
-    EXPECT_EQ(save.leadership, 42);
-    EXPECT_EQ(save.protagonist, Protagonist::Undetermined);
-}
-
-TEST_F(LateralSaveTest, WriteRefusesAndWritesNothing)
+// The refusals every format shares are in tests/reliability/FormatContractTest.cpp; this one is
+// the Side Story's own.
+TEST_F(LateralSaveTest, WriteRefusesAnUndeterminedProtagonistAndWritesNothing)
 {
     const auto image = LateralImage::playing(Protagonist::First);
-    auto save = read(write(image));
+    const auto path = write(image);
+    auto save = read(path);
     save.leadership = 1;
     save.learnAll = 0;
-
-    const auto missing = m_dir.path() + "/missing.dat";
-    EXPECT_EQ(WriteSideStorySave(missing, save), FileError::CannotWrite);
-    struct stat st {};
-    EXPECT_NE(::stat(missing.c_str(), &st), 0) << "the file must not be created";
-    EXPECT_EQ(WriteSideStorySave(m_dir.path(), save), FileError::CannotWrite) << "a folder";
-
-    const Bytes shortFile(image.bytes().begin(), image.bytes().end() - 1);
-    const auto shortPath = m_dir.write("short.dat", shortFile);
-    EXPECT_EQ(WriteSideStorySave(shortPath, save), FileError::Changed) << "another file";
-    EXPECT_EQ(readFile(shortPath), shortFile);
-
-    const auto path = write(image);
     save.protagonist = Protagonist::Undetermined;
     EXPECT_EQ(WriteSideStorySave(path, save), FileError::UnknownVariant);
     EXPECT_EQ(readFile(path), image.bytes());

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -334,42 +332,6 @@ TEST_F(Tm3SaveTest, ValuesOutsideTheirFieldAreClamped)
         EXPECT_EQ(bytes[c.offset + c.bytes.size()], image.bytes()[c.offset + c.bytes.size()])
             << c.what << " overran its field";
     }
-}
-
-TEST_F(Tm3SaveTest, UnreadableOrShortFilesAreRefused)
-{
-    Tm3SaveData data;
-    data.curYear = 1555;
-    data.path = "unchanged";
-    EXPECT_EQ(data.Load(m_dir.path() + "/missing.cds"), FileError::CannotRead);
-    EXPECT_EQ(data.Load(m_dir.path()), FileError::CannotRead) << "a folder";
-
-    Bytes shortFile(kMinFileSize - 1, 0);
-    EXPECT_EQ(data.Load(m_dir.write("short.cds", shortFile)), FileError::TooShort);
-    EXPECT_EQ(data.curYear, 1555);
-    EXPECT_EQ(data.path, "unchanged");
-}
-
-TEST_F(Tm3SaveTest, StoreRefusesAndWritesNothing)
-{
-    Tm3Image image;
-    image.protagonist().ship(0, 1, "A");
-    auto data = load(write(image));
-    data.money = 1;
-    data.ships[0].crew = 1;
-
-    data.path = m_dir.path() + "/missing.cds";
-    EXPECT_EQ(data.Store(true), FileError::CannotWrite);
-    struct stat st {};
-    EXPECT_NE(::stat(data.path.c_str(), &st), 0) << "the file must not be created";
-
-    data.path = m_dir.path();
-    EXPECT_EQ(data.Store(true), FileError::CannotWrite) << "a folder";
-
-    Bytes shortFile(image.bytes().begin(), image.bytes().end() - 1);
-    data.path = m_dir.write("short.cds", shortFile);
-    EXPECT_EQ(data.Store(true), FileError::Changed) << "another file";
-    EXPECT_EQ(readFile(data.path), shortFile);
 }
 
 } // namespace

@@ -25,14 +25,14 @@ constexpr std::uint8_t kFill = Tm4Image::kFiller;
 Tm4WorkingCopy decoded(const SaveImage& image)
 {
     Tm4WorkingCopy wc;
-    EXPECT_EQ(decodeTm4(image, wc), FileError::None);
+    EXPECT_EQ(tm4::decode(image, wc), FileError::None);
     return wc;
 }
 
 Bytes encoded(const Tm4WorkingCopy& wc, const SaveImage& image)
 {
     SaveImage copy = image;
-    EXPECT_EQ(encodeTm4(wc, copy), FileError::None);
+    EXPECT_EQ(tm4::encode(wc, copy), FileError::None);
     return copy.bytes();
 }
 
@@ -445,12 +445,12 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
     const auto path = dir.write("savedat3.tm4", b.bytes());
 
     Tm4WorkingCopy wc;
-    ASSERT_EQ(loadTm4(path, wc), FileError::None);
+    ASSERT_EQ(tm4::load(path, wc), FileError::None);
     EXPECT_EQ(wc.m_strFirstName, "abc");
     EXPECT_EQ(wc.m_strFamilyName.size(), 16u);
     EXPECT_EQ(wc.m_strMiddleName, "");
     EXPECT_EQ(wc.m_strFactionName, "xy");
-    ASSERT_EQ(saveTm4(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc), FileError::None);
     const auto out = test::readFile(path);
     ASSERT_EQ(out.size(), b.bytes().size());
 
@@ -479,7 +479,7 @@ TEST(Tm4Files, SecondSaveWritesTheSameBytes)
     test::TempDir dir;
     const auto path = dir.write("savedat1.tm4", Tm4Image(5).ship(2, 0).ship(40, 3).bytes());
     Tm4WorkingCopy wc;
-    ASSERT_EQ(loadTm4(path, wc), FileError::None);
+    ASSERT_EQ(tm4::load(path, wc), FileError::None);
     ASSERT_EQ(wc.m_nShipCount, 2);
     wc.m_lMoney = 99999999;
     wc.m_ships[0].type = 4;
@@ -489,50 +489,18 @@ TEST(Tm4Files, SecondSaveWritesTheSameBytes)
     wc.m_items[100] = {4, true};
     wc.m_cities[50].armamentInvest = 999999;
 
-    ASSERT_EQ(saveTm4(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc), FileError::None);
     const auto first = test::readFile(path);
     EXPECT_EQ(SaveImage(first).u32(24069), 99999999u);
     EXPECT_EQ(first[tm4file::shipSlot(2) + 54], 12);
-    ASSERT_EQ(saveTm4(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc), FileError::None);
     EXPECT_TRUE(sameBytes(first, test::readFile(path)));
 
     Tm4WorkingCopy again;
-    ASSERT_EQ(loadTm4(path, again), FileError::None);
+    ASSERT_EQ(tm4::load(path, again), FileError::None);
     EXPECT_EQ(again.m_lMoney, 99999999);
     EXPECT_EQ(again.m_ships[0].mastClass, 3);
     EXPECT_EQ(again.m_items[100].state, 4);
-}
-
-TEST(Tm4Files, OpenRefusesFilesItCannotUse)
-{
-    test::TempDir dir;
-    struct Case {
-        const char* what;
-        std::string path;
-        FileError error;
-    };
-    const Case cases[] = {
-        {"one byte short", dir.write("short.tm4", Tm4Image(1, 33036).bytes()), FileError::TooShort},
-        {"unknown signature", dir.write("unknown.tm4", Tm4Image(0).signature(0, 0).bytes()),
-         FileError::UnknownVariant},
-        {"missing", dir.path() + "/missing.tm4", FileError::CannotRead},
-        {"a folder", dir.path(), FileError::CannotRead},
-    };
-    const auto good = dir.write("good.tm4", Tm4Image(2).ship(0, 1).bytes());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Tm4WorkingCopy wc;
-        ASSERT_EQ(loadTm4(good, wc), FileError::None);
-        ASSERT_EQ(wc.m_nShipCount, 1);
-        EXPECT_EQ(loadTm4(c.path, wc), c.error);
-        EXPECT_EQ(wc.m_nVariant, 0);
-        EXPECT_EQ(wc.m_nShipCount, 0);
-        EXPECT_EQ(wc.m_strFirstName, "");
-        EXPECT_EQ(wc.m_characters[0].abilities[0], 0);
-    }
-    // A long enough file of known signature is accepted at exactly the smallest size.
-    Tm4WorkingCopy wc;
-    EXPECT_EQ(loadTm4(dir.write("exact.tm4", Tm4Image(6, 33037).bytes()), wc), FileError::None);
 }
 
 TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
@@ -553,7 +521,7 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
         test::TempDir dir;
         const auto path = dir.write("savedat0.tm4", Tm4Image(1).bytes());
         Tm4WorkingCopy wc;
-        ASSERT_EQ(loadTm4(path, wc), FileError::None);
+        ASSERT_EQ(tm4::load(path, wc), FileError::None);
         wc.m_lMoney = 1;
         wc.m_strFirstName = "x";
         if (c.replacement.empty())
@@ -561,7 +529,7 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
         else
             dir.write("savedat0.tm4", c.replacement);
 
-        EXPECT_EQ(saveTm4(path, wc), c.error);
+        EXPECT_EQ(tm4::save(path, wc), c.error);
         if (c.replacement.empty()) {
             EXPECT_FALSE(std::filesystem::exists(path));
         } else {
@@ -579,12 +547,12 @@ TEST(Tm4Files, EncodeChecksBeforeWritingAnything)
         SCOPED_TRACE("variant " + std::to_string(variant));
         wc.m_nVariant = variant;
         SaveImage image = b.image();
-        EXPECT_EQ(encodeTm4(wc, image), FileError::UnknownVariant);
+        EXPECT_EQ(tm4::encode(wc, image), FileError::UnknownVariant);
         EXPECT_TRUE(sameBytes(b.bytes(), image.bytes()));
     }
     wc.m_nVariant = 2;
     SaveImage shortImage(Bytes(b.bytes().begin(), b.bytes().end() - 1));
-    EXPECT_EQ(encodeTm4(wc, shortImage), FileError::TooShort);
+    EXPECT_EQ(tm4::encode(wc, shortImage), FileError::TooShort);
     EXPECT_TRUE(sameBytes(Bytes(b.bytes().begin(), b.bytes().end() - 1), shortImage.bytes()));
 }
 
