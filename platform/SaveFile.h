@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace navlore {
@@ -49,6 +50,23 @@ struct ReadResult {
 // closes it. A file shorter than `needed` is refused with TooShort, a failing read anywhere in
 // those bytes with CannotRead.
 ReadResult readSaveFile(const std::string& path, std::size_t needed);
+
+// The load of a save format: reads the file's first minSize bytes (readSaveFile) and decodes them
+// into out; on success out keeps those bytes as its snapshot (out.*snapshot), on failure out is
+// left as it was.
+template <class WorkingCopy>
+FileError loadSaveFile(const std::string& path, std::size_t minSize, WorkingCopy& out,
+                       SaveSnapshot WorkingCopy::*snapshot,
+                       FileError (*decode)(const SaveImage&, WorkingCopy&))
+{
+    auto read = readSaveFile(path, minSize);
+    if (read.error != FileError::None)
+        return read.error;
+    const auto error = decode(read.image, out);
+    if (error == FileError::None)
+        out.*snapshot = std::move(read.snapshot);
+    return error;
+}
 
 // Everything a step run just before a save writes may look at: the file, open for reading and
 // writing and locked, already checked to be exactly what the editor read; the bytes it now holds

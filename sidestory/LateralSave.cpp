@@ -218,13 +218,7 @@ FileError lateral::encode(const SideStorySave& wc, SaveImage& image)
 
 FileError lateral::load(const std::string& path, SideStorySave& out)
 {
-    auto read = readSaveFile(path, kMinFileSize);
-    if (read.error != FileError::None)
-        return read.error;
-    const auto error = decode(read.image, out);
-    if (error == FileError::None)
-        out.snapshot = std::move(read.snapshot);
-    return error;
+    return loadSaveFile(path, kMinFileSize, out, &SideStorySave::snapshot, &decode);
 }
 
 FileError lateral::save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite)

@@ -162,14 +162,9 @@ FileError tm3::encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet
 
 FileError tm3::load(const std::string& path, Tm3SaveData& data)
 {
-    auto read = readSaveFile(path, kMinFileSize);
-    if (read.error != FileError::None)
-        return read.error;
-    const auto error = decode(read.image, data);
-    if (error == FileError::None) {
+    const auto error = loadSaveFile(path, kMinFileSize, data, &Tm3SaveData::snapshot, &decode);
+    if (error == FileError::None)
         data.path = path;
-        data.snapshot = std::move(read.snapshot);
-    }
     return error;
 }
 

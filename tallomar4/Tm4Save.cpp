@@ -238,13 +238,7 @@ FileError tm4::encode(const Tm4WorkingCopy& wc, SaveImage& image)
 
 FileError tm4::load(const std::string& path, Tm4WorkingCopy& out)
 {
-    auto read = readSaveFile(path, kMinFileSize);
-    if (read.error != FileError::None)
-        return read.error;
-    const auto error = decode(read.image, out);
-    if (error == FileError::None)
-        out.m_snapshot = std::move(read.snapshot);
-    return error;
+    return loadSaveFile(path, kMinFileSize, out, &Tm4WorkingCopy::m_snapshot, &decode);
 }
 
 FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite)
