@@ -56,7 +56,7 @@ Bytes readFile(const std::string& path)
 
 void writeInPlace(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::in | std::ios::out);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
