@@ -523,9 +523,7 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
     };
     const Case cases[] = {
         {"cut short",
-         [](const std::string& path) {
-             std::filesystem::resize_file(path, kMinFileSize - 1);
-         },
+         [](const std::string& path) { std::filesystem::resize_file(path, kMinFileSize - 1); },
          "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         // The save would otherwise go to the first protagonist's records of a file that plays
         // the second, and leave both fame blocks in use.
