@@ -8,7 +8,7 @@
 #include "platform/Resources.h"
 #include "shell/Navlore.h"
 #include "tests/support/TempFile.h"
-#include "tests/tallomar4/Tm4Builder.h"
+#include "tests/support/Tm4File.h"
 
 #include <gtest/gtest.h>
 
@@ -376,7 +376,7 @@ TEST(Win32HostTest, TheMainWindowAndTheOpenFileDialogsAnswerReachingTheEditor)
     test::TempDir dir;
     CreateDirectoryW(widen(dir.path() + "\\항해 기록").c_str(), nullptr);
     const auto path =
-        dir.write("항해 기록\\savedat3.tm4", test::Tm4Builder(2).u32(23069, 4321).data());
+        dir.write("항해 기록\\savedat3.tm4", test::Tm4Image(2).u32(23069, 4321).bytes());
 
     // The open-file dialog wants COM on its thread, as the program's entry point sets it up.
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
