@@ -2,6 +2,7 @@
 
 #include "minigames/T3mini_sphinx.h"
 #include "minigames/T4mini_coin.h"
+#include "platform/Backup.h"
 #include "platform/DataExchange.h"
 #include "platform/Host.h"
 #include "platform/Resources.h"
@@ -191,7 +192,8 @@ void CNavloreView::OnFileSave()
         m_lMoney = 0;
         setText(IDC_MONEY, "0");
     }
-    const FileError error = saveTm4(m_strPathName, *this);
+    const FileError error =
+        saveTm4(m_strPathName, *this, backupBeforeFirstWrite(BackupGame::Tallomar4, m_snapshot));
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }
