@@ -39,6 +39,7 @@ int main(int argc, char** argv)
 
     QMainWindow window;
     auto* menus = window.menuBar();
+    menus->addMenu(QStringLiteral("파일(&F)"))->addAction(QStringLiteral("백업 폴더 열기"));
     menus->addAction(QStringLiteral("열기(&O)..."));
     menus->addAction(QStringLiteral("저장(&S)..."));
     menus->addMenu(QStringLiteral("타 버전 에디트"))->addAction(QStringLiteral("Tallomar3"));

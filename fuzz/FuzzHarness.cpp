@@ -12,8 +12,8 @@ namespace navlore::fuzz {
 
 namespace {
 
-// A folder for the save files of this process, in memory where the system offers it; removed
-// when the fuzzer exits normally.
+// A folder for the save files of this process and the backups of them, in memory where the
+// system offers it; removed when the fuzzer exits normally.
 const std::string& workFolder()
 {
     static const std::string folder = [] {
@@ -25,6 +25,8 @@ const std::string& workFolder()
             std::perror("mkdtemp");
             std::abort();
         }
+        // The backups that the editors' saves make go into this folder too.
+        ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
         return pattern;
     }();
     static const bool cleanup = [] {

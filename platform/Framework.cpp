@@ -3,6 +3,9 @@
 #include "platform/Host.h"
 #include "platform/SaveFile.h"
 #include "platform/System.h"
+#include "platform/UserData.h"
+
+#include <charconv>
 
 namespace navlore {
 
@@ -159,6 +162,23 @@ std::unique_ptr<CDialog> CWinApp::createDialog(int templateId)
 void CWinApp::LoadStdProfileSettings(int)
 {
     host().readProfileSettings(m_registryKey, loadString(AFX_IDS_APP_TITLE));
+}
+
+int CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int nDefault) const
+{
+    auto value = readProfileString(m_registryKey, loadString(AFX_IDS_APP_TITLE), section, entry);
+    if (!value)
+        return nDefault;
+    for (auto& c : *value)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    if (*value == "true")
+        return 1;
+    if (*value == "false")
+        return 0;
+    int number = 0;
+    const auto* end = value->data() + value->size();
+    const auto [ptr, ec] = std::from_chars(value->data(), end, number);
+    return value->empty() || ec != std::errc() || ptr != end ? nDefault : number;
 }
 
 } // namespace navlore

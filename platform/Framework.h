@@ -126,6 +126,10 @@ public:
     const std::string& registryKey() const { return m_registryKey; }
     // Reads the standard per-user settings (maxRecentFiles entries of recent files).
     void LoadStdProfileSettings(int maxRecentFiles);
+    // An entry of the application's per-user settings (under the registry key and the
+    // application title): a whole number, or true and false as 1 and 0; nDefault when the entry
+    // is missing or holds anything else. Settings are only ever read.
+    int GetProfileInt(const std::string& section, const std::string& entry, int nDefault) const;
 
     // The dialog of a template as it first appears without a file, for snapshots: a plain dialog
     // unless the application knows the template's own class.

@@ -1,8 +1,9 @@
 #pragma once
 
 // The services a window host gives the program: message boxes, the open-file dialog, modal
-// dialogs and the main window. The Qt host answers them with real windows and a person; the
-// script host answers them from a script; tests answer them with a recording host.
+// dialogs, the main window and the desktop's file manager. The Qt host answers them with real
+// windows and a person; the script host answers them from a script; tests answer them with a
+// recording host.
 
 #include "platform/SaveFile.h"
 
@@ -36,6 +37,13 @@ public:
     virtual void titleChanged(CFrameWnd& frame) = 0;
     // The main window closes; the program ends after the current command.
     virtual void closeFrame(CFrameWnd& frame) = 0;
+
+    // Shows folder in the desktop's file manager. False when it cannot be shown.
+    virtual bool openFolder(const std::string& folder)
+    {
+        (void)folder;
+        return false;
+    }
 
     // Reads the per-user settings under registryKey/appName. Nothing is ever written there.
     virtual void readProfileSettings(const std::string& registryKey, const std::string& appName)

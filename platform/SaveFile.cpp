@@ -1,5 +1,6 @@
 #include "platform/SaveFile.h"
 
+#include "platform/Backup.h"
 #include "platform/System.h"
 
 namespace navlore {
@@ -83,6 +84,10 @@ std::string reasonText(FileError error)
         return "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
     case FileError::PartlyWritten:
         return "파일이 일부만 저장되었습니다.";
+    case FileError::BackupFailed:
+        return backupReasonText(BackupError::CannotWrite);
+    case FileError::BackupTooLarge:
+        return backupReasonText(BackupError::TooLarge);
     }
     return {};
 }
@@ -178,7 +183,9 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                                                                      : FileError::PartlyWritten;
     }
 
-    snapshot = {info->identity, info->size, edited};
+    snapshot.identity = info->identity;
+    snapshot.size = info->size;
+    snapshot.bytes = edited;
     return FileError::None;
 }
 

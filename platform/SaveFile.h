@@ -23,12 +23,15 @@ enum class FileError {
     Changed,        // the file is not what the editor read: changed, replaced or cut short
     Locked,         // another program holds a lock on the file
     PartlyWritten,  // a save failed and the bytes already written could not be put back
+    BackupFailed,   // the copy of the file that goes before its first write could not be made
+    BackupTooLarge, // the file is too large to be copied before its first write
 };
 
 // "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.", "파일이 너무 짧습니다.",
 // "주인공을 알 수 없는 세이브파일입니다.", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
 // "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일이 일부만 저장되었습니다."; empty for None.
+// "파일이 일부만 저장되었습니다.", and for the two backup errors a line that names the backup
+// folder (backupReasonText); empty for None.
 std::string reasonText(FileError error);
 
 // What an editor last knew of its save file: at Open what it read, after each successful save
@@ -37,6 +40,7 @@ struct SaveSnapshot {
     FileIdentity identity;
     std::uint64_t size = 0; // the file's length (only the first bytes are ever read)
     Bytes bytes;            // the file's first bytes, as many as the format needs
+    bool backedUp = false;  // a backup of the file was made since it was opened
 };
 
 struct ReadResult {
@@ -95,8 +99,8 @@ using BeforeWrite = std::function<FileError(const PendingSave&)>;
 //     closes it. When a write, the flush or the close fails, the bytes already written are put
 //     back and flushed: CannotWrite when the file is as it was, PartlyWritten when even that
 //     failed.
-// On success `snapshot` becomes what the file now holds, so that the next save from the same
-// working copy goes ahead.
+// On success `snapshot` becomes what the file now holds (keeping its backedUp), so that the next
+// save from the same working copy goes ahead.
 FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                         const std::function<FileError(SaveImage&)>& edit,
                         const BeforeWrite& beforeWrite = {});

@@ -298,4 +298,10 @@ void ScriptHost::titleChanged(CFrameWnd& frame)
 
 void ScriptHost::closeFrame(CFrameWnd&) {}
 
+bool ScriptHost::openFolder(const std::string& folder)
+{
+    m_out << "{\"event\":\"open-folder\",\"path\":" << jsonString(folder) << "}\n";
+    return true;
+}
+
 } // namespace navlore

@@ -40,6 +40,8 @@ public:
     void showFrame(CFrameWnd& frame) override;
     void titleChanged(CFrameWnd& frame) override;
     void closeFrame(CFrameWnd& frame) override;
+    // Reports the folder instead of showing it.
+    bool openFolder(const std::string& folder) override;
 
 private:
     // Runs lines until the script ends or dialog (when given) has ended.

@@ -28,6 +28,7 @@ constexpr int ID_EDIT_TM3 = 32771;
 constexpr int ID_SPHINX_QUIZ = 32772;
 constexpr int ID_COIN_GAME = 32773;
 constexpr int ID_EDIT_SIDESTORY = 32774;
+constexpr int ID_FILE_BACKUP_FOLDER = 32775; // 파일 → 백업 폴더 열기
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half

@@ -3,6 +3,7 @@
 #include "minigames/Alert.h"
 #include "minigames/T3mini_sphinx.h"
 #include "minigames/T4mini_coin.h"
+#include "platform/Backup.h"
 #include "platform/Host.h"
 #include "res/resource.h"
 #include "shell/MainFrm.h"
@@ -13,12 +14,20 @@
 
 namespace navlore {
 
+namespace {
+// Shown above the backups folder when it cannot be made or shown.
+constexpr const char* kCannotMakeBackupFolder = "백업 폴더를 만들 수 없습니다.";
+constexpr const char* kCannotOpenBackupFolder = "백업 폴더를 열 수 없습니다.";
+} // namespace
+
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 
 bool CNavloreApp::InitInstance()
 {
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(0);
+    // Backups of saves stay on unless the player set Backups=0 under [Settings].
+    setBackupsEnabled(GetProfileInt("Settings", "Backups", 1) != 0);
 
     // The single document template 128: CNavloreDoc in CMainFrame with CNavloreView.
     auto frame = std::make_unique<CMainFrame>();
@@ -57,6 +66,7 @@ bool CNavloreApp::dispatch(int id, Notify code)
         {ID_APP_ABOUT, Notify::Command, &CNavloreApp::OnAppAbout},
         {ID_FILE_NEW, Notify::Command, &CNavloreApp::OnFileNew},
         {ID_APP_EXIT, Notify::Command, &CNavloreApp::OnAppExit},
+        {ID_FILE_BACKUP_FOLDER, Notify::Command, &CNavloreApp::OnFileBackupFolder},
     };
     return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
 }
@@ -92,6 +102,22 @@ void CNavloreApp::OnFileNew()
     // The empty document is initialised again and the form's first display runs again; the
     // working copy is not touched.
     newDocument();
+}
+
+void CNavloreApp::OnFileBackupFolder()
+{
+    // The folder is made first, so that there is something to show before the first backup.
+    const auto folder = backupFolder();
+    const auto title = loadString(AFX_IDS_APP_TITLE);
+    if (!makeBackupFolder()) {
+        host().messageBox(
+            std::string(kCannotMakeBackupFolder) + "\n" +
+                (folder.empty() ? backupReasonText(BackupError::CannotWrite) : folder),
+            title);
+        return;
+    }
+    if (!host().openFolder(folder))
+        host().messageBox(std::string(kCannotOpenBackupFolder) + "\n" + folder, title);
 }
 
 void CNavloreApp::OnAppExit()

@@ -10,7 +10,8 @@ public:
     CAboutDlg();
 };
 
-// The application: start-up, the About command and the new-document command.
+// The application: start-up, the About command, the new-document command and the command that
+// shows the folder of the save backups.
 class CNavloreApp final : public CWinApp {
 public:
     bool InitInstance() override;
@@ -20,6 +21,7 @@ public:
     void OnAppAbout();
     void OnFileNew();
     void OnAppExit();
+    void OnFileBackupFolder();
 
 private:
     // The document template's first display: untitled document, title, the form's first display.

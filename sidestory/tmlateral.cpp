@@ -1,5 +1,6 @@
 #include "sidestory/tmlateral.h"
 
+#include "platform/Backup.h"
 #include "platform/Cp949.h"
 #include "platform/DataExchange.h"
 #include "platform/Host.h"
@@ -295,7 +296,8 @@ void CTmLateralDlg::OnSaveSideStory()
         return;
     }
     auto save = workingCopy();
-    const auto error = WriteSideStorySave(m_strPathName, save);
+    const auto error = WriteSideStorySave(
+        m_strPathName, save, backupBeforeFirstWrite(BackupGame::SideStory, save.snapshot));
     // After a save the file holds what was written: the next save checks against that.
     m_snapshot = std::move(save.snapshot);
     if (error != FileError::None)

@@ -1,5 +1,6 @@
 #include "tallomar3/Tm3.h"
 
+#include "platform/Backup.h"
 #include "platform/Cp949.h"
 #include "platform/Host.h"
 #include "platform/Resources.h"
@@ -322,7 +323,8 @@ void CTm3Dlg::OnSave()
         showNoSaveOpen();
         return;
     }
-    if (const auto error = m_saveData.Store(shipShown); error != FileError::None)
+    const auto backup = backupBeforeFirstWrite(BackupGame::Tallomar3, m_saveData.snapshot);
+    if (const auto error = m_saveData.Store(shipShown, backup); error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }
 

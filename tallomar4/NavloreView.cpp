@@ -2,6 +2,7 @@
 
 #include "minigames/T3mini_sphinx.h"
 #include "minigames/T4mini_coin.h"
+#include "platform/Backup.h"
 #include "platform/DataExchange.h"
 #include "platform/Host.h"
 #include "platform/Resources.h"
@@ -197,7 +198,8 @@ void CNavloreView::OnFileSave()
         m_lMoney = 0;
         setText(IDC_MONEY, "0");
     }
-    const FileError error = tm4::save(m_strPathName, *this);
+    const FileError error =
+        tm4::save(m_strPathName, *this, backupBeforeFirstWrite(BackupGame::Tallomar4, m_snapshot));
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }

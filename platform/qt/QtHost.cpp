@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
+#include <QUrl>
 
 #include <cstdio>
 #include <vector>
@@ -957,6 +959,11 @@ void QtHost::closeFrame(CFrameWnd&)
     if (d->mainWindow)
         d->mainWindow->hide();
     QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+}
+
+bool QtHost::openFolder(const std::string& folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(folder)));
 }
 
 void QtHost::readProfileSettings(const std::string& registryKey, const std::string& appName)

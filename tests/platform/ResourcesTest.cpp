@@ -22,12 +22,16 @@ TEST(ResourcesTest, TheProgramsScriptHoldsEveryWindow)
     EXPECT_EQ(loadString(61714), "%1와(과) %2 사이의 정수를 입력하십시오.");
 
     const auto& menu = res.menus.at(128).items;
-    ASSERT_EQ(menu.size(), 6u);
-    EXPECT_EQ(menu[0].text, "열기(&O)...");
-    EXPECT_EQ(menu[0].command, 57601);
-    EXPECT_EQ(menu[3].items[0].items[0].text, "코인게임(구캐릭터)");
-    EXPECT_EQ(menu[3].items[0].items[0].command, 32773);
-    EXPECT_EQ(menu[5].command, 57665);
+    ASSERT_EQ(menu.size(), 7u);
+    EXPECT_EQ(menu[0].text, "파일(&F)");
+    ASSERT_EQ(menu[0].items.size(), 1u);
+    EXPECT_EQ(menu[0].items[0].text, "백업 폴더 열기");
+    EXPECT_EQ(menu[0].items[0].command, 32775);
+    EXPECT_EQ(menu[1].text, "열기(&O)...");
+    EXPECT_EQ(menu[1].command, 57601);
+    EXPECT_EQ(menu[4].items[0].items[0].text, "코인게임(구캐릭터)");
+    EXPECT_EQ(menu[4].items[0].items[0].command, 32773);
+    EXPECT_EQ(menu[6].command, 57665);
     EXPECT_EQ(res.accelerators.at(128).entries.size(), 13u);
 }
 

@@ -4,12 +4,14 @@
 // folder or a device picked in the open dialog. And places that must simply work: a folder with a
 // Korean name, a symbolic link to the save, a save of 64 GiB, several saves from one Open.
 
+#include "platform/Backup.h"
 #include "platform/System.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +354,11 @@ TEST_P(FileFaultTest, A64GiBSparseSaveOpensAndSaves)
     fs::resize_file(path, k64GiB, error);
     if (error)
         GTEST_SKIP() << "this file system holds no 64 GiB file: " << error.message();
+    // The save alone: no file this large is copied to the backups (SaveBackupTest).
+    setBackupsEnabled(false);
+    struct BackupsBackOn {
+        ~BackupsBackOn() { setBackupsEnabled(true); }
+    } backupsBackOn;
     EditorDriver editor(GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
@@ -369,6 +376,8 @@ TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
 {
     fs::permissions(dir.path(), fs::perms::all, fs::perm_options::replace);
     runAsOrdinaryUser([&] {
+        // The backup of the first save goes where the ordinary user may write.
+        const test::ScopedEnvironment dataHome("XDG_DATA_HOME", dir.path() + "/data");
         writeFile(path, file);
         EditorDriver editor(GetParam());
         const bool opened = editor.open(path, [&](OpenEditor& e) {

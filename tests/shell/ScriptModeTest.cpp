@@ -1,6 +1,12 @@
 #include "tests/support/Script.h"
 
+#include "platform/Json.h"
+#include "tests/support/UserFolders.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace navlore {
 namespace {
@@ -86,6 +92,27 @@ TEST(ScriptModeTest, TypingFollowsTheEditsLimitAndShowPrintsIt)
                            "\"visible\":true,\"selection\":-1,\"items\":[]}"),
               std::string::npos)
         << run.out;
+}
+
+TEST(ScriptModeTest, BackupFolderCommandMakesTheFolderAndReportsIt)
+{
+    test::TempUserFolders folders;
+    const auto run = runScript("command 32775\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                       "{\"event\":\"open-folder\",\"path\":" +
+                           jsonString(folders.backups()) + "}\n");
+    EXPECT_TRUE(std::filesystem::is_directory(folders.backups()));
+
+    // A file where the folder should be: the person is told, and nothing is reported open.
+    std::filesystem::remove(folders.backups());
+    std::ofstream(folders.backups()) << "in the way";
+    const auto blocked = runScript("command 32775\n");
+    EXPECT_EQ(blocked.exitCode, 0) << blocked.err;
+    EXPECT_EQ(blocked.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                           "{\"event\":\"message\",\"text\":" +
+                               jsonString("백업 폴더를 만들 수 없습니다.\n" + folders.backups()) +
+                               "}\n");
 }
 
 } // namespace

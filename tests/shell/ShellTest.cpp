@@ -1,9 +1,11 @@
 #include "shell/Navlore.h"
 
+#include "platform/Backup.h"
 #include "res/resource.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,37 @@ TEST(ShellTest, AboutBoxAndExit)
     EXPECT_TRUE(app.m_pMainWnd->closed());
     EXPECT_TRUE(host.messages.empty()); // no prompt on the way out
 }
+
+#ifndef _WIN32
+// Start-up reads whether backups are on from the per-user settings file (the registry on
+// Windows).
+TEST(ShellTest, StartUpReadsWhetherBackupsAreOn)
+{
+    struct Case {
+        const char* settings; // nullptr: no settings file
+        bool on;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"[Settings]\nBackups=0\n", false},
+        {"[Settings]\nBackups=false\n", false},
+        {"[Settings]\nBackups=1\n", true},
+        {"[Settings]\nBackups=off\n", true}, // neither a number nor true or false: the default
+        {"[Other]\nBackups=0\n", true},
+    };
+    for (const auto& c : cases) {
+        test::TempUserFolders folders;
+        if (c.settings)
+            folders.writeSettings(c.settings);
+        setBackupsEnabled(!c.on);
+        RecordingHost host;
+        CNavloreApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(backupsEnabled(), c.on) << (c.settings ? c.settings : "(none)");
+    }
+    setBackupsEnabled(true);
+}
+#endif
 
 } // namespace
 } // namespace navlore
