@@ -13,6 +13,7 @@
 
 #include <commdlg.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -991,6 +992,14 @@ void Win32Host::closeFrame(CFrameWnd&)
     if (d->state.frameHwnd)
         ShowWindow(d->state.frameHwnd, SW_HIDE);
     PostQuitMessage(0);
+}
+
+// Shows the folder in Explorer (the backups folder of the file menu).
+bool Win32Host::openFolder(const std::string& folder)
+{
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", widen(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
 }
 
 void Win32Host::readProfileSettings(const std::string& registryKey, const std::string& appName)

@@ -37,6 +37,7 @@ public:
     void showFrame(CFrameWnd& frame) override;
     void titleChanged(CFrameWnd& frame) override;
     void closeFrame(CFrameWnd& frame) override;
+    bool openFolder(const std::string& folder) override;
     void readProfileSettings(const std::string& registryKey, const std::string& appName) override;
 
     HWND mainWindow() const;
