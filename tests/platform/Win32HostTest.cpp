@@ -387,7 +387,8 @@ TEST(Win32HostTest, TheMainWindowAndTheOpenFileDialogsAnswerReachingTheEditor)
     settle();
     const HWND frame = host.mainWindow();
     EXPECT_EQ(textOf(frame), L"제목없음 - Tallomar 에디터");
-    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 6);
+    // 파일, 열기, 저장, 타 버전 에디트, 미니게임..., 도움말, 종료.
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 7);
     // The form fills the frame's client area.
     RECT client;
     RECT form;
