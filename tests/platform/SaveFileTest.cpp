@@ -1,6 +1,7 @@
 #include "platform/SaveFile.h"
 
 #include "tests/support/FaultyFileAccess.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -337,31 +338,12 @@ TEST(SaveFileTest, AFileLockedByAnotherProgramIsNotWritten)
     const auto path = dir.write("save.bin", original);
     auto snapshot = snapshotOf(path, 100);
 
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
-        char c = locked ? 1 : 0;
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(release[0], &c, 1);
-        ::_exit(0);
-    }
-    char locked = 0;
-    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
-    EXPECT_EQ(locked, 1);
+    test::LockHolder other(path);
+    ASSERT_TRUE(other.locked());
     EXPECT_EQ(patchThreeRanges(path, snapshot), FileError::Locked);
     EXPECT_EQ(readFile(path), original);
 
-    char c = 0;
-    ASSERT_EQ(::write(release[1], &c, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
+    other.release();
     EXPECT_EQ(patchThreeRanges(path, snapshot), FileError::None);
     EXPECT_EQ(readFile(path), withThreeRanges(original));
 }

@@ -10,6 +10,7 @@
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/FaultyFileAccess.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -312,33 +313,15 @@ TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
     EditorDriver editor(GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
-        int ready[2], release[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(release), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
-            (void)!::write(ready[1], &c, 1);
-            (void)!::read(release[0], &c, 1);
-            ::_exit(0);
-        }
-        char locked = 0;
-        EXPECT_EQ(::read(ready[0], &locked, 1), 1);
-        EXPECT_EQ(locked, 1);
+        test::LockHolder other(path);
+        EXPECT_TRUE(other.locked());
         e.save();
         EXPECT_EQ(editor.host.messages,
                   std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
                                            reasonText(FileError::Locked)});
         EXPECT_TRUE(sameBytes(file, readFile(path)));
 
-        char c = 0;
-        EXPECT_EQ(::write(release[1], &c, 1), 1);
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        for (int fd : {ready[0], ready[1], release[0], release[1]})
-            ::close(fd);
+        other.release();
         e.save();
         EXPECT_TRUE(sameBytes(savedWithMoney(editor), readFile(path)));
     }));
