@@ -6,11 +6,11 @@
 //   navlore --quit-on-paint      quits when the main window is first painted (start-up timing)
 //   navlore --version, --help
 
-#include "platform/Host.h"
-#include "platform/HostEntry.h"
-#include "platform/ScriptHost.h"
-#include "platform/System.h"
-#include "shell/Navlore.h"
+#include "framework/Host.h"
+#include "framework/HostEntry.h"
+#include "framework/ScriptHost.h"
+#include "core/System.h"
+#include "features/shell/Navlore.h"
 
 #include <fstream>
 #include <iostream>

@@ -8,11 +8,11 @@
 #include "bench/BenchSupport.h"
 #include "bench/SaveImages.h"
 
-#include "platform/SaveFile.h"
-#include "platform/SaveImage.h"
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
-#include "tallomar4/Tm4Save.h"
+#include "core/SaveFile.h"
+#include "core/SaveImage.h"
+#include "formats/sidestory/LateralSave.h"
+#include "formats/tallomar3/Tm3Save.h"
+#include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/FormatOps.h"
 #include "tests/support/TempFile.h"
 

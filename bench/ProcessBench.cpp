@@ -9,7 +9,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/SaveImages.h"
 
-#include "platform/SaveImage.h"
+#include "core/SaveImage.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
 

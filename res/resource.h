@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FrameworkIds.h"
+#include "framework/FrameworkIds.h"
 
 // Resource ids of res/navlore.rc: dialog templates, commands, strings and controls. The resource
 // script names them as they are named here; the build replaces each name by its number.

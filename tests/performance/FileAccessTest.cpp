@@ -6,10 +6,10 @@
 
 #include "tests/performance/FileAccessTracer.h"
 
-#include "platform/SaveImage.h"
+#include "core/SaveImage.h"
 #include "res/resource.h"
-#include "tallomar4/NavloreView.h"
-#include "tallomar4/Tm4Save.h"
+#include "features/tallomar4/NavloreView.h"
+#include "formats/tallomar4/Tm4Save.h"
 #include "tests/reliability/SaveFields.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"

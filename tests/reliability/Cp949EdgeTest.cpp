@@ -3,7 +3,7 @@
 // that fills the whole field. Each is shown as the bytes decode, and a save that does not edit it
 // (here, one that saves typed money) writes it back exactly as it was.
 
-#include "platform/Cp949.h"
+#include "core/Cp949.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"

@@ -5,7 +5,7 @@
 // program), the menu commands 32771 and 32774 for the two editor dialogs.
 
 #include "res/resource.h"
-#include "tallomar4/NavloreView.h"
+#include "features/tallomar4/NavloreView.h"
 #include "tests/reliability/SaveFields.h"
 #include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"

@@ -1,7 +1,7 @@
 #include "tests/reliability/EditorSession.h"
 
 #include "res/resource.h"
-#include "tallomar4/NavloreView.h"
+#include "features/tallomar4/NavloreView.h"
 #include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"

@@ -4,8 +4,8 @@
 // folder or a device picked in the open dialog. And places that must simply work: a folder with a
 // Korean name, a symbolic link to the save, a save of 64 GiB, several saves from one Open.
 
-#include "platform/Backup.h"
-#include "platform/System.h"
+#include "core/Backup.h"
+#include "core/System.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"

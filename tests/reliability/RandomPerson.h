@@ -5,7 +5,7 @@
 // radio buttons, and now and then saves. Used by the fuzzers (choices from the fuzzer's input)
 // and by the tests (choices from a seeded generator).
 
-#include "platform/Window.h"
+#include "framework/Window.h"
 #include "tests/reliability/SaveGenerators.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // of each Open, none for a refused save, a refused save when no copy can be made, and saves
 // without copies when the player turned backups off.
 
-#include "platform/Backup.h"
+#include "core/Backup.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"

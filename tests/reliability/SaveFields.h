@@ -6,7 +6,7 @@
 // protagonist, the occupied ship slots), never from the editors' own tables or decoding, so a
 // fault in those shows up as a write outside the list or as a byte that differs.
 
-#include "platform/SaveImage.h"
+#include "core/SaveImage.h"
 #include "tests/support/Formats.h"
 
 #include <cstddef>

@@ -5,9 +5,9 @@
 #include "tests/reliability/SaveFields.h"
 #include "tests/reliability/SaveGenerators.h"
 
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
-#include "tallomar4/Tm4Save.h"
+#include "formats/sidestory/LateralSave.h"
+#include "formats/tallomar3/Tm3Save.h"
+#include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/FormatOps.h"
 #include "tests/support/LateralFile.h"

@@ -2,7 +2,7 @@
 
 // Helpers for assertions on save bytes.
 
-#include "platform/SaveImage.h"
+#include "core/SaveImage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // operations it is told to fail, as a failing disk, a full file system or a network share would.
 // Installed for the span of one scope: every save file opened meanwhile goes through it.
 
-#include "platform/FileAccess.h"
+#include "core/FileAccess.h"
 
 #include <cstdint>
 #include <optional>

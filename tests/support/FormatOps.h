@@ -4,9 +4,9 @@
 // load, save in tm4, tm3 and lateral), so one call serves all three: anyFormat::load(path, wc)
 // picks the format by the type of the working copy. FormatOf gives the rest a suite needs.
 
-#include "sidestory/LateralSave.h"
-#include "tallomar3/Tm3Save.h"
-#include "tallomar4/Tm4Save.h"
+#include "formats/sidestory/LateralSave.h"
+#include "formats/tallomar3/Tm3Save.h"
+#include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/Formats.h"
 
 #include <cstddef>

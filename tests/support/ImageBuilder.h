@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SaveImage.h"
+#include "core/SaveImage.h"
 
 #include <cstddef>
 #include <cstdint>

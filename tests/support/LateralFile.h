@@ -3,7 +3,7 @@
 // The Side Story save (oejeon.dat) as the tests know it: every offset written out from the file
 // layout, independent of the editor's own tables, and a builder for images of it.
 
-#include "sidestory/LateralSave.h"
+#include "formats/sidestory/LateralSave.h"
 #include "tests/support/ImageBuilder.h"
 
 #include <cstddef>

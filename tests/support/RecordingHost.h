@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Framework.h"
-#include "platform/Host.h"
+#include "framework/Framework.h"
+#include "framework/Host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tests/support/Script.h"
 
-#include "platform/ScriptHost.h"
-#include "platform/System.h"
-#include "shell/Navlore.h"
+#include "framework/ScriptHost.h"
+#include "core/System.h"
+#include "features/shell/Navlore.h"
 #include "tests/support/TempFile.h"
 
 #include <cstdlib>

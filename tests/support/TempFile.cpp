@@ -1,6 +1,6 @@
 #include "tests/support/TempFile.h"
 
-#include "platform/System.h"
+#include "core/System.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,483 @@
+#include "core/Backup.h"
+
+#include "core/UserData.h"
+
+#include "core/System.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace navlore {
+
+namespace {
+
+bool g_backupsEnabled = true;
+
+constexpr std::string_view kBackupExtension = ".bak";
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+// Up to this many backups of one file name can be made within one second.
+constexpr int kMaxSequence = 9999;
+
+// --- File system: the only part that knows the platform ---------------------------------------
+
+#ifdef _WIN32
+
+// Makes folder and the folders above it that are missing. True when folder exists as a folder
+// afterwards.
+bool makeFolders(const std::string& folder)
+{
+    std::error_code ec;
+    const auto path = pathFromUtf8(folder);
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+void removeFile(const std::string& path)
+{
+    ::DeleteFileW(widen(path).c_str());
+}
+
+// Writes size bytes from read to a new file in folder with a name that no backup can have, and
+// flushes it to disk. Returns its path, or nothing (and no file) on an error.
+std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
+                                              const SaveReader& read, BackupError& error)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::string path;
+    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "\\.navlore-backup-%lu-%u",
+                      static_cast<unsigned long>(::GetCurrentProcessId()),
+                      static_cast<unsigned>(::GetTickCount()) + attempt);
+        path = folder + name;
+        file = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        error = BackupError::CannotWrite;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+    bool ok = true;
+    for (std::uint64_t done = 0; ok && done < size;) {
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
+        DWORD written = 0;
+        if (!read(done, std::span(buffer.data(), chunk))) {
+            error = BackupError::CannotRead;
+            ok = false;
+        } else if (!::WriteFile(file, buffer.data(), static_cast<DWORD>(chunk), &written,
+                                nullptr) ||
+                   written != chunk) {
+            error = BackupError::CannotWrite;
+            ok = false;
+        }
+        done += chunk;
+    }
+    if (ok && !::FlushFileBuffers(file)) {
+        error = BackupError::CannotWrite;
+        ok = false;
+    }
+    if (!::CloseHandle(file) && ok) {
+        error = BackupError::CannotWrite;
+        ok = false;
+    }
+    if (!ok) {
+        removeFile(path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+enum class RenameResult { Done, Taken, Failed };
+
+// Renames from to to unless to exists.
+RenameResult renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return RenameResult::Done;
+    const auto error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Taken
+                                                                       : RenameResult::Failed;
+}
+
+// The rename was written through; there is nothing more to flush.
+bool syncFolder(const std::string&)
+{
+    return true;
+}
+
+std::tm localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_s(&local, &now);
+    return local;
+}
+
+#else
+
+int retryOnInterrupt(const std::function<int()>& call)
+{
+    int result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// Makes folder and the folders above it that are missing (0700, as the per-user data folders are
+// made). True when folder exists as a folder afterwards.
+bool makeFolders(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (const auto slash = folder.find_last_of('/'); slash != std::string::npos && slash > 0) {
+        if (!makeFolders(folder.substr(0, slash)))
+            return false;
+    }
+    if (::mkdir(folder.c_str(), 0700) == 0)
+        return true;
+    return errno == EEXIST && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void removeFile(const std::string& path)
+{
+    ::unlink(path.c_str());
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t length)
+{
+    while (length > 0) {
+        const auto n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes size bytes from read to a new file in folder with a name that no backup can have, and
+// flushes it to disk. Returns its path, or nothing (and no file) on an error.
+std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
+                                              const SaveReader& read, BackupError& error)
+{
+    std::string path = folder + "/.navlore-backup-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = BackupError::CannotWrite;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+    bool ok = true;
+    for (std::uint64_t done = 0; ok && done < size;) {
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
+        if (!read(done, std::span(buffer.data(), chunk))) {
+            error = BackupError::CannotRead;
+            ok = false;
+        } else if (!writeAll(fd, buffer.data(), chunk)) {
+            error = BackupError::CannotWrite;
+            ok = false;
+        }
+        done += chunk;
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = BackupError::CannotWrite;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = BackupError::CannotWrite;
+        ok = false;
+    }
+    if (!ok) {
+        removeFile(path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+enum class RenameResult { Done, Taken, Failed };
+
+// Renames from to to unless to exists.
+RenameResult renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return RenameResult::Done;
+    if (errno == EEXIST)
+        return RenameResult::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return RenameResult::Failed;
+    // A file system without the no-replace rename: check first.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0)
+        return RenameResult::Taken;
+    if (errno != ENOENT)
+        return RenameResult::Failed;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? RenameResult::Done : RenameResult::Failed;
+}
+
+// Flushes a folder's entries (a rename in it) to disk. File systems that cannot flush a folder
+// keep their entries by other means and count as flushed.
+bool syncFolder(const std::string& folder)
+{
+    const int fd = retryOnInterrupt(
+        [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return ok;
+}
+
+std::tm localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return local;
+}
+
+#endif
+
+// The local time as YYYYMMDD-HHMMSS.
+std::string timeStamp()
+{
+    const std::tm local = localNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+// --- Names ------------------------------------------------------------------------------------
+
+std::string backupName(std::string_view fileName, const std::string& stamp, int sequence)
+{
+    std::string name = std::string(fileName) + "." + stamp;
+    if (sequence > 1)
+        name += "-" + std::to_string(sequence);
+    return name + std::string(kBackupExtension);
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where a backup stands among the backups of its file name: its time stamp, then its sequence.
+struct BackupKey {
+    std::string stamp;
+    int sequence = 1;
+    std::string name;
+};
+
+// The key of name when it is exactly a name that backupName gives for fileName.
+std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view fileName)
+{
+    constexpr std::size_t kStampLength = 15; // YYYYMMDD-HHMMSS
+    if (name.size() < fileName.size() + 1 + kStampLength + kBackupExtension.size() ||
+        !name.starts_with(fileName) || !name.ends_with(kBackupExtension) ||
+        name[fileName.size()] != '.')
+        return std::nullopt;
+    auto rest = name.substr(fileName.size() + 1);
+    rest.remove_suffix(kBackupExtension.size());
+    const auto stamp = rest.substr(0, kStampLength);
+    if (!allDigits(stamp.substr(0, 8)) || stamp[8] != '-' || !allDigits(stamp.substr(9)))
+        return std::nullopt;
+    BackupKey key{std::string(stamp), 1, std::string(name)};
+    rest.remove_prefix(kStampLength);
+    if (rest.empty())
+        return key;
+    // "-N" with N from 2 on, without leading zeros.
+    const auto number = rest.substr(1);
+    if (rest[0] != '-' || !allDigits(number) || number[0] == '0' || number.size() > 4)
+        return std::nullopt;
+    std::from_chars(number.data(), number.data() + number.size(), key.sequence);
+    if (key.sequence < 2)
+        return std::nullopt;
+    return key;
+}
+
+// Removes the backups of fileName in folder beyond the newest kBackupsKept.
+void removeOldBackups(const std::string& folder, std::string_view fileName)
+{
+    std::vector<BackupKey> backups;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder), ec)) {
+        std::error_code statusError;
+        if (!entry.is_regular_file(statusError) || entry.is_symlink(statusError))
+            continue;
+        if (auto key = parseBackupName(utf8FromPath(entry.path().filename()), fileName))
+            backups.push_back(std::move(*key));
+    }
+    if (backups.size() <= kBackupsKept)
+        return;
+    std::sort(backups.begin(), backups.end(), [](const BackupKey& a, const BackupKey& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
+    });
+    for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i)
+        std::filesystem::remove(pathFromUtf8(folder) / pathFromUtf8(backups[i].name), ec);
+}
+
+} // namespace
+
+std::string_view backupGameFolder(BackupGame game)
+{
+    switch (game) {
+    case BackupGame::Tallomar4:
+        return "tallomar4";
+    case BackupGame::Tallomar3:
+        return "tallomar3";
+    case BackupGame::SideStory:
+        return "sidestory";
+    }
+    return "other";
+}
+
+std::string backupFolder()
+{
+    const auto data = userDataFolder();
+    return data.empty() ? std::string() : data + kSeparator + "backups";
+}
+
+bool backupsEnabled()
+{
+    return g_backupsEnabled;
+}
+
+void setBackupsEnabled(bool enabled)
+{
+    g_backupsEnabled = enabled;
+}
+
+std::string backupReasonText(BackupError error)
+{
+    const auto folder = backupFolder();
+    if (folder.empty() && error == BackupError::CannotWrite)
+        return "백업 폴더를 정할 수 없습니다(HOME이 없습니다).";
+    switch (error) {
+    case BackupError::None:
+        return {};
+    case BackupError::TooLarge:
+        return "파일이 16MB보다 커서 백업을 만들 수 없습니다(백업은 설정에서 끌 수 있습니다). "
+               "백업 폴더: " +
+               folder;
+    case BackupError::CannotRead:
+        return "백업할 파일을 읽을 수 없습니다. 백업 폴더: " + folder;
+    case BackupError::CannotWrite:
+        return "백업을 만들 수 없습니다. 백업 폴더: " + folder;
+    }
+    return {};
+}
+
+BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_t size,
+                        const SaveReader& read)
+{
+    BackupResult result;
+    if (size > kMaxBackupSize) {
+        result.error = BackupError::TooLarge;
+        return result;
+    }
+    const auto root = backupFolder();
+    if (root.empty() || fileName.empty()) {
+        result.error = BackupError::CannotWrite;
+        return result;
+    }
+    const auto folder = root + kSeparator + std::string(backupGameFolder(game));
+    if (!makeFolders(folder)) {
+        result.error = BackupError::CannotWrite;
+        return result;
+    }
+    const auto temporary = writeTemporaryCopy(folder, size, read, result.error);
+    if (!temporary)
+        return result;
+
+    const auto stamp = timeStamp();
+    for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
+        const auto path = folder + kSeparator + backupName(fileName, stamp, sequence);
+        const auto renamed = renameNoReplace(*temporary, path);
+        if (renamed == RenameResult::Taken)
+            continue;
+        if (renamed == RenameResult::Failed)
+            break;
+        if (!syncFolder(folder)) {
+            removeFile(path);
+            break;
+        }
+        removeOldBackups(folder, fileName);
+        result.path = path;
+        return result;
+    }
+    removeFile(*temporary);
+    result.error = BackupError::CannotWrite;
+    return result;
+}
+
+BeforeWrite backupBeforeFirstWrite(BackupGame game, SaveSnapshot& snapshot)
+{
+    return [game, &snapshot](const PendingSave& save) {
+        if (!backupsEnabled() || snapshot.backedUp || save.ranges.empty())
+            return FileError::None;
+        const auto read = [&save](std::uint64_t offset, std::span<std::uint8_t> out) {
+            std::size_t done = 0;
+            for (; done < out.size() && offset + done < save.current.size(); ++done)
+                out[done] = save.current[static_cast<std::size_t>(offset + done)];
+            while (done < out.size()) {
+                const auto n =
+                    save.file.readAt(offset + done, out.data() + done, out.size() - done);
+                if (!n || *n == 0)
+                    return false;
+                done += *n;
+            }
+            return true;
+        };
+        switch (backUpSave(game, fileNameOf(save.path), save.info.size, read).error) {
+        case BackupError::None:
+            snapshot.backedUp = true;
+            return FileError::None;
+        case BackupError::TooLarge:
+            return FileError::BackupTooLarge;
+        case BackupError::CannotRead:
+            return FileError::CannotRead;
+        case BackupError::CannotWrite:
+            break;
+        }
+        return FileError::BackupFailed;
+    };
+}
+
+bool makeBackupFolder()
+{
+    const auto folder = backupFolder();
+    return !folder.empty() && makeFolders(folder);
+}
+
+} // namespace navlore

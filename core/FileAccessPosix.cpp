@@ -1,0 +1,130 @@
+#include "core/FileAccess.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace navlore {
+
+namespace {
+
+class PosixFile final : public FileHandle {
+public:
+    explicit PosixFile(int fd) : m_fd(fd) {}
+    ~PosixFile() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    std::optional<FileInfo> info() override
+    {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0)
+            return std::nullopt;
+        FileInfo info;
+        info.identity.device = static_cast<std::uint64_t>(st.st_dev);
+        info.identity.inode = static_cast<std::uint64_t>(st.st_ino);
+        info.size = static_cast<std::uint64_t>(st.st_size);
+        return info;
+    }
+
+    std::optional<std::size_t> readAt(std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t length) override
+    {
+        std::size_t done = 0;
+        while (done < length) {
+            const auto n =
+                ::pread(m_fd, buffer + done, length - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break; // the end of the file
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+    std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t length) override
+    {
+        std::size_t done = 0;
+        while (done < length) {
+            const auto n =
+                ::pwrite(m_fd, data + done, length - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+    bool flush() override
+    {
+        int result;
+        do {
+            result = ::fdatasync(m_fd);
+        } while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+
+    LockResult lockExclusive() override
+    {
+        int result;
+        do {
+            result = ::flock(m_fd, LOCK_EX | LOCK_NB);
+        } while (result != 0 && errno == EINTR);
+        if (result == 0)
+            return LockResult::Locked;
+        return errno == EWOULDBLOCK ? LockResult::HeldByOther : LockResult::Failed;
+    }
+
+    bool close() override
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        // Linux releases the descriptor even when close reports EINTR: never close it twice.
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+class PosixFileAccess final : public FileAccess {
+public:
+    std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override
+    {
+        // O_NONBLOCK keeps a FIFO from blocking the open; O_NOCTTY keeps a terminal from becoming
+        // ours. Neither O_CREAT nor O_TRUNC is ever given.
+        const int access = mode == FileAccessMode::ReadWrite ? O_RDWR : O_RDONLY;
+        int fd;
+        do {
+            fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            return nullptr;
+        auto file = std::make_unique<PosixFile>(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return nullptr;
+        return file;
+    }
+};
+
+} // namespace
+
+FileAccess& platformFileAccess()
+{
+    static PosixFileAccess access;
+    return access;
+}
+
+} // namespace navlore

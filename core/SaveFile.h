@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/FileAccess.h"
+#include "core/SaveImage.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace navlore {
+
+// Why a save file could not be read or written. reasonText() gives the line that the editors show
+// under their own first line ("…세이브파일을 열 수 없습니다." or "파일에 저장할 수 없습니다.").
+enum class FileError {
+    None,
+    CannotRead,     // missing, unreadable, not a regular file, or a read failed
+    CannotWrite,    // cannot be opened for writing, or a write, flush or close failed (undone)
+    TooShort,       // shorter than the editor's highest field
+    UnknownVariant, // the protagonist of the save cannot be told (format-specific check)
+    Changed,        // the file is not what the editor read: changed, replaced or cut short
+    Locked,         // another program holds a lock on the file
+    PartlyWritten,  // a save failed and the bytes already written could not be put back
+    BackupFailed,   // the copy of the file that goes before its first write could not be made
+    BackupTooLarge, // the file is too large to be copied before its first write
+};
+
+// "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.", "파일이 너무 짧습니다.",
+// "주인공을 알 수 없는 세이브파일입니다.", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
+// "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
+// "파일이 일부만 저장되었습니다.", and for the two backup errors a line that names the backup
+// folder (backupReasonText); empty for None.
+std::string reasonText(FileError error);
+
+// What an editor last knew of its save file: at Open what it read, after each successful save
+// what it wrote. A save goes ahead only while the file is still exactly this.
+struct SaveSnapshot {
+    FileIdentity identity;
+    std::uint64_t size = 0; // the file's length (only the first bytes are ever read)
+    Bytes bytes;            // the file's first bytes, as many as the format needs
+    bool backedUp = false;  // a backup of the file was made since it was opened
+};
+
+struct ReadResult {
+    FileError error = FileError::None;
+    SaveImage image; // the first `needed` bytes of the file
+    SaveSnapshot snapshot;
+};
+
+// Opens an existing regular file for reading (never creating it, never blocking on a FIFO), reads
+// its first `needed` bytes, the bytes the format reads or checks, and nothing after them, and
+// closes it. A file shorter than `needed` is refused with TooShort, a failing read anywhere in
+// those bytes with CannotRead.
+ReadResult readSaveFile(const std::string& path, std::size_t needed);
+
+// The load of a save format: reads the file's first minSize bytes (readSaveFile) and decodes them
+// into out; on success out keeps those bytes as its snapshot (out.*snapshot), on failure out is
+// left as it was.
+template <class WorkingCopy>
+FileError loadSaveFile(const std::string& path, std::size_t minSize, WorkingCopy& out,
+                       SaveSnapshot WorkingCopy::*snapshot,
+                       FileError (*decode)(const SaveImage&, WorkingCopy&))
+{
+    auto read = readSaveFile(path, minSize);
+    if (read.error != FileError::None)
+        return read.error;
+    const auto error = decode(read.image, out);
+    if (error == FileError::None)
+        out.*snapshot = std::move(read.snapshot);
+    return error;
+}
+
+// Everything a step run just before a save writes may look at: the file, open for reading and
+// writing and locked, already checked to be exactly what the editor read; the bytes it now holds
+// at the start, the bytes the save will leave there, and the ranges that will be written.
+struct PendingSave {
+    const std::string& path;
+    FileHandle& file;
+    const FileInfo& info;
+    const Bytes& current;
+    const Bytes& edited;
+    const std::vector<ByteRange>& ranges;
+};
+// Runs after every check and before the first write (a backup of the file, for instance). A
+// result other than None stops the save with that error; nothing has been written.
+using BeforeWrite = std::function<FileError(const PendingSave&)>;
+
+// Patches a save file in place, all or nothing:
+//  1. opens the existing regular file for reading and writing (never creating or truncating it)
+//     and takes its exclusive lock (Locked when another program holds one; on a file system
+//     that has no locks the save goes on unlocked);
+//  2. checks that it is still the file of `snapshot`, no shorter, with the same first
+//     snapshot.bytes.size() bytes (Changed otherwise; CannotRead when they cannot be read);
+//  3. calls edit on a copy of those bytes; an error from edit is returned, nothing written;
+//  4. calls beforeWrite, when given, with the ranges that differ;
+//  5. writes each range that differs with one positioned write, flushes the file to the disk and
+//     closes it. When a write, the flush or the close fails, the bytes already written are put
+//     back and flushed: CannotWrite when the file is as it was, PartlyWritten when even that
+//     failed.
+// On success `snapshot` becomes what the file now holds (keeping its backedUp), so that the next
+// save from the same working copy goes ahead.
+FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
+                        const std::function<FileError(SaveImage&)>& edit,
+                        const BeforeWrite& beforeWrite = {});
+
+// The file name without its folder ("savedat3.tm4" for "/home/p/savedat3.tm4").
+std::string fileNameOf(std::string_view path);
+
+} // namespace navlore

@@ -1,0 +1,144 @@
+#include "core/UserData.h"
+
+#include "core/System.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#ifdef _WIN32
+#include "core/System.h"
+
+#include <windows.h>
+#endif
+
+namespace navlore {
+
+namespace {
+
+// The variable's value in UTF-8 (on Windows from the UTF-16 environment, so that a user folder
+// with a Korean name comes whole).
+std::string environment(const char* name)
+{
+#ifdef _WIN32
+    const wchar_t* value = ::_wgetenv(widen(name).c_str());
+    return value ? narrow(value) : std::string();
+#else
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+#endif
+}
+
+// $name when it names an absolute folder (a relative one is invalid and ignored, as the base
+// directory rules say), else $HOME joined with fallback; empty without a home.
+std::string baseFolder(const char* name, const char* fallback)
+{
+    const auto folder = environment(name);
+    if (!folder.empty() && folder.front() == '/')
+        return folder;
+    const auto home = environment("HOME");
+    return home.empty() ? std::string() : home + "/" + fallback;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string userDataFolder()
+{
+#ifdef _WIN32
+    const auto appData = environment("APPDATA");
+    return appData.empty() ? std::string() : appData + "\\Navlore";
+#else
+    const auto base = baseFolder("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? std::string() : base + "/navlore";
+#endif
+}
+
+std::string profileSettingsFile(const std::string& registryKey, const std::string& appName)
+{
+    const auto base = baseFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? std::string() : base + "/" + registryKey + "/" + appName + ".conf";
+}
+
+std::optional<std::string> readProfileString(const std::string& registryKey,
+                                             const std::string& appName, const std::string& section,
+                                             const std::string& entry)
+{
+#ifdef _WIN32
+    // HKEY_CURRENT_USER\Software\<registryKey>\<appName>\<section>: a string, or a number.
+    const auto key = widen("Software\\" + registryKey + "\\" + appName + "\\" + section);
+    const auto name = widen(entry);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(),
+                       RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(),
+                       RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, value.data(),
+                       &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    if (type == REG_DWORD) {
+        DWORD number = 0;
+        std::memcpy(&number, value.data(), sizeof number);
+        return std::to_string(number);
+    }
+    value.resize(::wcsnlen(value.c_str(), value.size()));
+    return std::string(trimmed(narrow(value)));
+#else
+    const auto path = profileSettingsFile(registryKey, appName);
+    if (path.empty())
+        return std::nullopt;
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    // INI as QSettings writes it: [section] lines, entry=value lines, ; and # comments.
+    std::optional<std::string> found;
+    bool inSection = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto text = trimmed(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#')
+            continue;
+        if (text.front() == '[') {
+            const auto close = text.find(']');
+            inSection = close != std::string_view::npos &&
+                        sameIgnoringAsciiCase(trimmed(text.substr(1, close - 1)), section);
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (!inSection || equals == std::string_view::npos ||
+            !sameIgnoringAsciiCase(trimmed(text.substr(0, equals)), entry))
+            continue;
+        auto value = trimmed(text.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        // A later line for the same entry wins.
+        found = std::string(value);
+    }
+    return found;
+#endif
+}
+
+} // namespace navlore

@@ -1,0 +1,129 @@
+#include "features/shell/Navlore.h"
+
+#include "features/minigames/Alert.h"
+#include "features/minigames/T3mini_sphinx.h"
+#include "features/minigames/T4mini_coin.h"
+#include "core/Backup.h"
+#include "framework/Host.h"
+#include "res/resource.h"
+#include "features/shell/MainFrm.h"
+#include "features/shell/NavloreDoc.h"
+#include "features/sidestory/tmlateral.h"
+#include "features/tallomar3/Tm3.h"
+#include "features/tallomar4/NavloreView.h"
+
+namespace navlore {
+
+namespace {
+// Shown above the backups folder when it cannot be made or shown.
+constexpr const char* kCannotMakeBackupFolder = "백업 폴더를 만들 수 없습니다.";
+constexpr const char* kCannotOpenBackupFolder = "백업 폴더를 열 수 없습니다.";
+} // namespace
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+bool CNavloreApp::InitInstance()
+{
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(0);
+    // Backups of saves stay on unless the player set Backups=0 under [Settings].
+    setBackupsEnabled(GetProfileInt("Settings", "Backups", 1) != 0);
+
+    // The single document template 128: CNavloreDoc in CMainFrame with CNavloreView.
+    auto frame = std::make_unique<CMainFrame>();
+    frame->setResourceId(IDR_MAINFRAME);
+    frame->setApp(this);
+    frame->setDocument(std::make_unique<CNavloreDoc>());
+    frame->setView(std::make_unique<CNavloreView>());
+    m_pMainWnd = std::move(frame);
+
+    newDocument();
+    m_pMainWnd->ShowWindow();
+    // A player's name table that cannot be used is named once, at start; its built-in
+    // counterpart stands in.
+    for (const auto& problem : nameTableProblems())
+        host().messageBox(problem, loadString(AFX_IDS_APP_TITLE));
+    // A file named on the command line is opened by the form just as if it had been chosen in
+    // the Open dialog: the same reading, the same messages, and the document stays untitled.
+    if (!m_strCommandFile.empty())
+        static_cast<CNavloreView*>(m_pMainWnd->view())->openFile(m_strCommandFile);
+    return true;
+}
+
+void CNavloreApp::newDocument()
+{
+    auto* doc = m_pMainWnd->document();
+    doc->OnNewDocument();
+    doc->SetPathName({});
+    doc->SetTitle(loadString(AFX_IDS_UNTITLED));
+    m_pMainWnd->OnUpdateFrameTitle();
+    m_pMainWnd->view()->OnInitialUpdate();
+}
+
+bool CNavloreApp::dispatch(int id, Notify code)
+{
+    static const MessageEntry<CNavloreApp> map[] = {
+        {ID_APP_ABOUT, Notify::Command, &CNavloreApp::OnAppAbout},
+        {ID_FILE_NEW, Notify::Command, &CNavloreApp::OnFileNew},
+        {ID_APP_EXIT, Notify::Command, &CNavloreApp::OnAppExit},
+        {ID_FILE_BACKUP_FOLDER, Notify::Command, &CNavloreApp::OnFileBackupFolder},
+    };
+    return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
+}
+
+std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
+{
+    switch (templateId) {
+    case IDD_ABOUTBOX:
+        return std::make_unique<CAboutDlg>();
+    case IDD_TM3:
+        return std::make_unique<CTm3Dlg>();
+    case IDD_SPHINX:
+        return std::make_unique<CSphinxQuizDlg>();
+    case IDD_ALERT:
+        return std::make_unique<CAlert>();
+    case IDD_COIN:
+        return std::make_unique<CCoinGameDlg>();
+    case IDD_LATERAL:
+        return std::make_unique<CTmLateralDlg>();
+    default:
+        return CWinApp::createDialog(templateId);
+    }
+}
+
+void CNavloreApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
+
+void CNavloreApp::OnFileNew()
+{
+    // The empty document is initialised again and the form's first display runs again; the
+    // working copy is not touched.
+    newDocument();
+}
+
+void CNavloreApp::OnFileBackupFolder()
+{
+    // The folder is made first, so that there is something to show before the first backup.
+    const auto folder = backupFolder();
+    const auto title = loadString(AFX_IDS_APP_TITLE);
+    if (!makeBackupFolder()) {
+        host().messageBox(
+            std::string(kCannotMakeBackupFolder) + "\n" +
+                (folder.empty() ? backupReasonText(BackupError::CannotWrite) : folder),
+            title);
+        return;
+    }
+    if (!host().openFolder(folder))
+        host().messageBox(std::string(kCannotOpenBackupFolder) + "\n" + folder, title);
+}
+
+void CNavloreApp::OnAppExit()
+{
+    // Nothing is ever modified, so the window closes without asking.
+    m_pMainWnd->DestroyWindow();
+}
+
+} // namespace navlore

@@ -1,0 +1,345 @@
+#include "features/tallomar3/Tm3.h"
+
+#include "core/Backup.h"
+#include "core/Cp949.h"
+#include "framework/Host.h"
+#include "framework/Resources.h"
+#include "res/resource.h"
+
+#include <string_view>
+
+namespace navlore {
+
+namespace {
+
+// The lists and combos show these texts in this order; the value kept in the file is the position.
+constexpr std::string_view kSkillNames[tm3::kSkillCount] = {
+    "항해술", "운용술", "검술", "포술", "사격술", "의학", "웅변", "측량", "역사학", "회계",
+    "조선기술", "신학", "과학",
+    // languages
+    "스페인어", "포르투갈어", "로망스어", "게르만어", "슬라브.그리스어", "아랍어", "페르시아어",
+    "중국어", "힌두어", "위굴어", "아프리카토착어", "중남미토착어", "동남아시아토착어",
+    "동아시아토착어"};
+
+constexpr std::string_view kFigureheadNames[] = {
+    "송골매", "요정",   "제독", "백조", "말",     "표범",   "거북이", "이리",   "올빼미",
+    "돌고래", "사슴",   "상어", "뱀",   "코끼리", "위인",   "비룡",   "불뱀",   "정령",
+    "사자",   "일각수", "천사", "매",   "고래",   "인마",   "독수리", "바다뱀", "여신",
+    "해신",   "수룡",   "화신", "청룡", "백호",   "불사조", "천마",   "사신",   "마왕"};
+
+constexpr std::string_view kCannonNames[] = {"세이커", "캘버린", "페리어", "캐논"};
+
+constexpr std::string_view kLevelNames[] = {"0", "1", "2", "3"};
+
+constexpr std::string_view kShipTypeNames[tm3::kShipTypeCount] = {
+    "코구", "카라벨", "대형카라벨", "카락", "대형카락", "중카락", "갤리온", "다우"};
+
+constexpr std::string_view kJobNames[] = {"탐험가", "발굴자", "사냥꾼", "정복자"};
+
+constexpr std::string_view kNationNames[] = {"포르투갈", "에스파니아"};
+
+constexpr std::string_view kBloodTypeNames[] = {"A형", "B형", "O형", "AB형"};
+
+constexpr std::string_view kOpenFilter = "Tallomar3 세이브파일|savedata.cds|";
+
+// The file fields hold at most this many bytes of a name.
+constexpr std::size_t kNameMaxBytes = tm3::kNameWidth;
+
+template <std::size_t N> void fill(CListBox& box, const std::string_view (&texts)[N])
+{
+    for (const auto text : texts)
+        box.AddString(text);
+}
+
+} // namespace
+
+CTm3Dlg::CTm3Dlg() : CDialog(IDD_TM3) {}
+
+CTm3Dlg::~CTm3Dlg() = default;
+
+bool CTm3Dlg::dispatch(int id, Notify code)
+{
+    static const MessageEntry<CTm3Dlg> map[] = {
+        {IDC_TM3_SKILL_LIST, Notify::SelChange, &CTm3Dlg::OnSelchangeSkillList},
+        {IDC_TM3_SKILL_LEVEL, Notify::SelChange, &CTm3Dlg::OnSelchangeSkillLevel},
+        {IDC_TM3_BLOOD_TYPE, Notify::SelChange, &CTm3Dlg::OnSelchangeBloodType},
+        {IDC_TM3_NATION, Notify::SelChange, &CTm3Dlg::OnSelchangeNation},
+        {IDC_TM3_JOB, Notify::SelChange, &CTm3Dlg::OnSelchangeJob},
+        {IDC_TM3_SHIP_LIST, Notify::SelChange, &CTm3Dlg::OnSelchangeShipList},
+        {IDC_TM3_SHIP_TYPE, Notify::SelChange, &CTm3Dlg::OnSelchangeShipType},
+        {IDC_TM3_CANNON, Notify::SelChange, &CTm3Dlg::OnSelchangeCannon},
+        {IDC_TM3_FIGUREHEAD, Notify::SelChange, &CTm3Dlg::OnSelchangeFigurehead},
+        {IDC_TM3_SAVE, Notify::Clicked, &CTm3Dlg::OnSave},
+    };
+    return dispatchMessage(this, map, id, code) || CDialog::dispatch(id, code);
+}
+
+void CTm3Dlg::DoDataExchange(DataExchange& dx)
+{
+    CDialog::DoDataExchange(dx);
+    ddxControl(dx, IDC_TM3_FIGUREHEAD, m_cbFigurehead);
+    ddxControl(dx, IDC_TM3_CANNON, m_cbCannon);
+    ddxControl(dx, IDC_TM3_SHIP_TYPE, m_cbShipType);
+    ddxControl(dx, IDC_TM3_SKILL_LEVEL, m_cbLevel);
+    ddxControl(dx, IDC_TM3_JOB, m_cbJob);
+    ddxControl(dx, IDC_TM3_NATION, m_cbNation);
+    ddxControl(dx, IDC_TM3_BLOOD_TYPE, m_cbBloodType);
+    ddxControl(dx, IDC_TM3_SHIP_LIST, m_lbShips);
+    ddxControl(dx, IDC_TM3_SKILL_LIST, m_lbSkills);
+
+    ddxInt(dx, IDC_TM3_CUR_YEAR, m_nCurYear, 1470, 1700);
+    ddxInt(dx, IDC_TM3_CUR_MONTH, m_nCurMonth, 1, 12);
+    ddxInt(dx, IDC_TM3_CUR_DAY, m_nCurDay, 1, 31);
+    ddxLong(dx, IDC_TM3_SAVINGS, m_lSavings, 0, 1000000);
+    ddxLong(dx, IDC_TM3_DEBT, m_lDebt, 0, 1000000);
+    ddxInt(dx, IDC_TM3_VITALITY, m_nVitality, 0, 255);
+    ddxInt(dx, IDC_TM3_INTELLECT, m_nIntellect, 0, 255);
+    ddxInt(dx, IDC_TM3_MIGHT, m_nMight, 0, 255);
+    ddxInt(dx, IDC_TM3_CHARM, m_nCharm, 0, 255);
+    ddxInt(dx, IDC_TM3_LUCK, m_nLuck, 0, 255);
+    ddxInt(dx, IDC_TM3_CREW, m_nCrew, 0, 1000);
+    ddxInt(dx, IDC_TM3_PROPULSION, m_nPropulsion, 0, 255);
+    ddxInt(dx, IDC_TM3_MAX_PROPULSION, m_nMaxPropulsion, 0, 255);
+    ddxLong(dx, IDC_TM3_MAX_WEIGHT, m_lMaxWeight, 0, 64000);
+    ddxLong(dx, IDC_TM3_MAX_CAPACITY, m_lMaxCapacity, 0, 64000);
+    ddxInt(dx, IDC_TM3_DURABILITY, m_nDurability, 0, 255);
+    ddxInt(dx, IDC_TM3_MAX_DURABILITY, m_nMaxDurability, 0, 255);
+    ddxInt(dx, IDC_TM3_TURRETS, m_nTurrets, 0, 255);
+    ddxInt(dx, IDC_TM3_MAX_TURRETS, m_nMaxTurrets, 0, 255);
+    ddxInt(dx, IDC_TM3_BIRTH_YEAR, m_nBirthYear, 1400, 1700);
+    ddxInt(dx, IDC_TM3_BIRTH_MONTH, m_nBirthMonth, 1, 12);
+    ddxInt(dx, IDC_TM3_BIRTH_DAY, m_nBirthDay, 1, 31);
+    ddxBytes(dx, IDC_TM3_NAME1, m_strName1, kNameMaxBytes);
+    ddxBytes(dx, IDC_TM3_NAME2, m_strName2, kNameMaxBytes);
+    ddxLong(dx, IDC_TM3_FAME, m_lFame, 0, 99999);
+    ddxLong(dx, IDC_TM3_NOTORIETY, m_lNotoriety, 0, 99999);
+    ddxLong(dx, IDC_TM3_MONEY, m_lMoney, 0, 1000000);
+}
+
+bool CTm3Dlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    for (int k = 0; k < m_saveData.shipCount; ++k) {
+        const auto& ship = m_saveData.ships[static_cast<std::size_t>(k)];
+        m_lbShips.AddString(cp949::decode(ship.name));
+    }
+
+    fill(m_lbSkills, kSkillNames);
+    fill(m_cbFigurehead, kFigureheadNames);
+    fill(m_cbCannon, kCannonNames);
+    fill(m_cbLevel, kLevelNames);
+    fill(m_cbShipType, kShipTypeNames);
+    fill(m_cbJob, kJobNames);
+    fill(m_cbNation, kNationNames);
+    fill(m_cbBloodType, kBloodTypeNames);
+
+    // A value outside its table leaves the combo without a selection.
+    m_cbBloodType.SetCurSel(m_saveData.bloodType);
+    m_cbNation.SetCurSel(m_saveData.nation);
+    m_cbJob.SetCurSel(m_saveData.job);
+    return true;
+}
+
+FileError CTm3Dlg::loadSave(const std::string& path)
+{
+    if (const auto error = m_saveData.Load(path); error != FileError::None)
+        return error;
+    m_nCurrentShip = -1;
+
+    m_nCurYear = m_saveData.curYear;
+    m_nCurMonth = m_saveData.curMonth;
+    m_nCurDay = m_saveData.curDay;
+    m_strName1 = m_saveData.name1;
+    m_strName2 = m_saveData.name2;
+    m_nBirthYear = m_saveData.birthYear;
+    m_nBirthMonth = m_saveData.birthMonth;
+    m_nBirthDay = m_saveData.birthDay;
+    m_lMoney = m_saveData.money;
+    m_lSavings = m_saveData.savings;
+    m_lDebt = m_saveData.debt;
+    m_nVitality = m_saveData.ability[0];
+    m_nIntellect = m_saveData.ability[1];
+    m_nMight = m_saveData.ability[2];
+    m_nCharm = m_saveData.ability[3];
+    m_nLuck = m_saveData.ability[4];
+    m_lFame = m_saveData.fame;
+    m_lNotoriety = m_saveData.notoriety;
+    return FileError::None;
+}
+
+void CTm3Dlg::copyProtagonistToSave()
+{
+    m_saveData.curYear = m_nCurYear;
+    m_saveData.curMonth = m_nCurMonth;
+    m_saveData.curDay = m_nCurDay;
+    m_saveData.birthYear = m_nBirthYear;
+    m_saveData.birthMonth = m_nBirthMonth;
+    m_saveData.birthDay = m_nBirthDay;
+    m_saveData.money = m_lMoney;
+    m_saveData.savings = m_lSavings;
+    m_saveData.debt = m_lDebt;
+    m_saveData.ability[0] = m_nVitality;
+    m_saveData.ability[1] = m_nIntellect;
+    m_saveData.ability[2] = m_nMight;
+    m_saveData.ability[3] = m_nCharm;
+    m_saveData.ability[4] = m_nLuck;
+    m_saveData.fame = m_lFame;
+    m_saveData.notoriety = m_lNotoriety;
+    m_saveData.name1 = m_strName1;
+    m_saveData.name2 = m_strName2;
+}
+
+void CTm3Dlg::copyShipToSave()
+{
+    auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    ship.crew = m_nCrew;
+    ship.propulsion = m_nPropulsion;
+    ship.maxPropulsion = m_nMaxPropulsion;
+    ship.maxWeight = m_lMaxWeight;
+    ship.maxCapacity = m_lMaxCapacity;
+    ship.durability = m_nDurability;
+    ship.maxDurability = m_nMaxDurability;
+    ship.turrets = m_nTurrets;
+    ship.maxTurrets = m_nMaxTurrets;
+}
+
+void CTm3Dlg::copyShipFromSave()
+{
+    const auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    m_nCrew = ship.crew;
+    m_nPropulsion = ship.propulsion;
+    m_nMaxPropulsion = ship.maxPropulsion;
+    m_lMaxWeight = ship.maxWeight;
+    m_lMaxCapacity = ship.maxCapacity;
+    m_nDurability = ship.durability;
+    m_nMaxDurability = ship.maxDurability;
+    m_nTurrets = ship.turrets;
+    m_nMaxTurrets = ship.maxTurrets;
+}
+
+Tm3Ship* CTm3Dlg::selectedShip()
+{
+    const int sel = m_lbShips.GetCurSel();
+    if (sel < 0 || sel >= m_saveData.shipCount)
+        return nullptr;
+    return &m_saveData.ships[static_cast<std::size_t>(sel)];
+}
+
+void CTm3Dlg::OnSelchangeSkillList()
+{
+    const int skill = m_lbSkills.GetCurSel();
+    if (skill < 0)
+        return;
+    // A level the table does not hold leaves the combo empty.
+    m_cbLevel.SetCurSel(m_saveData.skillLevel[static_cast<std::size_t>(skill)]);
+}
+
+void CTm3Dlg::OnSelchangeSkillLevel()
+{
+    const int skill = m_lbSkills.GetCurSel();
+    const int level = m_cbLevel.GetCurSel();
+    if (skill < 0 || level < 0)
+        return;
+    m_saveData.skillLevel[static_cast<std::size_t>(skill)] = level;
+}
+
+void CTm3Dlg::OnSelchangeBloodType()
+{
+    m_saveData.bloodType = m_cbBloodType.GetCurSel();
+}
+
+void CTm3Dlg::OnSelchangeNation()
+{
+    m_saveData.nation = m_cbNation.GetCurSel();
+}
+
+void CTm3Dlg::OnSelchangeJob()
+{
+    m_saveData.job = m_cbJob.GetCurSel();
+}
+
+void CTm3Dlg::OnSelchangeShipList()
+{
+    // A failed check has shown its message; the switch goes on with the values as read.
+    updateData(true);
+    if (m_nCurrentShip != -1)
+        copyShipToSave();
+
+    const int sel = m_lbShips.GetCurSel();
+    if (sel < 0 || sel >= m_saveData.shipCount)
+        return;
+    m_nCurrentShip = sel;
+    copyShipFromSave();
+    updateData(false);
+
+    const auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    m_cbShipType.SetCurSel(ship.type);
+    m_cbCannon.SetCurSel(ship.cannon);
+    m_cbFigurehead.SetCurSel(ship.figurehead);
+}
+
+void CTm3Dlg::OnSelchangeShipType()
+{
+    auto* ship = selectedShip();
+    const int type = m_cbShipType.GetCurSel();
+    if (!ship || type < 0)
+        return;
+    ship->typeChanged = 1;
+    ship->type = type;
+}
+
+void CTm3Dlg::OnSelchangeCannon()
+{
+    auto* ship = selectedShip();
+    const int cannon = m_cbCannon.GetCurSel();
+    if (!ship || cannon < 0)
+        return;
+    ship->cannon = cannon;
+}
+
+void CTm3Dlg::OnSelchangeFigurehead()
+{
+    auto* ship = selectedShip();
+    const int figurehead = m_cbFigurehead.GetCurSel();
+    if (!ship || figurehead < 0)
+        return;
+    ship->figurehead = figurehead;
+}
+
+void CTm3Dlg::OnSave()
+{
+    // A failed check has shown its message; the save goes on with the values as read.
+    updateData(true);
+    copyProtagonistToSave();
+
+    // Any of the loaded ships, the ninth and tenth included.
+    const bool shipShown = m_nCurrentShip >= 0 && m_nCurrentShip < m_saveData.shipCount;
+    if (shipShown)
+        copyShipToSave();
+
+    // A dialog that holds no loaded save has no file to write.
+    if (m_saveData.path.empty()) {
+        showNoSaveOpen();
+        return;
+    }
+    const auto backup = backupBeforeFirstWrite(BackupGame::Tallomar3, m_saveData.snapshot);
+    if (const auto error = m_saveData.Store(shipShown, backup); error != FileError::None)
+        showFileError(kCannotSaveFile, error);
+}
+
+void openTm3Editor()
+{
+    const auto path = host().openFileDialog(std::string(kOpenFilter));
+    if (!path)
+        return;
+
+    CTm3Dlg dlg;
+    if (const auto error = dlg.loadSave(*path); error != FileError::None) {
+        showFileError("Tallomar3 세이브파일을 열 수 없습니다.", error);
+        return;
+    }
+    dlg.DoModal();
+}
+
+} // namespace navlore

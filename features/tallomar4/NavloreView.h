@@ -1,0 +1,143 @@
+#pragma once
+
+#include "framework/Framework.h"
+#include "formats/tallomar4/Tm4Save.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace navlore {
+
+// The main form (template 101): the Tallomar 4 editor, and the commands that open the other
+// editors and the solvers.
+//
+// The form owns the Tallomar 4 working copy (the members inherited from Tm4WorkingCopy plus
+// m_strPathName, m_bFileOpened, m_strBaseCharacter and m_nSaveSlot) from the first Open until the
+// next one. Four edit modes share the lower half of the form: one list, six value edits, seven
+// combo boxes, three share edits and three radio groups. Each mode gives them captions and a
+// meaning, shows the selected list entry in them and stores them back on apply (button 1072);
+// Save writes the working copy into the file it was read from.
+//
+// Edits reach the working copy only through apply and the share, recruit and item buttons, and
+// only while a file is open; apply and the item buttons with no list entry selected change no
+// record. Nothing reaches the file but through Save.
+class CNavloreView final : public CFormView, public Tm4WorkingCopy {
+public:
+    // m_nMode
+    enum Mode { kModeNone = 0, kModeCharacter = 1, kModeFleet = 2, kModeCity = 3, kModeItem = 4 };
+
+    CNavloreView();
+
+    bool dispatch(int id, Notify code) override;
+    void DoDataExchange(DataExchange& dx) override;
+
+    // File commands.
+    void OnFileOpen();
+    // The Open command's work on a chosen file: reset, read, show, and the file error message
+    // when the file cannot be read. Also used for a file named on the command line.
+    void openFile(const std::string& path);
+    void OnFileSave();
+    // The other editors and the solvers.
+    void OnEditTm3();
+    void OnSphinxQuiz();
+    void OnCoinGame();
+    void OnOpenSideStory();
+    // Mode buttons.
+    void OnCharacterEdit();
+    void OnFleetEdit();
+    void OnCityEdit();
+    void OnItemEdit();
+    // The shared controls, sent on to the current mode.
+    void OnSelchangeList();
+    void OnApply();
+    void OnMaximum();
+    void OnPairData();
+    // Radio buttons of the modes.
+    void OnRecruit();
+    void OnNotRecruited();
+    void OnUnrecruitable();
+    void OnShareTake();
+    void OnShareMonopoly();
+    void OnItemOwned();
+    void OnItemNotOwned();
+    void OnItemAllOwned();
+
+    // --- The loaded file (the rest of the working copy comes with Tm4WorkingCopy) ---
+    std::string m_strPathName;
+    bool m_bFileOpened = false;
+    // The money as the file held it; while the money edit still shows it, Save writes it back as
+    // read, even when it loads below 0 (2^31 and more).
+    std::int32_t m_lMoneyAsRead = 0;
+
+    // --- State of the form ---
+    int m_nMode = kModeNone;
+    int m_nCurIndex = -1; // list entry the last selection or apply acted on
+    int m_nCurItem = -1;  // item of the selected list entry in item mode; -1 for none
+
+    // --- Variables bound to controls (transfer order in DoDataExchange) ---
+    // m_strFirstName, m_strMiddleName, m_strFamilyName, m_lMoney and m_strFactionName are those
+    // of the working copy: code page 949 bytes as in the file.
+    std::string m_strBaseCharacter; // 1031, display name of the protagonist variant
+    int m_nSaveSlot = 0;            // 1032
+    // Labels of the value edits 1065..1070 (1088..1093), of the combo boxes 1111..1117
+    // (1095..1099, 1118, 1119) and of the share edits 1080..1082 (1103..1105).
+    std::array<std::string, 6> m_strValueLabels;
+    std::array<std::string, 7> m_strComboLabels;
+    std::array<std::string, 3> m_strShareLabels;
+    // Group captions 1106 (values), 1107 (combos), 1108 (shares), 1109 (recruit),
+    // 1110 (share buttons) and 1129 (item buttons).
+    std::string m_strCaptionValues, m_strCaptionCombos, m_strCaptionShares;
+    std::string m_strCaptionRecruit, m_strCaptionShareTake, m_strCaptionItem;
+    // Value edits 1065..1070; 1066 and 1068 are exchanged as 32-bit longs within 0..999999.
+    std::array<std::int32_t, 6> m_nValues{};
+    // Share percent edits 1080..1082.
+    std::array<int, 3> m_nShares{};
+    int m_nShareChoice = -1; // radio group 1120, 1121
+    int m_nRecruit = -1;     // radio group 1126, 1127, 1128
+    int m_nItemChoice = -1;  // radio group 1131, 1132, 1133
+
+    // --- Control objects ---
+    CButton m_btnPairData, m_btnApply, m_btnMaximum;
+    // Combo boxes 1111..1117. Character mode: weapon, armour, equipment 1..3, mood, level;
+    // fleet mode: ship type, sails 1..3, cannon.
+    std::array<CComboBox, 7> m_combos;
+    CListBox m_list; // 1060
+
+private:
+    // Common steps of the four mode buttons: read the controls, take the mode, show and empty the
+    // combos and the list, clear captions, labels and values, write the controls.
+    void beginMode(int mode);
+    // Empties every caption and label and zeroes the nine value variables.
+    void clearLabelsAndValues();
+    // The list entry selected now, or -1 when there is none or it is not below count.
+    int selectedEntry(int count) const;
+    // What apply stores from an edit that showed `stored`: `stored` itself while the edit still
+    // shows it, so that a value the person did not change goes back as it was read, even one
+    // outside lo..hi; a changed value is kept within lo..hi.
+    static int editedValue(int shown, int stored, int lo, int hi);
+
+    // The steps of each mode. enter* runs after beginMode; show* and apply* act on the selected
+    // list entry and do nothing without one; maximum* only sets the value variables.
+    // Character mode (CharacterMode.cpp).
+    void enterCharacterMode();
+    void showCharacter();
+    void applyCharacter();
+    void maximumCharacter();
+    // Fleet mode (FleetMode.cpp).
+    void enterFleetMode();
+    void showShip();
+    void applyShip();
+    void maximumShip();
+    // City mode (CityMode.cpp).
+    void enterCityMode();
+    void showCity();
+    void applyCity();
+    void maximumCity();
+    // Item mode (ItemMode.cpp). markItem sets the state of m_nCurItem, when there is one.
+    void enterItemMode();
+    void showItem();
+    void markItem(int state);
+};
+
+} // namespace navlore

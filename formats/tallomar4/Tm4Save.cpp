@@ -1,0 +1,258 @@
+#include "formats/tallomar4/Tm4Save.h"
+
+#include <algorithm>
+
+namespace navlore {
+
+using namespace tm4;
+
+namespace {
+
+// A ship slot's start offset when `offset` is one; decoding only ever produces those.
+bool isShipSlotStart(int offset)
+{
+    const auto first = static_cast<int>(kShipTable);
+    const auto stride = static_cast<int>(kShipStride);
+    return offset >= first && offset < first + stride * kShipSlots &&
+           (offset - first) % stride == 0;
+}
+
+// The master id and recruit state are written only as one of two pairs: the character serves
+// the protagonist, or the character is free. Any other pair leaves the file's two bytes alone.
+bool isWritableMasterPair(const CharacterEntry& c, const ProtagonistVariant& variant)
+{
+    return (c.masterId == variant.ownFactionId && c.recruitState == kRecruitServing) ||
+           (c.masterId == kNoFaction && c.recruitState == kRecruitFree);
+}
+
+void decodeCharacter(const SaveImage& image, std::size_t at, CharacterEntry& c)
+{
+    for (int a = 0; a < kAbilityCount; ++a)
+        c.abilities[a] = static_cast<int>(image.u8(at + kCharAbilities + a));
+    for (int e = 0; e < kEquipmentCount; ++e)
+        c.equipment[e] = static_cast<int>(image.u8(at + kCharEquipment + e));
+    c.masterId = static_cast<int>(image.u8(at + kCharMaster));
+    c.recruitState = static_cast<int>(image.u8(at + kCharRecruit));
+    c.mood = static_cast<int>(image.u8(at + kCharMood));
+    c.levelPoints = {};
+    c.levelPending = false;
+}
+
+void encodeCharacter(const CharacterEntry& c, const ProtagonistVariant& variant, std::size_t at,
+                     SaveImage& image)
+{
+    for (int a = 0; a < kAbilityCount; ++a)
+        image.putU8(at + kCharAbilities + a, static_cast<std::uint32_t>(c.abilities[a]));
+    if (c.levelPending) {
+        image.putU32(at + kCharLevelPoints, c.levelPoints[0]);
+        image.putU32(at + kCharLevelPoints + 4, c.levelPoints[1]);
+    }
+    for (int e = 0; e < kEquipmentCount; ++e)
+        image.putU8(at + kCharEquipment + e, static_cast<std::uint32_t>(c.equipment[e]));
+    image.putU8(at + kCharMood, static_cast<std::uint32_t>(c.mood));
+    if (isWritableMasterPair(c, variant)) {
+        image.putU8(at + kCharMaster, static_cast<std::uint32_t>(c.masterId));
+        image.putU8(at + kCharRecruit, static_cast<std::uint32_t>(c.recruitState));
+    }
+}
+
+template <std::size_t N>
+void writeRig(const std::array<RigByte, N>& rig, std::size_t slot, SaveImage& image)
+{
+    for (const auto& byte : rig)
+        image.putU8(slot + byte.offset, byte.value);
+}
+
+void encodeShip(const ShipEntry& ship, SaveImage& image)
+{
+    if (!isShipSlotStart(ship.fileOffset))
+        return;
+    const auto slot = static_cast<std::size_t>(ship.fileOffset);
+    image.putU8(slot + kShipType, static_cast<std::uint32_t>(ship.type));
+    for (int s = 0; s < kSailCount; ++s)
+        image.putU8(slot + kShipSails + s, static_cast<std::uint32_t>(ship.sails[s]));
+    image.putU8(slot + kShipCannon, static_cast<std::uint32_t>(ship.cannon));
+    image.putU16(slot + kShipDurability, static_cast<std::uint32_t>(ship.durability));
+
+    // A ship grown into a larger mast class needs the rig of that class; a ship made smaller
+    // keeps the rig it has.
+    if (ship.mastClass == 1 && ship.newMastClass >= 2)
+        writeRig(kRigClass1To2, slot, image);
+    if (ship.mastClass >= 1 && ship.mastClass <= 2 && ship.newMastClass == 3)
+        writeRig(kRigClass2To3, slot, image);
+}
+
+} // namespace
+
+const ProtagonistVariant* findVariant(std::uint8_t b20, std::uint8_t b21)
+{
+    for (const auto& variant : kProtagonistVariants) {
+        if (variant.byte20 == b20 && variant.byte21 == b21)
+            return &variant;
+    }
+    return nullptr;
+}
+
+const ProtagonistVariant* variantByNumber(int n)
+{
+    for (const auto& variant : kProtagonistVariants) {
+        if (variant.number == n)
+            return &variant;
+    }
+    return nullptr;
+}
+
+int ownFactionId(int variant)
+{
+    const auto* v = variantByNumber(variant);
+    return v ? v->ownFactionId : -1;
+}
+
+int mastClassOf(int type)
+{
+    return type >= 0 && type < kShipTypeCount ? kMastClass[static_cast<std::size_t>(type)] : 0;
+}
+
+std::size_t characterOffset(const ProtagonistVariant& variant, int k)
+{
+    if (k == variant.ownCharacterIndex)
+        return kOwnRecord;
+    return kCharacterTable + kCharacterStride * static_cast<std::size_t>(k);
+}
+
+void clearWorkingCopy(Tm4WorkingCopy& wc)
+{
+    wc = Tm4WorkingCopy{};
+}
+
+FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
+{
+    if (image.size() < kMinFileSize)
+        return FileError::TooShort;
+    const auto* variant = findVariant(static_cast<std::uint8_t>(image.u8(kSignature)),
+                                      static_cast<std::uint8_t>(image.u8(kSignature + 1)));
+    if (!variant)
+        return FileError::UnknownVariant;
+
+    Tm4WorkingCopy out;
+    out.m_nPairFlag = image.i8(kPairFlag);
+    out.m_nVariant = variant->number;
+    out.m_strFirstName = image.text(kFirstName, kNameWidth);
+    out.m_strMiddleName = image.text(kMiddleName, kNameWidth);
+    out.m_strFamilyName = image.text(kFamilyName, kNameWidth);
+    out.m_nMoneyOffset = variant->moneyOffset;
+    out.m_lMoney =
+        static_cast<std::int32_t>(image.u32(static_cast<std::size_t>(variant->moneyOffset)));
+    out.m_strFactionName = image.text(kFactionName, kFactionNameWidth);
+
+    for (int k = 0; k < kCharacterCount; ++k)
+        decodeCharacter(image, characterOffset(*variant, k), out.m_characters[k]);
+
+    out.m_nShipCount = 0;
+    for (int h = 0; h < kShipSlots; ++h) {
+        const auto slot = shipSlotOffset(h);
+        const int type = image.i8(slot + kShipType);
+        if (type < 0 || type >= kShipTypeCount)
+            continue;
+        auto& ship = out.m_ships[static_cast<std::size_t>(out.m_nShipCount++)];
+        ship.type = type;
+        for (int s = 0; s < kSailCount; ++s)
+            ship.sails[s] = image.i8(slot + kShipSails + s);
+        ship.mastClass = mastClassOf(type);
+        ship.newMastClass = ship.mastClass;
+        ship.fileOffset = static_cast<int>(slot);
+        ship.name = image.text(slot + kShipName, kShipNameWidth);
+        ship.cannon = image.i8(slot + kShipCannon);
+        ship.durability = static_cast<int>(image.u16(slot + kShipDurability));
+    }
+
+    for (int i = 0; i < kCityCount; ++i) {
+        const auto at = cityOffset(i);
+        auto& city = out.m_cities[i];
+        city.commerce = static_cast<int>(image.u16(at + kCityCommerce));
+        city.commerceInvest = static_cast<int>(image.u32(at + kCityCommerceInvest));
+        city.armament = static_cast<int>(image.u16(at + kCityArmament));
+        city.armamentInvest = static_cast<int>(image.u32(at + kCityArmamentInvest));
+        for (int s = 0; s < kShareCount; ++s) {
+            city.shares[s].owner = image.i8(at + kCityShares + 2 * s);
+            city.shares[s].percent = image.i8(at + kCityShares + 2 * s + 1);
+        }
+    }
+
+    for (int i = 0; i < kItemCount; ++i) {
+        out.m_items[i].state = image.i8(itemOffset(i));
+        out.m_items[i].dirty = false;
+    }
+    result = std::move(out);
+    return FileError::None;
+}
+
+FileError tm4::encode(const Tm4WorkingCopy& wc, SaveImage& image)
+{
+    if (image.size() < kMinFileSize)
+        return FileError::TooShort;
+    const auto* variant = variantByNumber(wc.m_nVariant);
+    if (!variant || image.u8(kSignature) != variant->byte20 ||
+        image.u8(kSignature + 1) != variant->byte21)
+        return FileError::UnknownVariant;
+
+    image.putU8(kPairFlag, static_cast<std::uint32_t>(wc.m_nPairFlag));
+    image.putU32(static_cast<std::size_t>(variant->moneyOffset),
+                 static_cast<std::uint32_t>(wc.m_lMoney));
+
+    image.putText(kHeaderFirstName, kNameWidth, wc.m_strFirstName);
+    image.putText(kFirstName, kNameWidth, wc.m_strFirstName);
+    image.putText(kHeaderMiddleName, kNameWidth, wc.m_strMiddleName);
+    image.putText(kMiddleName, kNameWidth, wc.m_strMiddleName);
+    image.putText(kHeaderFamilyName, kNameWidth, wc.m_strFamilyName);
+    image.putText(kFamilyName, kNameWidth, wc.m_strFamilyName);
+    image.putText(kFactionName, kFactionNameWidth, wc.m_strFactionName);
+
+    for (int k = 0; k < kCharacterCount; ++k)
+        encodeCharacter(wc.m_characters[k], *variant, characterOffset(*variant, k), image);
+
+    const int shipCount = std::clamp(wc.m_nShipCount, 0, kShipSlots);
+    for (int s = 0; s < shipCount; ++s)
+        encodeShip(wc.m_ships[static_cast<std::size_t>(s)], image);
+
+    for (int i = 0; i < kCityCount; ++i) {
+        const auto at = cityOffset(i);
+        const auto& city = wc.m_cities[i];
+        image.putU16(at + kCityCommerce, static_cast<std::uint32_t>(city.commerce));
+        image.putU32(at + kCityCommerceInvest, static_cast<std::uint32_t>(city.commerceInvest));
+        image.putU16(at + kCityArmament, static_cast<std::uint32_t>(city.armament));
+        image.putU32(at + kCityArmamentInvest, static_cast<std::uint32_t>(city.armamentInvest));
+        for (int s = 0; s < kShareCount; ++s) {
+            image.putU8(at + kCityShares + 2 * s, static_cast<std::uint32_t>(city.shares[s].owner));
+            image.putU8(at + kCityShares + 2 * s + 1,
+                        static_cast<std::uint32_t>(city.shares[s].percent));
+        }
+    }
+
+    for (int i = 0; i < kItemCount; ++i) {
+        if (wc.m_items[i].dirty)
+            image.putU8(itemOffset(i), static_cast<std::uint32_t>(wc.m_items[i].state));
+    }
+    return FileError::None;
+}
+
+FileError tm4::load(const std::string& path, Tm4WorkingCopy& out)
+{
+    return loadSaveFile(path, kMinFileSize, out, &Tm4WorkingCopy::m_snapshot, &decode);
+}
+
+FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite)
+{
+    return patchSaveFile(
+        path, wc.m_snapshot, [&wc](SaveImage& image) { return encode(wc, image); }, beforeWrite);
+}
+
+int saveSlotFromFileName(std::string_view fileName)
+{
+    const auto name = fileNameOf(fileName);
+    if (name.size() < 8)
+        return 0;
+    return static_cast<int>(static_cast<unsigned char>(name[7])) - 47;
+}
+
+} // namespace navlore

@@ -1,0 +1,184 @@
+#include "framework/Framework.h"
+
+#include "framework/Host.h"
+#include "core/SaveFile.h"
+#include "core/System.h"
+#include "core/UserData.h"
+
+#include <charconv>
+
+namespace navlore {
+
+int CDialog::DoModal()
+{
+    return host().runModal(*this);
+}
+
+void CDialog::startModal()
+{
+    m_ended = false;
+    m_result = 0;
+    if (OnInitDialog()) {
+        for (const auto& c : controls()) {
+            if (c.id != -1 && c.tmpl && c.tmpl->hasStyle("tabstop") && c.enabled && c.visible) {
+                setFocus(c.id);
+                break;
+            }
+        }
+    }
+}
+
+bool CDialog::OnInitDialog()
+{
+    updateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (updateData(true))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+    if (observer())
+        observer()->windowEnded();
+}
+
+void CDialog::keyEnter()
+{
+    int id = IDOK;
+    for (const auto& c : controls()) {
+        if (c.kind == ControlKind::DefButton && c.id != -1) {
+            id = c.id;
+            break;
+        }
+    }
+    const auto* c = control(id);
+    if (c && (!c->enabled || !c->visible))
+        return;
+    dispatch(id, Notify::Clicked);
+}
+
+void CDialog::keyEscape()
+{
+    dispatch(IDCANCEL, Notify::Clicked);
+}
+
+void CDialog::closeBox()
+{
+    dispatch(IDCANCEL, Notify::Clicked);
+}
+
+bool CDialog::dispatch(int id, Notify code)
+{
+    if (code == Notify::Clicked || code == Notify::Command) {
+        if (id == IDOK) {
+            OnOK();
+            return true;
+        }
+        if (id == IDCANCEL) {
+            OnCancel();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFormView::OnInitialUpdate()
+{
+    updateData(false);
+}
+
+bool CDocument::OnOpenDocument(const std::string& path)
+{
+    // The document keeps nothing: it only makes sure the file can be opened, and reads nothing.
+    return canOpenForReading(path);
+}
+
+void CFrameWnd::setView(std::unique_ptr<CFormView> view)
+{
+    m_view = std::move(view);
+    if (m_view)
+        m_view->setFrame(this);
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    // String 128 holds the document template's parts separated by line feeds; the first is the
+    // application's name in the title.
+    auto name = loadString(m_resourceId);
+    if (const auto nl = name.find('\n'); nl != std::string::npos)
+        name.resize(nl);
+    SetWindowText((m_document ? m_document->GetTitle() : std::string()) + " - " + name);
+}
+
+void CFrameWnd::SetWindowText(std::string title)
+{
+    if (title == m_title)
+        return;
+    m_title = std::move(title);
+    host().titleChanged(*this);
+}
+
+bool CFrameWnd::OnCommand(int id)
+{
+    if (m_view && m_view->dispatch(id, Notify::Command))
+        return true;
+    return m_app && m_app->dispatch(id, Notify::Command);
+}
+
+void CFrameWnd::ShowWindow()
+{
+    host().showFrame(*this);
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    host().closeFrame(*this);
+}
+
+bool CWinApp::dispatch(int, Notify)
+{
+    return false;
+}
+
+std::unique_ptr<CDialog> CWinApp::createDialog(int templateId)
+{
+    return std::make_unique<CDialog>(templateId);
+}
+
+void CWinApp::LoadStdProfileSettings(int)
+{
+    host().readProfileSettings(m_registryKey, loadString(AFX_IDS_APP_TITLE));
+}
+
+int CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int nDefault) const
+{
+    auto value = readProfileString(m_registryKey, loadString(AFX_IDS_APP_TITLE), section, entry);
+    if (!value)
+        return nDefault;
+    for (auto& c : *value)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    if (*value == "true")
+        return 1;
+    if (*value == "false")
+        return 0;
+    int number = 0;
+    const auto* end = value->data() + value->size();
+    const auto [ptr, ec] = std::from_chars(value->data(), end, number);
+    return value->empty() || ec != std::errc() || ptr != end ? nDefault : number;
+}
+
+} // namespace navlore

@@ -1,0 +1,54 @@
+#include "framework/Host.h"
+
+#include "framework/Framework.h"
+#include "framework/Resources.h"
+
+namespace navlore {
+
+namespace {
+
+// Until a host is set: message boxes and dialogs are answered at once.
+class NullHost final : public Host {
+public:
+    void messageBox(const std::string&, const std::string&) override {}
+    std::optional<std::string> openFileDialog(const std::string&) override { return std::nullopt; }
+    int runModal(CDialog& dialog) override
+    {
+        dialog.startModal();
+        if (!dialog.ended())
+            dialog.EndDialog(IDCANCEL);
+        return dialog.result();
+    }
+    void showFrame(CFrameWnd&) override {}
+    void titleChanged(CFrameWnd&) override {}
+    void closeFrame(CFrameWnd&) override {}
+};
+
+NullHost g_nullHost;
+Host* g_host = &g_nullHost;
+
+} // namespace
+
+void showFileError(std::string_view firstLine, FileError error)
+{
+    host().messageBox(std::string(firstLine) + "\n" + reasonText(error),
+                      loadString(AFX_IDS_APP_TITLE));
+}
+
+void showNoSaveOpen()
+{
+    host().messageBox(std::string(kCannotSaveFile) + "\n" + std::string(kNoSaveOpen),
+                      loadString(AFX_IDS_APP_TITLE));
+}
+
+Host& host()
+{
+    return *g_host;
+}
+
+void setHost(Host* h)
+{
+    g_host = h ? h : &g_nullHost;
+}
+
+} // namespace navlore

@@ -1,0 +1,1053 @@
+#include "hosts/qt/QtHost.h"
+
+#include "core/Cp949.h"
+#include "framework/Framework.h"
+#include "framework/Resources.h"
+#include "framework/Window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
+#include <QUrl>
+
+#include <cstdio>
+#include <vector>
+
+namespace navlore {
+
+namespace {
+
+QString qs(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string utf8(const QString& s)
+{
+    return s.toUtf8().toStdString();
+}
+
+// A static wraps Korean text between any two syllables, as the platform's statics do; Qt breaks
+// lines only at spaces, so a zero-width space goes between the characters of Korean words.
+QString wrappable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && (text[i].unicode() >= 0x1100 || text[i - 1].unicode() >= 0x1100) &&
+            !text[i].isSpace() && !text[i - 1].isSpace())
+            out += QChar(0x200B);
+        out += text[i];
+    }
+    return out;
+}
+
+// The program's icon: a small ship's wheel drawn in code.
+QIcon appIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 70, 20), 3));
+    p.drawEllipse(QPointF(16, 16), 10, 10);
+    for (int i = 0; i < 4; ++i) {
+        p.save();
+        p.translate(16, 16);
+        p.rotate(45.0 * i);
+        p.drawLine(QPointF(-14, 0), QPointF(14, 0));
+        p.restore();
+    }
+    p.setBrush(QColor(40, 80, 160));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(16, 16), 4, 4);
+    return QIcon(pm);
+}
+
+// Windows' MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
+int mulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    return static_cast<int>((product >= 0 ? product + c / 2 : product - c / 2) / c);
+}
+
+} // namespace
+
+DialogUnits::DialogUnits(const QFont& font)
+{
+    // As Windows does for a dialog's font: the average width of the 52 Latin letters, rounded,
+    // and the character cell's height (ascent and descent, no leading).
+    const QFontMetrics fm(font);
+    const int width = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseX = (width / 26 + 1) / 2;
+    baseY = fm.ascent() + fm.descent();
+}
+
+int DialogUnits::x(int dlu) const
+{
+    return mulDiv(dlu, baseX, 4);
+}
+
+int DialogUnits::y(int dlu) const
+{
+    return mulDiv(dlu, baseY, 8);
+}
+
+QRect DialogUnits::rect(const ControlTemplate& t) const
+{
+    // Position and size are mapped each on its own, as a dialog's controls are created.
+    return QRect(x(t.x), y(t.y), x(t.cx), y(t.cy));
+}
+
+QFont templateFont(const DialogTemplate& t)
+{
+    // The template names a Windows font; its substitutes are the families actually drawn, the
+    // first for Latin letters and digits, the next for what the first lacks (Hangul).
+    const auto substitutes = QFont::substitutes(qs(t.fontName));
+    QFont font;
+    font.setFamilies(substitutes.isEmpty() ? QStringList{qs(t.fontName)} : substitutes);
+    // Windows asks for a character height of the template's points at 96 pixels per inch.
+    font.setPixelSize(mulDiv(t.fontPoints > 0 ? t.fontPoints : 9, 96, 72));
+    return font;
+}
+
+namespace {
+
+// Menu and accelerator texts use & for the mnemonic, as Qt does.
+QKeySequence keySequence(const std::string& keys)
+{
+    return QKeySequence(qs(keys));
+}
+
+} // namespace
+
+namespace {
+
+// Fusion, with combo boxes that drop a list below themselves (as tall as the template allows)
+// instead of a menu over the whole screen.
+class HostStyle final : public QProxyStyle {
+public:
+    HostStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // The combo box's arrow button is as wide as a scroll bar, as on Windows; the face's text
+    // takes the rest inside a one-pixel frame.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
+    {
+        if (control == CC_ComboBox && (sub == SC_ComboBoxArrow || sub == SC_ComboBoxEditField)) {
+            const QRect r = option->rect;
+            const int arrow = std::min(r.width() / 2, 17);
+            if (sub == SC_ComboBoxArrow)
+                return visualRect(option->direction, r,
+                                  QRect(r.right() - arrow, r.top() + 1, arrow, r.height() - 2));
+            return visualRect(
+                option->direction, r,
+                QRect(r.left() + 2, r.top() + 2, r.width() - arrow - 3, r.height() - 4));
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+// A single-line edit as the platform draws one: a one-pixel border when the template asks for
+// one, and the text right inside it (Qt keeps two more pixels on each side).
+class EditField final : public QLineEdit {
+public:
+    EditField(bool border, QWidget* parent) : QLineEdit(parent), m_border(border)
+    {
+        setFrame(false);
+        const int inset = border ? -1 : -2;
+        setTextMargins(inset, 0, inset, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!m_border)
+            return;
+        QPainter p(this);
+        p.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Shadow));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    bool m_border;
+};
+
+// A group box as Windows draws one: an etched frame whose top edge runs through the middle of
+// the title's line, broken by the title near the left.
+class GroupFrame final : public QWidget {
+public:
+    explicit GroupFrame(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setTitle(const QString& title)
+    {
+        if (title != m_title) {
+            m_title = title;
+            update();
+        }
+    }
+    const QString& title() const { return m_title; }
+    // Where the title is drawn, in the box's coordinates (empty without a title).
+    QRect titleRect() const
+    {
+        if (m_title.isEmpty())
+            return {};
+        const QFontMetrics fm = fontMetrics();
+        const int indent = fm.averageCharWidth();
+        return QRect(indent, 0, fm.horizontalAdvance(m_title) + 2, fm.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const int top = fontMetrics().height() / 2;
+        const QRect frame = rect().adjusted(0, top, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(frame);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+        if (const QRect title = titleRect(); !title.isEmpty()) {
+            p.fillRect(title, palette().color(QPalette::Window));
+            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::WindowText));
+            p.drawText(title.adjusted(1, 0, 0, 0),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_title);
+        }
+    }
+
+private:
+    QString m_title;
+};
+
+// A combo box whose drop-down list is no taller than the template's dropped height (the part of
+// the template's height below the face).
+class ComboField final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    int droppedHeight() const { return m_droppedHeight; }
+    void setDroppedHeight(int height) { m_droppedHeight = height; }
+    void showPopup() override
+    {
+        const int row = std::max(1, view()->sizeHintForRow(0));
+        // The list's frame takes two pixels above and below.
+        setMaxVisibleItems(std::max(1, (m_droppedHeight - 4) / row));
+        QComboBox::showPopup();
+        if (QWidget* popup = view()->window();
+            popup != window() && popup->height() > m_droppedHeight)
+            popup->setFixedHeight(std::max(m_droppedHeight, row + 4));
+    }
+
+private:
+    int m_droppedHeight = 0;
+};
+
+// The open-file dialog's columns in Korean: the toolkit's translations leave the type ("Folder",
+// "tm4 File") and the date in English.
+class KoreanFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : korean.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("폴더");
+            return info.suffix().isEmpty() ? QStringLiteral("파일")
+                                           : info.suffix().toUpper() + QStringLiteral(" 파일");
+        default:
+            return korean.toString(info.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm"));
+        }
+    }
+};
+
+} // namespace
+
+void prepareToolkit()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setStyle(new HostStyle);
+    // The templates name Windows' Korean fonts. Their substitutes are chosen so that every text
+    // the program puts into a control fits it, as the templates were drawn for Windows' fonts:
+    // a condensed sans serif for Latin letters and digits with Nanum Gothic for Hangul in place
+    // of the proportional "굴림" and of "System", and the fixed-pitch Nanum Gothic Coding, whose
+    // Latin letters are half as wide as its Hangul, in place of "굴림체".
+    QFont::insertSubstitutions(QStringLiteral("굴림"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                        QStringLiteral("NanumGothic")});
+    QFont::insertSubstitutions(QStringLiteral("굴림체"), {QStringLiteral("NanumGothicCoding"),
+                                                          QStringLiteral("NanumGothic")});
+    QFont::insertSubstitutions(QStringLiteral("System"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                          QStringLiteral("NanumGothic")});
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+}
+
+// Mirrors a framework window: one widget per control, placed by the template, kept in step with
+// the window's state through WindowObserver, and the person's actions sent back as user*() calls.
+class WindowWidget final : public QWidget, public WindowObserver {
+public:
+    WindowWidget(Window& window, QWidget* parent) : QWidget(parent), m_window(window)
+    {
+        const auto& t = window.dialogTemplate();
+        setFont(templateFont(t));
+        const DialogUnits du(font());
+        setFixedSize(du.x(t.cx), du.y(t.cy));
+        m_widgets.reserve(window.controls().size());
+        for (std::size_t i = 0; i < window.controls().size(); ++i)
+            m_widgets.push_back(create(static_cast<int>(i), du));
+        for (QWidget* w : m_widgets) {
+            w->installEventFilter(this);
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+                combo->lineEdit()->installEventFilter(this);
+        }
+        // Group boxes lie behind the controls they frame.
+        for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+            if (window.controls()[i].kind == ControlKind::GroupBox)
+                m_widgets[i]->lower();
+        }
+        syncAll();
+        window.setObserver(this);
+        // A person moving the focus (a click, Tab) moves the window's focus too.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            for (std::size_t i = 0; now && i < m_widgets.size(); ++i) {
+                if (now == m_widgets[i] || m_widgets[i]->isAncestorOf(now)) {
+                    m_window.userFocus(m_window.controls()[i].id);
+                    return;
+                }
+            }
+        });
+    }
+
+    ~WindowWidget() override
+    {
+        if (m_window.observer() == this)
+            m_window.setObserver(nullptr);
+    }
+
+    QWidget* widgetAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_widgets.size())
+                   ? m_widgets[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+
+    void controlChanged(int index) override { sync(index); }
+    void focusChanged(int index) override
+    {
+        if (index >= 0 && index < static_cast<int>(m_widgets.size()))
+            m_widgets[static_cast<std::size_t>(index)]->setFocus();
+    }
+    void windowEnded() override
+    {
+        if (auto* dlg = qobject_cast<QDialog*>(window()); dlg)
+            QMetaObject::invokeMethod(
+                dlg, [dlg] { dlg->done(0); }, Qt::QueuedConnection);
+    }
+
+protected:
+    // Tab and Shift+Tab visit the template's tab stops in template order, skipping hidden and
+    // disabled controls; entering a radio group lands on its checked button.
+    bool focusNextPrevChild(bool next) override
+    {
+        const int count = static_cast<int>(m_widgets.size());
+        int current = indexOfWidget(QApplication::focusWidget());
+        if (current < 0)
+            current = next ? count - 1 : 0;
+        for (int step = 1; step <= count; ++step) {
+            const int i = ((current + (next ? step : -step)) % count + count) % count;
+            const auto& c = m_window.controls()[static_cast<std::size_t>(i)];
+            if (!c.tmpl || !c.tmpl->hasStyle("tabstop") || !takesFocus(i))
+                continue;
+            int target = i;
+            if (c.kind == ControlKind::Radio) {
+                for (int r : radioGroup(i)) {
+                    if (m_window.controls()[static_cast<std::size_t>(r)].checked) {
+                        target = r;
+                        break;
+                    }
+                }
+            }
+            m_widgets[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
+                                                                       : Qt::BacktabFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int index = indexOfWidget(qobject_cast<QWidget*>(watched));
+        if (index < 0 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (c.kind != ControlKind::Radio)
+                return false;
+            moveInRadioGroup(index, key->key() == Qt::Key_Down || key->key() == Qt::Key_Right);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A push button with the focus is the one Enter presses, as on Windows; elsewhere
+            // Enter goes on to the dialog, which presses its default button.
+            if (c.kind != ControlKind::Button && c.kind != ControlKind::DefButton)
+                return false;
+            if (!key->isAutoRepeat())
+                userAction([&] { m_window.userClick(c.id); });
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    int indexOfWidget(const QWidget* w) const
+    {
+        for (std::size_t i = 0; w && i < m_widgets.size(); ++i) {
+            if (w == m_widgets[i] || m_widgets[i]->isAncestorOf(w))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    bool takesFocus(int index) const
+    {
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        const QWidget* w = m_widgets[static_cast<std::size_t>(index)];
+        return c.enabled && c.visible && w->focusPolicy() != Qt::NoFocus;
+    }
+
+    // The radio buttons of the group that holds control index, in template order: a group runs
+    // from a control with the group style to the next one.
+    std::vector<int> radioGroup(int index) const
+    {
+        const auto& controls = m_window.controls();
+        int first = index;
+        while (first > 0 && !controls[static_cast<std::size_t>(first)].groupStart())
+            --first;
+        std::vector<int> radios;
+        for (int i = first; i < static_cast<int>(controls.size()); ++i) {
+            if (i > first && controls[static_cast<std::size_t>(i)].groupStart())
+                break;
+            if (controls[static_cast<std::size_t>(i)].kind == ControlKind::Radio)
+                radios.push_back(i);
+        }
+        return radios;
+    }
+
+    // The arrow keys move the focus and the check to the next or previous radio button of the
+    // group that can take them, round from the last to the first; they never leave the group.
+    void moveInRadioGroup(int index, bool forward)
+    {
+        const auto radios = radioGroup(index);
+        const auto at = std::find(radios.begin(), radios.end(), index);
+        if (at == radios.end())
+            return;
+        const int n = static_cast<int>(radios.size());
+        const int from = static_cast<int>(at - radios.begin());
+        for (int step = 1; step < n; ++step) {
+            const int r =
+                radios[static_cast<std::size_t>(((from + (forward ? step : -step)) % n + n) % n)];
+            if (!takesFocus(r))
+                continue;
+            m_widgets[static_cast<std::size_t>(r)]->setFocus(Qt::OtherFocusReason);
+            userAction([&] { m_window.userClick(idAt(r)); });
+            return;
+        }
+    }
+
+    QWidget* create(int index, const DialogUnits& du)
+    {
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        const auto& t = *c.tmpl;
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Static: {
+            auto* label = new QLabel(this);
+            // A static of one line shows its text on that line; a multi-line one wraps it.
+            label->setWordWrap(t.hasStyle("multiline"));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setTextFormat(Qt::PlainText);
+            w = label;
+            break;
+        }
+        case ControlKind::Icon: {
+            auto* label = new QLabel(this);
+            label->setPixmap(appIcon().pixmap(32, 32));
+            w = label;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new EditField(t.hasStyle("border"), this);
+            edit->setReadOnly(t.hasStyle("readonly"));
+            connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+                userAction([&] { m_window.userType(idAt(index), utf8(text)); });
+            });
+            w = edit;
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::DefButton: {
+            auto* button = new QPushButton(this);
+            button->setAutoDefault(false);
+            button->setDefault(c.kind == ControlKind::DefButton);
+            connect(button, &QPushButton::clicked, this,
+                    [this, index] { userAction([&] { m_window.userClick(idAt(index)); }); });
+            w = button;
+            break;
+        }
+        case ControlKind::Radio: {
+            auto* radio = new QRadioButton(this);
+            radio->setAutoExclusive(false);
+            connect(radio, &QRadioButton::clicked, this,
+                    [this, index] { userAction([&] { m_window.userClick(idAt(index)); }); });
+            w = radio;
+            break;
+        }
+        case ControlKind::GroupBox:
+            w = new GroupFrame(this);
+            break;
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(this);
+            list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            connect(list, &QListWidget::currentRowChanged, this, [this, index](int row) {
+                if (!m_syncing && row >= 0)
+                    userAction([&] { m_window.userSelect(idAt(index), row); });
+            });
+            w = list;
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new ComboField(this);
+            combo->setEditable(c.isComboWithEdit());
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            // The face takes the style's height for the font; the rest of the template's height
+            // is the dropped list's.
+            combo->setDroppedHeight(du.y(t.cy) - std::max(combo->sizeHint().height(), du.y(12)));
+            connect(combo, &QComboBox::activated, this, [this, index](int row) {
+                userAction([&] { m_window.userSelect(idAt(index), row); });
+            });
+            if (combo->lineEdit()) {
+                connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                        [this, index](const QString& text) {
+                            userAction([&] { m_window.userType(idAt(index), utf8(text)); });
+                        });
+            }
+            w = combo;
+            break;
+        }
+        }
+        QRect r = du.rect(t);
+        if (c.kind == ControlKind::ComboBox)
+            r.setHeight(du.y(t.cy) - static_cast<ComboField*>(w)->droppedHeight());
+        if (c.kind == ControlKind::Icon)
+            r.setSize(QSize(32, 32));
+        w->setGeometry(r);
+        // Tab is handled by focusNextPrevChild; a control without a tab stop still takes the
+        // focus from a click (edits, list and combo boxes) or from the arrow keys (radio buttons).
+        if (!t.hasStyle("tabstop"))
+            w->setFocusPolicy(c.kind == ControlKind::Static || c.kind == ControlKind::Icon ||
+                                      c.kind == ControlKind::GroupBox
+                                  ? Qt::NoFocus
+                                  : Qt::ClickFocus);
+        if (c.kind == ControlKind::Edit || c.kind == ControlKind::ComboBox)
+            w->setAttribute(Qt::WA_InputMethodEnabled, true);
+        return w;
+    }
+
+    int idAt(int index) const { return m_window.controls()[static_cast<std::size_t>(index)].id; }
+
+    // Runs a person's action on the window, then brings every widget in step with the state (a
+    // radio button Qt unchecked on its own, an edit whose input limit cut the text).
+    template <class F> void userAction(F&& action)
+    {
+        if (m_syncing)
+            return;
+        QPointer<WindowWidget> self(this);
+        action();
+        if (self)
+            syncAll();
+    }
+
+    void syncAll()
+    {
+        for (std::size_t i = 0; i < m_widgets.size(); ++i)
+            sync(static_cast<int>(i));
+    }
+
+    void sync(int index)
+    {
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        QWidget* w = m_widgets[static_cast<std::size_t>(index)];
+        const bool wasSyncing = m_syncing;
+        m_syncing = true;
+        const QString text = qs(c.text);
+        switch (c.kind) {
+        case ControlKind::Static:
+            if (c.tmpl && c.tmpl->hasStyle("multiline")) {
+                // The advice texts break their lines with pairs of line feeds, some inside a
+                // word: each pair is one line break of the text, not an empty line.
+                QString lines = text;
+                lines.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+                static_cast<QLabel*>(w)->setText(wrappable(lines));
+            } else {
+                static_cast<QLabel*>(w)->setText(text);
+            }
+            break;
+        case ControlKind::Icon:
+            break;
+        case ControlKind::Edit: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            if (edit->text() != text) {
+                edit->setText(text);
+                // Shown from its start, as the platform's edit shows a text the program sets.
+                edit->setCursorPosition(0);
+            }
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::DefButton:
+            static_cast<QPushButton*>(w)->setText(text);
+            break;
+        case ControlKind::Radio: {
+            auto* radio = static_cast<QRadioButton*>(w);
+            radio->setText(text);
+            radio->setChecked(c.checked);
+            break;
+        }
+        case ControlKind::GroupBox:
+            static_cast<GroupFrame*>(w)->setTitle(text);
+            break;
+        case ControlKind::ListBox: {
+            auto* list = static_cast<QListWidget*>(w);
+            QStringList items;
+            for (const auto& item : c.items)
+                items << qs(item);
+            bool same = list->count() == items.size();
+            for (int i = 0; same && i < items.size(); ++i)
+                same = list->item(i)->text() == items[i];
+            if (!same) {
+                list->clear();
+                list->addItems(items);
+            }
+            list->setCurrentRow(c.selection);
+            if (c.selection < 0)
+                list->clearSelection();
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = static_cast<QComboBox*>(w);
+            bool same = combo->count() == static_cast<int>(c.items.size());
+            for (int i = 0; same && i < combo->count(); ++i)
+                same = combo->itemText(i) == qs(c.items[static_cast<std::size_t>(i)]);
+            if (!same) {
+                combo->clear();
+                for (const auto& item : c.items)
+                    combo->addItem(qs(item));
+            }
+            combo->setCurrentIndex(c.selection);
+            if (combo->isEditable() && combo->currentText() != text)
+                combo->setEditText(text);
+            break;
+        }
+        }
+        w->setEnabled(c.enabled);
+        w->setVisible(c.visible);
+        m_syncing = wasSyncing;
+    }
+
+    Window& m_window;
+    std::vector<QWidget*> m_widgets;
+    bool m_syncing = false;
+};
+
+std::unique_ptr<QWidget> createWindowWidget(Window& window, QWidget* parent)
+{
+    return std::make_unique<WindowWidget>(window, parent);
+}
+
+QWidget* controlWidget(QWidget& windowWidget, int index)
+{
+    auto* w = dynamic_cast<WindowWidget*>(&windowWidget);
+    return w ? w->widgetAt(index) : nullptr;
+}
+
+namespace {
+
+// A modal dialog's window: Enter, Esc and the close box go to the framework dialog.
+class DialogWindow final : public QDialog {
+public:
+    DialogWindow(CDialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog)
+    {
+        const auto& t = dialog.dialogTemplate();
+        setWindowTitle(qs(t.caption));
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+        m_view = new WindowWidget(dialog, this);
+        setFixedSize(m_view->size());
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_dialog.keyEnter();
+            return;
+        case Qt::Key_Escape:
+            m_dialog.keyEscape();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+        }
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_dialog.ended()) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        m_dialog.closeBox();
+    }
+    void reject() override
+    {
+        if (m_dialog.ended())
+            QDialog::reject();
+        else
+            m_dialog.keyEscape();
+    }
+
+private:
+    CDialog& m_dialog;
+    WindowWidget* m_view = nullptr;
+};
+
+class MainWindow final : public QMainWindow {
+public:
+    explicit MainWindow(CFrameWnd& frame) : m_frame(frame) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The close box is the same as "종료(&X)": nothing is asked and nothing is saved.
+        event->accept();
+        m_frame.DestroyWindow();
+    }
+
+private:
+    CFrameWnd& m_frame;
+};
+
+void addMenuItems(QMenu* menu, QMenuBar* bar, const std::vector<MenuItem>& items, CFrameWnd& frame)
+{
+    for (const auto& item : items) {
+        if (item.isPopup()) {
+            QMenu* sub = menu ? menu->addMenu(qs(item.text)) : bar->addMenu(qs(item.text));
+            addMenuItems(sub, nullptr, item.items, frame);
+        } else {
+            const int command = item.command;
+            QAction* action = menu ? menu->addAction(qs(item.text)) : bar->addAction(qs(item.text));
+            QObject::connect(action, &QAction::triggered, action,
+                             [&frame, command] { frame.OnCommand(command); });
+        }
+    }
+}
+
+} // namespace
+
+struct QtHost::Private {
+    std::unique_ptr<MainWindow> mainWindow;
+    WindowWidget* formView = nullptr;
+    std::function<void(CDialog&, QWidget&)> dialogShownHook;
+    std::function<void(QFileDialog&)> fileDialogShownHook;
+    QString lastFolder;
+    bool quietMessages = false;
+};
+
+QtHost::QtHost() : d(std::make_unique<Private>()) {}
+
+QtHost::~QtHost() = default;
+
+QWidget* QtHost::mainWindow() const
+{
+    return d->mainWindow.get();
+}
+
+void QtHost::setDialogShownHook(std::function<void(CDialog&, QWidget&)> hook)
+{
+    d->dialogShownHook = std::move(hook);
+}
+
+void QtHost::setFileDialogShownHook(std::function<void(QFileDialog&)> hook)
+{
+    d->fileDialogShownHook = std::move(hook);
+}
+
+void QtHost::setQuietMessages(bool quiet)
+{
+    d->quietMessages = quiet;
+}
+
+void QtHost::messageBox(const std::string& text, const std::string& caption)
+{
+    if (d->quietMessages) {
+        std::fprintf(stderr, "navlore: %s\n", text.c_str());
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+std::optional<std::string> QtHost::openFileDialog(const std::string& filter)
+{
+    // "description|pattern|" becomes "description (pattern)".
+    QString description = qs(filter);
+    QString pattern;
+    const auto parts = description.split(QLatin1Char('|'));
+    if (parts.size() >= 2) {
+        description = parts[0];
+        pattern = parts[1];
+    }
+    QFileDialog dialog(QApplication::activeWindow());
+    // Qt's own dialog everywhere, so that it is Korean and laid out the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+    // The folder of the last file chosen in this run; the working folder at first.
+    if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
+        dialog.setDirectory(d->lastFolder);
+    dialog.setProxyModel(new KoreanFileColumns(&dialog));
+    dialog.resize(760, 460);
+    // Size, type and date take the width their texts need; the name takes the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        auto* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (d->fileDialogShownHook)
+        QTimer::singleShot(0, &dialog, [this, &dialog] { d->fileDialogShownHook(dialog); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QFileInfo chosen(dialog.selectedFiles().first());
+    d->lastFolder = chosen.absolutePath();
+    return utf8(chosen.absoluteFilePath());
+}
+
+int QtHost::runModal(CDialog& dialog)
+{
+    dialog.startModal();
+    if (dialog.ended())
+        return dialog.result();
+    DialogWindow window(dialog, QApplication::activeWindow() ? QApplication::activeWindow()
+                                                             : d->mainWindow.get());
+    if (d->dialogShownHook) {
+        QTimer::singleShot(0, &window, [this, &dialog, &window] {
+            if (d->dialogShownHook)
+                d->dialogShownHook(dialog, window);
+        });
+    }
+    while (!dialog.ended())
+        window.exec();
+    dialog.setObserver(nullptr);
+    return dialog.result();
+}
+
+void QtHost::showFrame(CFrameWnd& frame)
+{
+    if (!d->mainWindow) {
+        d->mainWindow = std::make_unique<MainWindow>(frame);
+        auto* main = d->mainWindow.get();
+        main->setWindowIcon(appIcon());
+        const auto& res = resources();
+        if (const auto it = res.menus.find(frame.resourceId()); it != res.menus.end())
+            addMenuItems(nullptr, main->menuBar(), it->second.items, frame);
+        if (const auto it = res.accelerators.find(frame.resourceId());
+            it != res.accelerators.end()) {
+            for (const auto& a : it->second.entries) {
+                auto* shortcut = new QShortcut(keySequence(a.keys), main);
+                const int command = a.command;
+                QObject::connect(shortcut, &QShortcut::activated, main,
+                                 [&frame, command] { frame.OnCommand(command); });
+            }
+        }
+        if (frame.view()) {
+            auto* view = new WindowWidget(*frame.view(), main);
+            d->formView = view;
+            main->setCentralWidget(view);
+        }
+        main->setWindowTitle(qs(frame.title()));
+        // The frame takes the form's size: shrunk to fit it, never grown beyond it.
+        main->adjustSize();
+        main->setFixedSize(main->sizeHint());
+    }
+    d->mainWindow->show();
+    d->mainWindow->repaint();
+}
+
+void QtHost::titleChanged(CFrameWnd& frame)
+{
+    if (d->mainWindow)
+        d->mainWindow->setWindowTitle(qs(frame.title()));
+}
+
+void QtHost::closeFrame(CFrameWnd&)
+{
+    if (d->mainWindow)
+        d->mainWindow->hide();
+    QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+}
+
+bool QtHost::openFolder(const std::string& folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(folder)));
+}
+
+void QtHost::readProfileSettings(const std::string& registryKey, const std::string& appName)
+{
+    // Read, never written: QSettings writes nothing unless a value is set.
+    QSettings settings(qs(registryKey), qs(appName));
+    (void)settings.value(QStringLiteral("Settings/PreviewPages"));
+}
+
+} // namespace navlore
+
+namespace {
+
+// Paints of the main window, for --quit-on-paint.
+class FirstPaintQuitter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
+                              const navlore::RunOptions& options)
+{
+    using navlore::RunMode;
+    if (options.mode == RunMode::Snapshot)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Navlore"));
+    navlore::prepareToolkit();
+    // The toolkit's own texts (the open-file dialog, the message box buttons) in Korean, like
+    // the rest of the interface.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+    navlore::QtHost host;
+    navlore::setHost(&host);
+
+    FirstPaintQuitter quitter;
+    if (options.mode == RunMode::QuitOnPaint) {
+        // Installed before the window exists, so its first paint is seen.
+        qapp.installEventFilter(&quitter);
+    }
+    if (!app.InitInstance()) {
+        navlore::setHost(nullptr);
+        return 1;
+    }
+    int code = 0;
+    if (options.mode == RunMode::Snapshot) {
+        QDir().mkpath(QString::fromStdString(options.folder));
+        host.setQuietMessages(true);
+        const auto save = [&](QWidget& widget, const std::string& file) {
+            if (!widget.grab().save(QString::fromStdString(file)))
+                code = 1;
+        };
+        if (auto* main = host.mainWindow()) {
+            save(*main, navlore::snapshotFile(options.folder, 101));
+            navlore::snapshotFormModes(app, [&](const std::string& mode) {
+                QApplication::processEvents();
+                save(*main, navlore::snapshotFile(options.folder, 101, mode));
+            });
+        }
+        host.setDialogShownHook([&](navlore::CDialog& dialog, QWidget& widget) {
+            save(widget, navlore::snapshotFile(options.folder, dialog.templateId()));
+            dialog.EndDialog(navlore::IDCANCEL);
+        });
+        navlore::snapshotDialogs(app);
+    } else {
+        code = QApplication::exec();
+    }
+    navlore::setHost(nullptr);
+    return code;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The Qt 6 host: draws the framework's windows as real widgets and reports what the person does
+// back through the windows' user*() calls. The only code that includes Qt Widgets.
+
+#include "framework/Host.h"
+#include "framework/HostEntry.h" // navlore_run_qt
+#include "framework/Resources.h"
+
+#include <functional>
+#include <memory>
+
+#include <QFont>
+#include <QRect>
+
+class QFileDialog;
+class QWidget;
+
+namespace navlore {
+
+class CWinApp;
+class Window;
+
+// Mirrors one framework window in widgets laid out from its dialog template.
+class WindowWidget;
+
+class QtHost final : public Host {
+public:
+    QtHost();
+    ~QtHost() override;
+
+    void messageBox(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> openFileDialog(const std::string& filter) override;
+    int runModal(CDialog& dialog) override;
+    void showFrame(CFrameWnd& frame) override;
+    void titleChanged(CFrameWnd& frame) override;
+    void closeFrame(CFrameWnd& frame) override;
+    bool openFolder(const std::string& folder) override;
+    void readProfileSettings(const std::string& registryKey, const std::string& appName) override;
+
+    QWidget* mainWindow() const;
+    // Called with every modal dialog's widget once it is shown (snapshots use it).
+    void setDialogShownHook(std::function<void(CDialog&, QWidget&)> hook);
+    // Called with every open-file dialog once it is shown (tests use it).
+    void setFileDialogShownHook(std::function<void(QFileDialog&)> hook);
+    // Message boxes go to standard error instead of a window (snapshots).
+    void setQuietMessages(bool quiet);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Builds a widget that mirrors window (used by the host, and by tests on the offscreen platform).
+// The widget observes the window until it is destroyed.
+std::unique_ptr<QWidget> createWindowWidget(Window& window, QWidget* parent = nullptr);
+// The widget of control index (into Window::controls()) of a widget made by createWindowWidget.
+QWidget* controlWidget(QWidget& windowWidget, int index);
+
+// Sets up the toolkit for the program's windows, once, after the QApplication exists: the style
+// (Fusion, with list-style combo drop-downs), the substitutes for the template fonts ("굴림",
+// "굴림체", "System") and Korean as the default locale.
+void prepareToolkit();
+
+// Dialog units of one window's font, computed as Windows computes them.
+struct DialogUnits {
+    explicit DialogUnits(const QFont& font);
+    int baseX = 0;
+    int baseY = 0;
+    int x(int dlu) const;
+    int y(int dlu) const;
+    QRect rect(const ControlTemplate& t) const;
+};
+
+// The font a template's windows are drawn with: the substitutes of its font name, at the
+// template's points.
+QFont templateFont(const DialogTemplate& t);
+
+} // namespace navlore

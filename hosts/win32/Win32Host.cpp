@@ -1,0 +1,1180 @@
+#include "hosts/win32/Win32Host.h"
+
+#include "framework/Framework.h"
+#include "framework/HostEntry.h"
+#include "framework/Resources.h"
+#include "framework/Window.h"
+
+// After the framework's headers: <windows.h> makes IDOK and IDCANCEL macros.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <commdlg.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace navlore {
+
+std::wstring widen(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& utf16)
+{
+    if (utf16.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+namespace {
+
+std::wstring windowText(HWND hwnd)
+{
+    const int n = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
+std::wstring listText(HWND list, UINT lenMsg, UINT textMsg, int i)
+{
+    const auto n = SendMessageW(list, lenMsg, static_cast<WPARAM>(i), 0);
+    if (n < 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    SendMessageW(list, textMsg, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+// The program's icon: a small ship's wheel drawn in code, the same picture as on Linux.
+HICON appIcon(int size)
+{
+    static HICON icons[2] = {};
+    HICON& icon = icons[size > 16 ? 1 : 0];
+    if (icon)
+        return icon;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP color = CreateCompatibleBitmap(screen, size, size);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    const double scale = size / 32.0;
+    auto at = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    HGDIOBJ original = nullptr;
+    // The same shapes twice: in colour on black, and in black on the white (transparent) mask.
+    for (int pass = 0; pass < 2; ++pass) {
+        const HGDIOBJ previous = SelectObject(dc, pass == 0 ? color : mask);
+        if (pass == 0)
+            original = previous;
+        RECT all{0, 0, size, size};
+        FillRect(dc, &all,
+                 static_cast<HBRUSH>(GetStockObject(pass == 0 ? BLACK_BRUSH : WHITE_BRUSH)));
+        HPEN pen = CreatePen(PS_SOLID, std::max(1, at(3)), pass == 0 ? RGB(120, 70, 20) : 0);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Ellipse(dc, at(6), at(6), at(26), at(26));
+        for (int i = 0; i < 4; ++i) {
+            const double a = 3.14159265358979 / 4 * i;
+            MoveToEx(dc, at(16 - 14 * std::cos(a)), at(16 - 14 * std::sin(a)), nullptr);
+            LineTo(dc, at(16 + 14 * std::cos(a)), at(16 + 14 * std::sin(a)));
+        }
+        HBRUSH hub = CreateSolidBrush(pass == 0 ? RGB(40, 80, 160) : 0);
+        SelectObject(dc, hub);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        Ellipse(dc, at(12), at(12), at(21), at(21));
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(hub);
+    }
+    SelectObject(dc, original); // lets go of the bitmaps
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = mask;
+    info.hbmColor = color;
+    icon = CreateIconIndirect(&info);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return icon;
+}
+
+// Writes DLGTEMPLATEEX data: words, with strings in UTF-16 and each item on a DWORD boundary.
+class TemplateWriter {
+public:
+    void word(WORD w) { m_data.push_back(w); }
+    void dword(DWORD d)
+    {
+        word(LOWORD(d));
+        word(HIWORD(d));
+    }
+    void text(const std::wstring& s)
+    {
+        for (const wchar_t ch : s)
+            word(static_cast<WORD>(ch));
+        word(0);
+    }
+    void alignDword()
+    {
+        if (m_data.size() % 2)
+            word(0);
+    }
+    std::vector<WORD> take() { return std::move(m_data); }
+
+private:
+    std::vector<WORD> m_data;
+};
+
+DWORD controlStyle(const ControlTemplate& t, bool afterRadio)
+{
+    DWORD style = WS_CHILD;
+    if (!t.hasStyle("hidden"))
+        style |= WS_VISIBLE;
+    if (t.hasStyle("disabled"))
+        style |= WS_DISABLED;
+    // A radio group ends where the radio buttons end, so that the arrow keys never leave it: the
+    // control after the last radio button starts a group of its own.
+    if (t.hasStyle("group") || (afterRadio && t.kind != ControlKind::Radio))
+        style |= WS_GROUP;
+    if (t.hasStyle("tabstop"))
+        style |= WS_TABSTOP;
+    if (t.hasStyle("border"))
+        style |= WS_BORDER;
+    if (t.hasStyle("vscroll"))
+        style |= WS_VSCROLL;
+    if (t.hasStyle("hscroll"))
+        style |= WS_HSCROLL;
+    switch (t.kind) {
+    case ControlKind::Static:
+        style |= SS_LEFT;
+        break;
+    case ControlKind::Icon:
+        style |= SS_ICON;
+        break;
+    case ControlKind::Edit:
+        style |= ES_LEFT;
+        if (t.hasStyle("autohscroll"))
+            style |= ES_AUTOHSCROLL;
+        if (t.hasStyle("multiline"))
+            style |= ES_MULTILINE;
+        if (t.hasStyle("readonly"))
+            style |= ES_READONLY;
+        break;
+    case ControlKind::Button:
+        style |= BS_PUSHBUTTON;
+        break;
+    case ControlKind::DefButton:
+        style |= BS_DEFPUSHBUTTON;
+        break;
+    case ControlKind::Radio:
+        style |= BS_AUTORADIOBUTTON;
+        break;
+    case ControlKind::GroupBox:
+        style |= BS_GROUPBOX;
+        break;
+    case ControlKind::ListBox:
+        if (t.hasStyle("notify"))
+            style |= LBS_NOTIFY;
+        if (t.hasStyle("nointegralheight"))
+            style |= LBS_NOINTEGRALHEIGHT;
+        if (t.hasStyle("sort"))
+            style |= LBS_SORT;
+        break;
+    case ControlKind::ComboBox:
+        style |= t.hasStyle("droplist") ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
+        if (t.hasStyle("autohscroll"))
+            style |= CBS_AUTOHSCROLL;
+        if (t.hasStyle("sort"))
+            style |= CBS_SORT;
+        break;
+    }
+    return style;
+}
+
+WORD controlClass(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+        return 0x0081;
+    case ControlKind::Static:
+    case ControlKind::Icon:
+        return 0x0082;
+    case ControlKind::ListBox:
+        return 0x0083;
+    case ControlKind::ComboBox:
+        return 0x0085;
+    default:
+        return 0x0080; // buttons, radio buttons, group boxes
+    }
+}
+
+} // namespace
+
+std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool child)
+{
+    DWORD style = DS_SETFONT;
+    DWORD exStyle = 0;
+    if (child) {
+        style |= WS_CHILD | DS_CONTROL;
+        exStyle |= WS_EX_CONTROLPARENT;
+    } else {
+        style |= WS_POPUP | DS_CENTER;
+        if (t.hasStyle("caption"))
+            style |= WS_CAPTION;
+        if (t.hasStyle("sysmenu"))
+            style |= WS_SYSMENU;
+        if (t.hasStyle("modalframe"))
+            style |= DS_MODALFRAME;
+    }
+    TemplateWriter w;
+    w.word(1);      // dlgVer
+    w.word(0xFFFF); // signature
+    w.dword(0);     // helpID
+    w.dword(exStyle);
+    w.dword(style);
+    w.word(static_cast<WORD>(t.controls.size()));
+    w.word(0); // x
+    w.word(0); // y
+    w.word(static_cast<WORD>(t.cx));
+    w.word(static_cast<WORD>(t.cy));
+    w.word(0); // no menu
+    w.word(0); // the standard dialog class
+    w.text(widen(t.caption));
+    w.word(static_cast<WORD>(t.fontPoints > 0 ? t.fontPoints : 9));
+    w.word(FW_NORMAL);
+    w.word(static_cast<WORD>(HANGUL_CHARSET << 8)); // italic = 0, charset
+    w.text(widen(t.fontName));
+    bool afterRadio = false;
+    for (const auto& c : t.controls) {
+        w.alignDword();
+        w.dword(0); // helpID
+        w.dword(0); // exStyle
+        w.dword(controlStyle(c, afterRadio));
+        w.word(static_cast<WORD>(c.x));
+        w.word(static_cast<WORD>(c.y));
+        w.word(static_cast<WORD>(c.cx));
+        w.word(static_cast<WORD>(c.cy));
+        w.dword(static_cast<DWORD>(c.id));
+        w.word(0xFFFF);
+        w.word(controlClass(c.kind));
+        w.text(c.kind == ControlKind::Icon ? std::wstring() : widen(c.text));
+        w.word(0); // no creation data
+        afterRadio = c.kind == ControlKind::Radio;
+    }
+    return w.take();
+}
+
+// One framework window shown as a Windows dialog. Lives as long as its dialog window.
+class DialogView final : public WindowObserver {
+public:
+    DialogView(Window& window, bool child) : m_window(window), m_child(child) {}
+
+    static INT_PTR CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static DialogView* of(HWND hwnd);
+    // The view whose dialog holds hwnd (the dialog itself or any window inside it).
+    static DialogView* holding(HWND hwnd);
+    static void noteFocus();
+
+    HWND hwnd() const { return m_hwnd; }
+    HWND control(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_controls.size())
+                   ? m_controls[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+
+    void controlChanged(int index) override { sync(index); }
+    void focusChanged(int index) override
+    {
+        if (HWND c = control(index); c && m_hwnd)
+            SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(c), TRUE);
+    }
+    void windowEnded() override
+    {
+        // Wakes the dialog's loop, which ends it.
+        if (m_hwnd)
+            PostMessageW(m_hwnd, WM_NULL, 0, 0);
+    }
+
+private:
+    void init(HWND hwnd);
+    void command(int id, int code, HWND from);
+    int indexOf(HWND control) const;
+    template <class F> void userAction(F&& action);
+    void syncAll();
+    void sync(int index);
+
+    Window& m_window;
+    bool m_child;
+    HWND m_hwnd = nullptr;
+    std::vector<HWND> m_controls;
+    bool m_syncing = false;
+    int m_focusIndex = -1;
+};
+
+namespace {
+std::vector<DialogView*> g_views;
+// --quit-on-paint: the main loop ends once the main window (the frame or its form) has painted.
+bool g_quitOnFirstPaint = false;
+
+void mainWindowPainted()
+{
+    if (g_quitOnFirstPaint) {
+        g_quitOnFirstPaint = false;
+        PostQuitMessage(0);
+    }
+}
+HWND g_lastFocus = nullptr;
+} // namespace
+
+DialogView* DialogView::of(HWND hwnd)
+{
+    for (auto* v : g_views) {
+        if (v->m_hwnd == hwnd)
+            return v;
+    }
+    return nullptr;
+}
+
+DialogView* DialogView::holding(HWND hwnd)
+{
+    const HWND desktop = GetDesktopWindow();
+    for (HWND h = hwnd; h && h != desktop; h = GetAncestor(h, GA_PARENT)) {
+        if (auto* v = of(h))
+            return v;
+    }
+    return nullptr;
+}
+
+void DialogView::noteFocus()
+{
+    // A person moving the focus (a click, Tab, the arrow keys) moves the window's focus too.
+    const HWND focus = GetFocus();
+    if (focus == g_lastFocus)
+        return;
+    g_lastFocus = focus;
+    auto* view = holding(focus);
+    if (!view)
+        return;
+    for (std::size_t i = 0; i < view->m_controls.size(); ++i) {
+        const HWND c = view->m_controls[i];
+        if (c && (c == focus || IsChild(c, focus))) {
+            if (view->m_focusIndex != static_cast<int>(i)) {
+                view->m_focusIndex = static_cast<int>(i);
+                view->m_window.userFocus(view->m_window.controls()[i].id);
+            }
+            return;
+        }
+    }
+}
+
+void DialogView::init(HWND hwnd)
+{
+    m_hwnd = hwnd;
+    g_views.push_back(this);
+    // Windows creates the controls in template order, each below the one before.
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        m_controls.push_back(c);
+    m_controls.resize(m_window.controls().size(), nullptr);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_window.controls()[i].kind == ControlKind::Icon && m_controls[i])
+            SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(32)), 0);
+    }
+    syncAll();
+    m_window.setObserver(this);
+}
+
+int DialogView::indexOf(HWND control) const
+{
+    const auto it = std::find(m_controls.begin(), m_controls.end(), control);
+    return it == m_controls.end() ? -1 : static_cast<int>(it - m_controls.begin());
+}
+
+// Runs a person's action on the window, then brings every control in step with the state (an
+// edit whose input limit cut the text, a radio button of a group the window sees otherwise).
+template <class F> void DialogView::userAction(F&& action)
+{
+    action();
+    // The action may have closed the window (a dialog that ended stays until its loop ends).
+    if (std::find(g_views.begin(), g_views.end(), this) != g_views.end())
+        syncAll();
+}
+
+void DialogView::command(int id, int code, HWND from)
+{
+    auto* dialog = m_child ? nullptr : dynamic_cast<CDialog*>(&m_window);
+    const int index = from ? indexOf(from) : -1;
+    if (index < 0) {
+        // Enter or Esc with no button of that id in the template.
+        if (dialog && (id == IDOK || id == IDCANCEL))
+            userAction([&] { dialog->dispatch(id, Notify::Clicked); });
+        return;
+    }
+    const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+    const int cid = c.id;
+    switch (c.kind) {
+    case ControlKind::Edit:
+        if (code == EN_CHANGE)
+            userAction([&] { m_window.userType(cid, narrow(windowText(from))); });
+        break;
+    case ControlKind::Button:
+    case ControlKind::DefButton:
+    case ControlKind::Radio:
+        if (code == BN_CLICKED) {
+            userAction([&] {
+                // Esc sends the cancel button's command even while that button is disabled.
+                if (!m_window.userClick(cid) && cid == IDCANCEL && dialog)
+                    dialog->keyEscape();
+            });
+        }
+        break;
+    case ControlKind::ListBox:
+        if (code == LBN_SELCHANGE) {
+            const int sel = static_cast<int>(SendMessageW(from, LB_GETCURSEL, 0, 0));
+            userAction([&] { m_window.userSelect(cid, sel); });
+        }
+        break;
+    case ControlKind::ComboBox:
+        if (code == CBN_SELCHANGE) {
+            const int sel = static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0));
+            userAction([&] { m_window.userSelect(cid, sel); });
+        } else if (code == CBN_EDITCHANGE) {
+            userAction([&] { m_window.userType(cid, narrow(windowText(from))); });
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogView::syncAll()
+{
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        sync(static_cast<int>(i));
+}
+
+// Shows the state of one control. Notifications that Windows sends while the program's change
+// is applied are not the person's and go nowhere.
+void DialogView::sync(int index)
+{
+    const HWND h = control(index);
+    if (!h)
+        return;
+    const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    const std::wstring text = widen(c.text);
+    switch (c.kind) {
+    case ControlKind::Icon:
+        break;
+    case ControlKind::Edit:
+        if (windowText(h) != text) {
+            SetWindowTextW(h, text.c_str());
+            SendMessageW(h, EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
+        }
+        break;
+    case ControlKind::Radio:
+        if (windowText(h) != text)
+            SetWindowTextW(h, text.c_str());
+        if ((SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED) != c.checked)
+            SendMessageW(h, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox: {
+        const bool list = c.kind == ControlKind::ListBox;
+        const UINT count = list ? LB_GETCOUNT : CB_GETCOUNT;
+        bool same = SendMessageW(h, count, 0, 0) == static_cast<LRESULT>(c.items.size());
+        for (std::size_t i = 0; same && i < c.items.size(); ++i) {
+            same = listText(h, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN,
+                            list ? LB_GETTEXT : CB_GETLBTEXT,
+                            static_cast<int>(i)) == widen(c.items[i]);
+        }
+        if (!same) {
+            SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+            SendMessageW(h, list ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+            for (const auto& item : c.items) {
+                const auto w = widen(item);
+                SendMessageW(h, list ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(w.c_str()));
+            }
+            SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(h, nullptr, TRUE);
+        }
+        const UINT getSel = list ? LB_GETCURSEL : CB_GETCURSEL;
+        if (!same || SendMessageW(h, getSel, 0, 0) != c.selection)
+            SendMessageW(h, list ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(c.selection),
+                         0);
+        if (c.isComboWithEdit() && windowText(h) != text)
+            SetWindowTextW(h, text.c_str());
+        break;
+    }
+    default: // statics, buttons, group boxes
+        if (windowText(h) != text)
+            SetWindowTextW(h, text.c_str());
+        break;
+    }
+    if ((IsWindowEnabled(h) != FALSE) != c.enabled)
+        EnableWindow(h, c.enabled);
+    if (((GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0) != c.visible)
+        ShowWindow(h, c.visible ? SW_SHOWNA : SW_HIDE);
+    m_syncing = wasSyncing;
+}
+
+INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_INITDIALOG) {
+        auto* view = reinterpret_cast<DialogView*>(lp);
+        SetWindowLongPtrW(hwnd, DWLP_USER, lp);
+        view->init(hwnd);
+        const int focus = view->m_window.indexOf(view->m_window.focusId());
+        if (HWND c = view->control(focus)) {
+            SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(c), TRUE);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    auto* view = reinterpret_cast<DialogView*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (!view)
+        return FALSE;
+    switch (msg) {
+    case WM_PAINT:
+        if (view->m_child)
+            mainWindowPainted();
+        return FALSE;
+    case WM_COMMAND:
+        if (!view->m_syncing)
+            view->command(static_cast<int>(static_cast<short>(LOWORD(wp))), HIWORD(wp),
+                          reinterpret_cast<HWND>(lp));
+        return TRUE;
+    case WM_CLOSE:
+        if (auto* dialog = dynamic_cast<CDialog*>(&view->m_window); dialog && !view->m_child) {
+            if (!dialog->ended())
+                view->userAction([&] { dialog->closeBox(); });
+        }
+        return TRUE;
+    case WM_NCDESTROY: {
+        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+        if (view->m_window.observer() == view)
+            view->m_window.setObserver(nullptr);
+        g_views.erase(std::remove(g_views.begin(), g_views.end(), view), g_views.end());
+        if (g_lastFocus && !IsWindow(g_lastFocus))
+            g_lastFocus = nullptr;
+        delete view;
+        return FALSE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+HWND createDialogView(Window& window, HWND parent, bool child)
+{
+    const auto data = buildDialogTemplate(window.dialogTemplate(), child);
+    auto* view = new DialogView(window, child);
+    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                           reinterpret_cast<LPCDLGTEMPLATEW>(data.data()), parent,
+                                           &DialogView::proc, reinterpret_cast<LPARAM>(view));
+    if (!hwnd) // WM_INITDIALOG never came
+        delete view;
+    return hwnd;
+}
+
+HWND controlWindow(HWND dialog, int index)
+{
+    auto* view = DialogView::of(dialog);
+    return view ? view->control(index) : nullptr;
+}
+
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"NavloreFrame";
+
+// The Win32 host's state; one host at a time.
+struct HostState {
+    CFrameWnd* frame = nullptr;
+    HWND frameHwnd = nullptr;
+    HWND formHwnd = nullptr;
+    HACCEL accelerators = nullptr;
+    HWND savedFocus = nullptr;
+    std::function<void(CDialog&, HWND)> dialogShownHook;
+};
+
+HostState* g_state = nullptr;
+
+// Every message of every loop goes through here: the main window's accelerators, the dialog
+// manager's keys (Tab, arrows in radio groups, Enter, Esc) for the dialog that holds the target.
+void dispatchOne(MSG& msg)
+{
+    if (g_state && g_state->frameHwnd && g_state->accelerators &&
+        (msg.hwnd == g_state->frameHwnd || IsChild(g_state->frameHwnd, msg.hwnd)) &&
+        TranslateAcceleratorW(g_state->frameHwnd, g_state->accelerators, &msg))
+        return;
+    if (auto* view = DialogView::holding(msg.hwnd); view && IsDialogMessageW(view->hwnd(), &msg)) {
+        DialogView::noteFocus();
+        return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    DialogView::noteFocus();
+}
+
+HWND ownerWindow()
+{
+    HWND active = GetActiveWindow();
+    if (active && IsWindowEnabled(active))
+        return active;
+    return g_state ? g_state->frameHwnd : nullptr;
+}
+
+// Menu 128 from the resource data, popups nested.
+void appendMenuItems(HMENU menu, const std::vector<MenuItem>& items)
+{
+    for (const auto& item : items) {
+        const auto text = widen(item.text);
+        if (item.isPopup()) {
+            HMENU sub = CreatePopupMenu();
+            appendMenuItems(sub, item.items);
+            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+        } else {
+            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
+        }
+    }
+}
+
+// "Ctrl+N", "Shift+F6", "Alt+Backspace" as a virtual-key accelerator.
+bool parseAccelerator(const std::string& keys, ACCEL& out)
+{
+    out = ACCEL{};
+    out.fVirt = FVIRTKEY;
+    std::size_t start = 0;
+    while (true) {
+        const auto plus = keys.find('+', start);
+        const std::string part =
+            keys.substr(start, plus == std::string::npos ? plus : plus - start);
+        if (plus == std::string::npos) {
+            static const std::pair<const char*, WORD> named[] = {
+                {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Insert", VK_INSERT},
+                {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}};
+            for (const auto& [name, vk] : named) {
+                if (part == name)
+                    out.key = vk;
+            }
+            if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0])))
+                out.key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(part[0])));
+            else if (part.size() >= 2 && part[0] == 'F' &&
+                     std::isdigit(static_cast<unsigned char>(part[1])))
+                out.key = static_cast<WORD>(VK_F1 + std::stoi(part.substr(1)) - 1);
+            return out.key != 0;
+        }
+        if (part == "Ctrl")
+            out.fVirt |= FCONTROL;
+        else if (part == "Shift")
+            out.fVirt |= FSHIFT;
+        else if (part == "Alt")
+            out.fVirt |= FALT;
+        else
+            return false;
+        start = plus + 1;
+    }
+}
+
+// The edit commands have no handler of the program's own: they go to the edit that has the focus,
+// as its own keys would.
+void editCommand(int command)
+{
+    HWND focus = GetFocus();
+    wchar_t cls[16] = {};
+    if (!focus || !GetClassNameW(focus, cls, 16) || lstrcmpiW(cls, L"Edit") != 0)
+        return;
+    switch (command) {
+    case 57634:
+        SendMessageW(focus, WM_COPY, 0, 0);
+        break;
+    case 57635:
+        SendMessageW(focus, WM_CUT, 0, 0);
+        break;
+    case 57637:
+        SendMessageW(focus, WM_PASTE, 0, 0);
+        break;
+    case 57643:
+        SendMessageW(focus, WM_UNDO, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* frame = reinterpret_cast<CFrameWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (msg) {
+    case WM_PAINT:
+        mainWindowPainted();
+        break;
+    case WM_NCCREATE:
+        SetWindowLongPtrW(
+            hwnd, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+        break;
+    case WM_COMMAND:
+        // Menu items and accelerators; the form's controls talk to the form itself.
+        if (frame && lp == 0) {
+            const int id = LOWORD(wp);
+            if (!frame->OnCommand(id))
+                editCommand(id);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // The close box is the same as "종료(&X)": nothing is asked and nothing is saved.
+        if (frame)
+            frame->DestroyWindow();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE && g_state) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd, focus))
+                g_state->savedFocus = focus;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (g_state && g_state->formHwnd) {
+            if (g_state->savedFocus && IsWindow(g_state->savedFocus) &&
+                IsChild(g_state->formHwnd, g_state->savedFocus))
+                SetFocus(g_state->savedFocus);
+            else
+                SetFocus(g_state->formHwnd);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void registerFrameClass()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = frameProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = appIcon(32);
+    wc.hIconSm = appIcon(16);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFrameClass;
+    RegisterClassExW(&wc);
+}
+
+} // namespace
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        dispatchOne(msg);
+    }
+}
+
+struct Win32Host::Private {
+    HostState state;
+    bool quietMessages = false;
+};
+
+Win32Host::Win32Host() : d(std::make_unique<Private>())
+{
+    g_state = &d->state;
+}
+
+Win32Host::~Win32Host()
+{
+    if (d->state.frameHwnd)
+        DestroyWindow(d->state.frameHwnd);
+    if (d->state.accelerators)
+        DestroyAcceleratorTable(d->state.accelerators);
+    if (g_state == &d->state)
+        g_state = nullptr;
+}
+
+HWND Win32Host::mainWindow() const
+{
+    return d->state.frameHwnd;
+}
+
+HWND Win32Host::formWindow() const
+{
+    return d->state.formHwnd;
+}
+
+void Win32Host::setDialogShownHook(std::function<void(CDialog&, HWND)> hook)
+{
+    d->state.dialogShownHook = std::move(hook);
+}
+
+void Win32Host::setQuietMessages(bool quiet)
+{
+    d->quietMessages = quiet;
+}
+
+void Win32Host::messageBox(const std::string& text, const std::string& caption)
+{
+    if (d->quietMessages) {
+        std::fprintf(stderr, "navlore: %s\n", text.c_str());
+        return;
+    }
+    MessageBoxW(ownerWindow(), widen(text).c_str(), widen(caption).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::optional<std::string> Win32Host::openFileDialog(const std::string& filter)
+{
+    // "description|pattern|" becomes "description\0pattern\0\0".
+    std::wstring filters = widen(filter);
+    std::replace(filters.begin(), filters.end(), L'|', L'\0');
+    filters.push_back(L'\0');
+    std::vector<wchar_t> path(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ownerWindow();
+    ofn.lpstrFilter = filters.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path.data();
+    ofn.nMaxFile = static_cast<DWORD>(path.size());
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                OFN_NOCHANGEDIR | OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&ofn))
+        return std::nullopt;
+    return narrow(path.data());
+}
+
+int Win32Host::runModal(CDialog& dialog)
+{
+    dialog.startModal();
+    if (dialog.ended())
+        return dialog.result();
+    HWND owner = ownerWindow();
+    HWND hwnd = createDialogView(dialog, owner, false);
+    if (!hwnd) {
+        dialog.EndDialog(IDCANCEL);
+        return dialog.result();
+    }
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    ShowWindow(hwnd, SW_SHOW);
+    bool hooked = !d->state.dialogShownHook;
+    MSG msg;
+    while (!dialog.ended()) {
+        // The hook runs once the dialog has drawn itself and nothing else waits.
+        if (!hooked && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            hooked = true;
+            d->state.dialogShownHook(dialog, hwnd);
+            continue;
+        }
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            // The program is ending: the dialog ends as its close box would end it.
+            PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);
+            if (!dialog.ended())
+                dialog.EndDialog(IDCANCEL);
+            break;
+        }
+        dispatchOne(msg);
+    }
+    // The owner comes back before the dialog goes, so that it becomes the active window again.
+    if (ownerWasEnabled)
+        EnableWindow(owner, TRUE);
+    DestroyWindow(hwnd);
+    return dialog.result();
+}
+
+void Win32Host::showFrame(CFrameWnd& frame)
+{
+    auto& s = d->state;
+    if (!s.frameHwnd) {
+        registerFrameClass();
+        s.frame = &frame;
+        const auto& res = resources();
+        HMENU menu = nullptr;
+        if (const auto it = res.menus.find(frame.resourceId()); it != res.menus.end()) {
+            menu = CreateMenu();
+            appendMenuItems(menu, it->second.items);
+        }
+        if (const auto it = res.accelerators.find(frame.resourceId());
+            it != res.accelerators.end()) {
+            std::vector<ACCEL> table;
+            for (const auto& a : it->second.entries) {
+                ACCEL accel;
+                if (parseAccelerator(a.keys, accel)) {
+                    accel.cmd = static_cast<WORD>(a.command);
+                    table.push_back(accel);
+                }
+            }
+            if (!table.empty())
+                s.accelerators =
+                    CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+        }
+        const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+        s.frameHwnd = CreateWindowExW(0, kFrameClass, widen(frame.title()).c_str(), style,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menu,
+                                      GetModuleHandleW(nullptr), &frame);
+        if (frame.view()) {
+            s.formHwnd = createDialogView(*frame.view(), s.frameHwnd, true);
+            if (s.formHwnd) {
+                // The frame takes the form's size; the menu bar may wrap, so measure again.
+                RECT form;
+                GetWindowRect(s.formHwnd, &form);
+                const int cx = form.right - form.left;
+                const int cy = form.bottom - form.top;
+                SetWindowPos(s.formHwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                RECT r{0, 0, cx, cy};
+                AdjustWindowRectEx(&r, style, menu != nullptr, 0);
+                SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                RECT client;
+                GetClientRect(s.frameHwnd, &client);
+                if (client.bottom != cy || client.right != cx)
+                    SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left + cx - client.right,
+                                 r.bottom - r.top + cy - client.bottom,
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                ShowWindow(s.formHwnd, SW_SHOW);
+            }
+        }
+    }
+    ShowWindow(s.frameHwnd, SW_SHOW);
+    UpdateWindow(s.frameHwnd);
+}
+
+void Win32Host::titleChanged(CFrameWnd& frame)
+{
+    if (d->state.frameHwnd)
+        SetWindowTextW(d->state.frameHwnd, widen(frame.title()).c_str());
+}
+
+void Win32Host::closeFrame(CFrameWnd&)
+{
+    // The window goes when the loop has ended; the command that closed it may still be running.
+    if (d->state.frameHwnd)
+        ShowWindow(d->state.frameHwnd, SW_HIDE);
+    PostQuitMessage(0);
+}
+
+// Shows the folder in Explorer (the backups folder of the file menu).
+bool Win32Host::openFolder(const std::string& folder)
+{
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(nullptr, L"open", widen(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+void Win32Host::readProfileSettings(const std::string& registryKey, const std::string& appName)
+{
+    // Opened for reading only: nothing is ever created or written under the key.
+    const std::wstring path =
+        L"Software\\" + widen(registryKey) + L"\\" + widen(appName) + L"\\Settings";
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    RegQueryValueExW(key, L"PreviewPages", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+}
+
+int Win32Host::run()
+{
+    MSG msg{};
+    while (true) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0)
+            return static_cast<int>(msg.wParam);
+        if (got < 0)
+            return 1;
+        dispatchOne(msg);
+    }
+}
+
+namespace {
+
+// PW_RENDERFULLCONTENT (Windows 8.1 and later): the window as the compositor shows it.
+constexpr UINT kRenderFullContent = 2;
+
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+
+bool writeWindowPng(HWND window, const std::wstring& path)
+{
+    RECT r;
+    if (!GetWindowRect(window, &r))
+        return false;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h; // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = bitmap != nullptr;
+    if (ok) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (underWine()) {
+            // Wine's PrintWindow draws neither the frame nor the child windows; its window DC
+            // reads back what the window and its controls have drawn.
+            HDC source = GetWindowDC(window);
+            ok = BitBlt(dc, 0, 0, w, h, source, 0, 0, SRCCOPY) != FALSE;
+            ReleaseDC(window, source);
+        } else {
+            ok = PrintWindow(window, dc, kRenderFullContent) != FALSE;
+        }
+        GdiFlush();
+        SelectObject(dc, old);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    const UINT stride = static_cast<UINT>((w * 3 + 3) & ~3);
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    ok = ok &&
+         SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+         SUCCEEDED(factory->CreateStream(&stream)) &&
+         SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+         SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+         SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+         SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+         SUCCEEDED(frame->Initialize(nullptr)) &&
+         SUCCEEDED(frame->SetSize(static_cast<UINT>(w), static_cast<UINT>(h))) &&
+         SUCCEEDED(frame->SetPixelFormat(&format)) &&
+         IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
+         SUCCEEDED(frame->WritePixels(static_cast<UINT>(h), stride, stride * static_cast<UINT>(h),
+                                      static_cast<BYTE*>(bits))) &&
+         SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    if (frame)
+        frame->Release();
+    if (encoder)
+        encoder->Release();
+    if (stream)
+        stream->Release();
+    if (factory)
+        factory->Release();
+    if (bitmap)
+        DeleteObject(bitmap);
+    return ok;
+}
+
+// Creates folder and every missing folder above it (UTF-8 path, '/' or '\\' between names).
+static void createFolders(const std::string& folder)
+{
+    const std::wstring path = widen(folder);
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == L'/' || path[i] == L'\\')
+            CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+    }
+}
+
+} // namespace navlore
+
+int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
+                      const navlore::RunOptions& options)
+{
+    (void)argc;
+    (void)argv;
+    using navlore::RunMode;
+    SetProcessDPIAware();
+    // The open-file dialog and the image encoder are COM objects of this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int code = 0;
+    {
+        navlore::Win32Host host;
+        navlore::setHost(&host);
+        if (options.mode == RunMode::QuitOnPaint)
+            navlore::g_quitOnFirstPaint = true;
+        if (!app.InitInstance()) {
+            code = 1;
+        } else if (!host.mainWindow()) {
+            std::fputs("navlore: cannot create the main window\n", stderr);
+            code = 1;
+        } else if (options.mode == RunMode::Snapshot) {
+            const auto file = [&options](int templateId) {
+                return navlore::widen(navlore::snapshotFile(options.folder, templateId));
+            };
+            navlore::createFolders(options.folder);
+            host.setQuietMessages(true);
+            navlore::pumpMessages();
+            bool written = navlore::writeWindowPng(host.mainWindow(), file(101));
+            navlore::snapshotFormModes(app, [&](const std::string& mode) {
+                navlore::pumpMessages();
+                written = navlore::writeWindowPng(
+                              host.mainWindow(),
+                              navlore::widen(navlore::snapshotFile(options.folder, 101, mode))) &&
+                          written;
+            });
+            host.setDialogShownHook([&](navlore::CDialog& dialog, HWND hwnd) {
+                written = navlore::writeWindowPng(hwnd, file(dialog.templateId())) && written;
+                dialog.EndDialog(IDCANCEL);
+            });
+            navlore::snapshotDialogs(app);
+            code = written ? 0 : 1;
+        } else {
+            code = host.run();
+        }
+        navlore::setHost(nullptr);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return code;
+}

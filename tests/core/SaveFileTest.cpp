@@ -1,0 +1,419 @@
+#include "core/SaveFile.h"
+
+#include "tests/support/FaultyFileAccess.h"
+#include "tests/support/LockHolder.h"
+#include "tests/support/TempFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+// FIFOs, devices, symbolic links, locks held by a child process and a full tmpfs are Linux's;
+// the Windows file access has its own tests of those (FileAccessWin32Test.cpp).
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace navlore {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FaultyFileAccess;
+using test::FileFaults;
+using test::readFile;
+using test::TempDir;
+
+Bytes pattern(std::size_t n)
+{
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return b;
+}
+
+SaveSnapshot snapshotOf(const std::string& path, std::size_t needed)
+{
+    auto read = readSaveFile(path, needed);
+    EXPECT_EQ(read.error, FileError::None) << path;
+    return read.snapshot;
+}
+
+// Three separate changes: bytes 10..11, 50 and 90..93.
+FileError patchThreeRanges(const std::string& path, SaveSnapshot& snapshot)
+{
+    return patchSaveFile(path, snapshot, [](SaveImage& image) {
+        image.putU16(10, 0xBEEF);
+        image.putU8(50, 0x55);
+        image.putU32(90, 0x11223344);
+        return FileError::None;
+    });
+}
+
+Bytes withThreeRanges(Bytes b)
+{
+    b[10] = 0xEF;
+    b[11] = 0xBE;
+    b[50] = 0x55;
+    b[90] = 0x44;
+    b[91] = 0x33;
+    b[92] = 0x22;
+    b[93] = 0x11;
+    return b;
+}
+
+TEST(SaveFileTest, PatchWritesOnlyWhatChangedAndKeepsTheLength)
+{
+    TempDir dir;
+    const auto original = pattern(100);
+    const auto path = dir.write("save.bin", original);
+    auto snapshot = snapshotOf(path, 100);
+    const auto error = patchSaveFile(path, snapshot, [](SaveImage& image) {
+        image.putU16(10, 0xBEEF);
+        image.putText(20, 4, "ab");
+        image.putU32(98, 0x11223344); // runs past the end: the tail is dropped
+        return FileError::None;
+    });
+    EXPECT_EQ(error, FileError::None);
+    auto expected = original;
+    expected[10] = 0xEF;
+    expected[11] = 0xBE;
+    expected[20] = 'a';
+    expected[21] = 'b';
+    expected[22] = expected[23] = expected[24] = 0;
+    expected[98] = 0x44;
+    expected[99] = 0x33;
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(snapshot.bytes, expected);
+}
+
+TEST(SaveFileTest, RefusalsLeaveTheFileAsItWas)
+{
+    TempDir dir;
+    const auto original = pattern(40);
+    const auto path = dir.write("save.bin", original);
+    EXPECT_EQ(readSaveFile(path, 41).error, FileError::TooShort);
+    auto snapshot = snapshotOf(path, 40);
+    EXPECT_EQ(patchSaveFile(path, snapshot,
+                            [](SaveImage& image) {
+                                image.putU8(0, 0);
+                                return FileError::UnknownVariant;
+                            }),
+              FileError::UnknownVariant);
+    EXPECT_EQ(readFile(path), original);
+
+#ifndef _WIN32
+    ::chmod(path.c_str(), 0444);
+    if (::geteuid() != 0) { // root writes read-only files
+        EXPECT_EQ(patchSaveFile(path, snapshot, [](SaveImage&) { return FileError::None; }),
+                  FileError::CannotWrite);
+    }
+#endif
+}
+
+#ifndef _WIN32
+TEST(SaveFileTest, OnlyExistingRegularFilesAreOpened)
+{
+    TempDir dir;
+    const auto fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto missing = dir.path() + "/missing";
+    auto none = [](SaveImage&) { return FileError::None; };
+    for (const auto& path : {fifo, dir.path(), std::string("/dev/zero"), missing}) {
+        SaveSnapshot snapshot;
+        EXPECT_EQ(readSaveFile(path, 0).error, FileError::CannotRead) << path;
+        EXPECT_EQ(patchSaveFile(path, snapshot, none), FileError::CannotWrite) << path;
+    }
+    EXPECT_FALSE(fs::exists(missing)); // never created
+}
+#endif
+
+#ifndef _WIN32
+TEST(SaveFileTest, ASymbolicLinkPatchesItsTarget)
+{
+    TempDir dir;
+    const auto target = dir.write("세이브 파일.bin", pattern(16));
+    const auto link = dir.path() + "/link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    auto snapshot = snapshotOf(link, 16);
+    EXPECT_EQ(patchSaveFile(link, snapshot,
+                            [](SaveImage& image) {
+                                image.putU8(3, 0xAA);
+                                return FileError::None;
+                            }),
+              FileError::None);
+    EXPECT_EQ(readFile(target)[3], 0xAA);
+    EXPECT_TRUE(fs::is_symlink(link));
+    const auto read = readSaveFile(link, 16);
+    EXPECT_EQ(read.error, FileError::None);
+    EXPECT_EQ(read.image.u8(3), 0xAAu);
+}
+#endif
+
+// The file is read up to the bytes the format needs and no further; a save checks those bytes,
+// the file's identity and its length against what was read, and writes nothing when they differ.
+TEST(SaveFileTest, ASaveGoesAheadOnlyOnTheFileAsItWasRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, TempDir& dir)> change;
+        FileError expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&, TempDir&) {}, FileError::None},
+        {"a byte past the needed ones",
+         [](const std::string& p, TempDir&) {
+             auto b = readFile(p);
+             b[150] ^= 0xFF;
+             test::writeInPlace(p, b);
+         },
+         FileError::None},
+        {"a needed byte, in place",
+         [](const std::string& p, TempDir&) {
+             auto b = readFile(p);
+             b[99] ^= 0xFF;
+             test::writeInPlace(p, b);
+         },
+         FileError::Changed},
+        {"renamed over with the same bytes",
+         [](const std::string& p, TempDir& d) { fs::rename(d.write("new", readFile(p)), p); },
+         FileError::Changed},
+        {"cut short after the needed bytes",
+         [](const std::string& p, TempDir&) { fs::resize_file(p, 150); }, FileError::Changed},
+        {"cut short into the needed bytes",
+         [](const std::string& p, TempDir&) { fs::resize_file(p, 60); }, FileError::Changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto path = dir.write("save.bin", pattern(200));
+        auto snapshot = snapshotOf(path, 100);
+        ASSERT_EQ(snapshot.bytes.size(), 100u);
+        c.change(path, dir);
+        const auto before = readFile(path);
+        bool edited = false;
+        const auto error = patchSaveFile(path, snapshot, [&](SaveImage& image) {
+            edited = true;
+            EXPECT_EQ(image.size(), 100u);
+            image.putU8(5, 0);
+            return FileError::None;
+        });
+        EXPECT_EQ(error, c.expected);
+        EXPECT_EQ(edited, c.expected == FileError::None);
+        auto expected = before;
+        if (c.expected == FileError::None) {
+            expected[5] = 0;
+            // Saves from the same snapshot go on: it now holds what was written.
+            EXPECT_EQ(patchSaveFile(path, snapshot,
+                                    [](SaveImage& image) {
+                                        image.putU8(6, 0);
+                                        return FileError::None;
+                                    }),
+                      FileError::None);
+            expected[6] = 0;
+        }
+        EXPECT_EQ(readFile(path), expected);
+    }
+}
+
+// The step before the writes sees the checked file and the ranges to come; its error stops the
+// save before anything is written.
+TEST(SaveFileTest, TheStepBeforeTheWritesRunsAfterTheChecks)
+{
+    TempDir dir;
+    const auto original = pattern(100);
+    const auto path = dir.write("save.bin", original);
+    auto snapshot = snapshotOf(path, 100);
+    int calls = 0;
+    const auto step = [&](const PendingSave& pending) {
+        ++calls;
+        EXPECT_EQ(pending.path, path);
+        EXPECT_EQ(pending.current, original);
+        EXPECT_EQ(pending.edited, withThreeRanges(original));
+        EXPECT_EQ(pending.ranges, (std::vector<ByteRange>{{10, 2}, {50, 1}, {90, 4}}));
+        EXPECT_EQ(pending.info.size, 100u);
+        Bytes first(4);
+        EXPECT_EQ(pending.file.readAt(0, first.data(), 4), std::optional<std::size_t>(4));
+        return FileError::CannotWrite;
+    };
+    const auto edit = [](SaveImage& image) {
+        image.putU16(10, 0xBEEF);
+        image.putU8(50, 0x55);
+        image.putU32(90, 0x11223344);
+        return FileError::None;
+    };
+    EXPECT_EQ(patchSaveFile(path, snapshot, edit, step), FileError::CannotWrite);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(readFile(path), original);
+
+    fs::resize_file(path, 99);
+    EXPECT_EQ(patchSaveFile(path, snapshot, edit, step), FileError::Changed);
+    EXPECT_EQ(calls, 1);
+}
+
+// Every failure after the first byte was written puts the written bytes back: the file is as it
+// was (CannotWrite), or the person learns that it is not (PartlyWritten).
+TEST(SaveFileTest, AFailedSaveIsUndone)
+{
+    struct Case {
+        const char* what;
+        FileFaults faults;
+        FileError expected;
+        std::optional<bool> unchanged; // nullopt: the file may be either way
+    };
+    const Case cases[] = {
+        {"the first write fails", {.writeFails = 1}, FileError::CannotWrite, true},
+        {"the third write fails", {.writeFails = 3}, FileError::CannotWrite, true},
+        {"the disk fills during the third write",
+         {.writeFails = 3, .failingWriteHalfDone = true},
+         FileError::CannotWrite,
+         true},
+        {"the flush fails", {.flushFails = 1}, FileError::CannotWrite, true},
+        {"the close fails", {.closeFails = 1}, FileError::CannotWrite, true},
+        {"the third write fails and so does putting back",
+         {.writeFails = 3, .laterWritesFail = true},
+         FileError::PartlyWritten,
+         false},
+        {"the flush fails and so does putting back",
+         {.writeFails = 4, .laterWritesFail = true, .flushFails = 1},
+         FileError::PartlyWritten,
+         false},
+        // The bytes are back in place but not known to be on the disk.
+        {"the flush of what was put back fails",
+         {.writeFails = 2, .flushFails = 1},
+         FileError::PartlyWritten,
+         std::nullopt},
+        {"a read at the start fails", {.readFailsAt = 0}, FileError::CannotRead, true},
+        {"a read of the last needed byte fails", {.readFailsAt = 99}, FileError::CannotRead, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto original = pattern(100);
+        const auto path = dir.write("save.bin", original);
+        auto snapshot = snapshotOf(path, 100);
+        {
+            FaultyFileAccess faulty(c.faults);
+            EXPECT_EQ(patchThreeRanges(path, snapshot), c.expected);
+        }
+        const auto after = readFile(path);
+        if (c.unchanged) {
+            EXPECT_EQ(after == original, *c.unchanged);
+        }
+        EXPECT_EQ(snapshot.bytes, original); // a failed save never moves the snapshot
+        if (c.unchanged == true) {
+            EXPECT_EQ(patchThreeRanges(path, snapshot), FileError::None);
+            EXPECT_EQ(readFile(path), withThreeRanges(original));
+        }
+    }
+}
+
+TEST(SaveFileTest, AReadErrorIsNeverTakenForTheEndOfTheFile)
+{
+    TempDir dir;
+    const auto path = dir.write("save.bin", pattern(40000));
+    for (const std::uint64_t at : {0u, 35000u, 39999u}) {
+        FaultyFileAccess faulty({.readFailsAt = at});
+        EXPECT_EQ(readSaveFile(path, 40000).error, FileError::CannotRead) << at;
+    }
+    // Bytes after the needed ones are never read.
+    FaultyFileAccess faulty({.readFailsAt = 100});
+    EXPECT_EQ(readSaveFile(path, 100).error, FileError::None);
+}
+
+#ifndef _WIN32
+// Another program holds a lock on the file: the save waits for nothing and writes nothing.
+TEST(SaveFileTest, AFileLockedByAnotherProgramIsNotWritten)
+{
+    TempDir dir;
+    const auto original = pattern(100);
+    const auto path = dir.write("save.bin", original);
+    auto snapshot = snapshotOf(path, 100);
+
+    test::LockHolder other(path);
+    ASSERT_TRUE(other.locked());
+    EXPECT_EQ(patchThreeRanges(path, snapshot), FileError::Locked);
+    EXPECT_EQ(readFile(path), original);
+
+    other.release();
+    EXPECT_EQ(patchThreeRanges(path, snapshot), FileError::None);
+    EXPECT_EQ(readFile(path), withThreeRanges(original));
+}
+#endif
+
+#ifndef _WIN32
+// A real full file system: a small tmpfs holding a sparse save whose second changed byte lies in
+// a hole. The first range is written, the second finds no space, the first is put back.
+TEST(SaveFileTest, AFullFileSystemLeavesTheSaveAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempDir dir;
+    const auto mountPoint = dir.path() + "/small";
+    fs::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here (errno " << errno << ")";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    // Page 0 holds data, pages 1 to 9 are a hole.
+    const auto path = mountPoint + "/save.bin";
+    const auto page = pattern(4096);
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, page.data(), page.size(), 0), 4096);
+        ASSERT_EQ(::ftruncate(fd, 40960), 0);
+        ::close(fd);
+    }
+    auto snapshot = snapshotOf(path, 40960);
+    // Fill the file system.
+    {
+        const int fd = ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const Bytes chunk(4096, 1);
+        while (::write(fd, chunk.data(), chunk.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    const auto before = readFile(path);
+    EXPECT_EQ(patchSaveFile(path, snapshot,
+                            [](SaveImage& image) {
+                                image.putU8(10, 0xAA);
+                                image.putU8(20000, 0xBB);
+                                return FileError::None;
+                            }),
+              FileError::CannotWrite);
+    EXPECT_EQ(readFile(path), before);
+}
+#endif
+
+TEST(SaveFileTest, FileNameAndChangedRanges)
+{
+    EXPECT_EQ(fileNameOf("/a/b/savedat3.tm4"), "savedat3.tm4");
+    EXPECT_EQ(fileNameOf("savedat3.tm4"), "savedat3.tm4");
+#ifdef _WIN32
+    EXPECT_EQ(fileNameOf("C:\\게임\\save/savedat3.tm4"), "savedat3.tm4");
+    EXPECT_EQ(fileNameOf("C:\\게임\\savedat3.tm4"), "savedat3.tm4");
+#else
+    EXPECT_EQ(fileNameOf("/a/b\\savedat3.tm4"), "b\\savedat3.tm4");
+#endif
+    const Bytes a{1, 2, 3, 4, 5, 6};
+    const Bytes b{1, 9, 9, 4, 5, 0};
+    const std::vector<ByteRange> expected{{1, 2}, {5, 1}};
+    EXPECT_EQ(changedRanges(a, b), expected);
+    EXPECT_TRUE(changedRanges(a, a).empty());
+}
+
+} // namespace
+} // namespace navlore

@@ -1,0 +1,119 @@
+#include "tests/support/Script.h"
+
+#include "core/Json.h"
+#include "tests/support/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace navlore {
+namespace {
+
+using test::runScript;
+using namespace std::string_literals;
+
+TEST(ScriptModeTest, AboutBoxOpensShowsItsControlsAndCloses)
+{
+    const auto run = runScript("# the About box\n\ncommand 57664\nshow\nkey enter\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                       "{\"event\":\"dialog\",\"id\":100,\"state\":\"open\"}\n"
+                       "{\"event\":\"control\",\"id\":1,\"kind\":\"button\",\"text\":\"확인\","
+                       "\"enabled\":true,\"visible\":true}\n"
+                       "{\"event\":\"dialog\",\"id\":100,\"state\":\"closed\"}\n");
+}
+
+TEST(ScriptModeTest, LinesThatCannotRunStopTheScriptWithTheirNumber)
+{
+    struct Case {
+        std::string script;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"show 1000\nclick 4242\n", "navlore: line 2: cannot click control 4242\n"},
+        {"key enter\n", "navlore: line 1: no dialog is open\n"},
+        {"select 1060 3\n", "navlore: line 1: cannot select entry 3 of control 1060\n"},
+        {"command 57601\n",
+         "navlore: line 1: an open-file dialog has no queued answer (use 'file PATH')\n"},
+        {"file /nonexistent/savedat1.tm4\ncommand 57601\n",
+         "navlore: line 2: no such file: /nonexistent/savedat1.tm4\n"},
+        {"frobnicate\n", "navlore: line 1: unknown command 'frobnicate'\n"},
+        {"command 57665\nshow\n", "navlore: line 2: the main window is closed\n"},
+        {"command 4242\n",
+         "navlore: line 1: command 4242 is in neither the menu nor the accelerators\n"},
+        {"command 1072\n", // a button of the form, no command
+         "navlore: line 1: command 1072 is in neither the menu nor the accelerators\n"},
+        {"file /tmp/savedat1.tm4\0.txt\ncommand 57601\n"s,
+         "navlore: line 1: a file path cannot hold a NUL byte\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runScript(c.script);
+        EXPECT_EQ(run.exitCode, 1) << c.script;
+        EXPECT_EQ(run.err, c.err) << c.script;
+    }
+}
+
+// Commands of the accelerator table that nothing handles (undo, cut, copy, paste, next pane) do
+// nothing, as the keys do.
+TEST(ScriptModeTest, AcceleratorsThatNothingHandlesDoNothing)
+{
+    const auto run = runScript("command 57643\ncommand 57635\ncommand 57634\ncommand 57637\n"
+                               "command 57680\ncommand 57681\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n");
+}
+
+// Typed text and file paths may hold any bytes; what the script prints is UTF-8 all the same.
+TEST(ScriptModeTest, BytesThatAreNotUtf8ComeOutAsReplacementCharacters)
+{
+    const auto run = runScript("type 1065 A\xFF\xC0\xAF\xED\xA0\x80"
+                               "B\xE2\x82\nshow 1065\n"
+                               "file /nonexistent/\xFEsavedat1.tm4\ncommand 57601\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("\"id\":1065,\"kind\":\"edit\",\"text\":\"A������B�\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"answer\":\"/nonexistent/�savedat1.tm4\""), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.err, "navlore: line 4: no such file: /nonexistent/�savedat1.tm4\n");
+}
+
+TEST(ScriptModeTest, TypingFollowsTheEditsLimitAndShowPrintsIt)
+{
+    const auto run = runScript("type 1004 가나다라마바사아자차카타파하\nshow 1004\nshow 1060\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("{\"event\":\"control\",\"id\":1004,\"kind\":\"edit\",\"text\":"
+                           "\"가나다라마바사아자\",\"enabled\":true,\"visible\":true}"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"id\":1060,\"kind\":\"listbox\",\"text\":\"\",\"enabled\":true,"
+                           "\"visible\":true,\"selection\":-1,\"items\":[]}"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(ScriptModeTest, BackupFolderCommandMakesTheFolderAndReportsIt)
+{
+    test::TempUserFolders folders;
+    const auto run = runScript("command 32775\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                       "{\"event\":\"open-folder\",\"path\":" +
+                           jsonString(folders.backups()) + "}\n");
+    EXPECT_TRUE(std::filesystem::is_directory(folders.backups()));
+
+    // A file where the folder should be: the person is told, and nothing is reported open.
+    std::filesystem::remove(folders.backups());
+    std::ofstream(folders.backups()) << "in the way";
+    const auto blocked = runScript("command 32775\n");
+    EXPECT_EQ(blocked.exitCode, 0) << blocked.err;
+    EXPECT_EQ(blocked.out, "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                           "{\"event\":\"message\",\"text\":" +
+                               jsonString("백업 폴더를 만들 수 없습니다.\n" + folders.backups()) +
+                               "}\n");
+}
+
+} // namespace
+} // namespace navlore

@@ -1,0 +1,131 @@
+#include "features/shell/Navlore.h"
+
+#include "core/Backup.h"
+#include "res/resource.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/Tm4File.h"
+#include "tests/support/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace navlore {
+namespace {
+
+using test::RecordingHost;
+using test::TempDir;
+using test::Tm4Image;
+
+TEST(ShellTest, StartsUntitledWithTheFormWritten)
+{
+    RecordingHost host;
+    CNavloreApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+    auto* view = app.m_pMainWnd->view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->templateId(), IDD_NAVLORE_FORM);
+}
+
+// The form opens a file named on the command line as its Open command would: the fields show
+// the save, the title keeps the untitled document, and a file it cannot read brings the Open
+// command's message while the window stays up.
+TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
+{
+    TempDir dir;
+    Tm4Image save(1);
+    save.bytes(13871, std::string_view("\xB1\xE8\0", 3)); // first name "김"
+    {
+        RecordingHost host;
+        CNavloreApp app;
+        app.m_strCommandFile = dir.write("savedat3.tm4", save.bytes());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+        EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_FIRST_NAME), "김");
+        EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_SAVE_SLOT), "4"); // savedat3 is the fourth slot
+        EXPECT_TRUE(host.messages.empty());
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {{"savedat4.tm4", Bytes(10, 0)}, {"none.tm4", {}}};
+    for (const auto& r : refused) {
+        RecordingHost host;
+        CNavloreApp app;
+        app.m_strCommandFile =
+            r.bytes.empty() ? dir.path() + "/" + r.name : dir.write(r.name, r.bytes);
+        ASSERT_TRUE(app.InitInstance()) << r.name;
+        EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+        ASSERT_EQ(host.messages.size(), 1u) << r.name;
+        EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\n')),
+                  "Tallomar4 세이브파일을 열 수 없습니다.");
+        EXPECT_FALSE(app.m_pMainWnd->closed());
+    }
+}
+
+TEST(ShellTest, NewDocumentRewritesTheControlsAndTheTitle)
+{
+    RecordingHost host;
+    CNavloreApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* view = app.m_pMainWnd->view();
+    view->userType(IDC_MONEY, "777");
+    app.m_pMainWnd->OnCommand(ID_FILE_NEW);
+    EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+    // Typed but never read into the form's members: the first display writes the member again.
+    EXPECT_EQ(view->text(IDC_MONEY), "0");
+}
+
+TEST(ShellTest, AboutBoxAndExit)
+{
+    RecordingHost host;
+    CNavloreApp app;
+    ASSERT_TRUE(app.InitInstance());
+    host.modalActions.push_back([](CDialog& about) {
+        EXPECT_EQ(about.text(IDOK), "확인");
+        about.keyEnter();
+        EXPECT_TRUE(about.ended());
+    });
+    EXPECT_TRUE(app.m_pMainWnd->OnCommand(ID_APP_ABOUT));
+    EXPECT_EQ(host.dialogsShown, std::vector<int>{IDD_ABOUTBOX});
+
+    // Commands without a handler do nothing.
+    EXPECT_FALSE(app.m_pMainWnd->OnCommand(ID_EDIT_COPY));
+    EXPECT_TRUE(app.m_pMainWnd->OnCommand(ID_APP_EXIT));
+    EXPECT_TRUE(app.m_pMainWnd->closed());
+    EXPECT_TRUE(host.messages.empty()); // no prompt on the way out
+}
+
+#ifndef _WIN32
+// Start-up reads whether backups are on from the per-user settings file (the registry on
+// Windows).
+TEST(ShellTest, StartUpReadsWhetherBackupsAreOn)
+{
+    struct Case {
+        const char* settings; // nullptr: no settings file
+        bool on;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"[Settings]\nBackups=0\n", false},
+        {"[Settings]\nBackups=false\n", false},
+        {"[Settings]\nBackups=1\n", true},
+        {"[Settings]\nBackups=off\n", true}, // neither a number nor true or false: the default
+        {"[Other]\nBackups=0\n", true},
+    };
+    for (const auto& c : cases) {
+        test::TempUserFolders folders;
+        if (c.settings)
+            folders.writeSettings(c.settings);
+        setBackupsEnabled(!c.on);
+        RecordingHost host;
+        CNavloreApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(backupsEnabled(), c.on) << (c.settings ? c.settings : "(none)");
+    }
+    setBackupsEnabled(true);
+}
+#endif
+
+} // namespace
+} // namespace navlore

@@ -1,0 +1,411 @@
+// The main form itself: first display, the exchange with its checks and their order, Open and
+// Save with their refusals, the pair-data button.
+
+#include "features/tallomar4/NavloreView.h"
+
+#include "framework/DataExchange.h"
+#include "tests/features/tallomar4/FormFixture.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace navlore {
+namespace {
+
+using test::cp949Bytes;
+using test::FormTest;
+using test::Tm4Image;
+namespace tm4file = test::tm4file;
+
+constexpr int kLabelIds[] = {1088, 1089, 1090, 1091, 1092, 1093, 1095, 1096, 1097, 1098, 1099,
+                             1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1118, 1119, 1129};
+constexpr int kNumberIds[] = {1065, 1066, 1067, 1068, 1069, 1070, 1080, 1081, 1082};
+constexpr int kRadioIds[] = {1120, 1121, 1126, 1127, 1128, 1131, 1132, 1133};
+
+// A variant 2 save with known protagonist fields.
+Tm4Image protagonistSave()
+{
+    Tm4Image b(2);
+    b.bytes(tm4file::kFirstName, cp949Bytes("길동") + '\0')
+        .bytes(tm4file::kMiddleName, std::string("M\0", 2))
+        .bytes(tm4file::kFamilyName, cp949Bytes("홍") + '\0')
+        .bytes(tm4file::kFactionName, cp949Bytes("해적단") + '\0')
+        .u32(23069, 4321)
+        .u8(tm4file::kPairFlag, 0);
+    return b;
+}
+
+void expectResetForm(const CNavloreView& view)
+{
+    for (int id : {1000, 1001, 1002, 1004, 1031})
+        EXPECT_EQ(view.text(id), "") << id;
+    EXPECT_EQ(view.text(1003), "0");
+    EXPECT_EQ(view.text(1032), "0");
+    for (int id : kLabelIds)
+        EXPECT_EQ(view.text(id), "") << id;
+    for (int id : kNumberIds)
+        EXPECT_EQ(view.text(id), "0") << id;
+    for (int id : kRadioIds)
+        EXPECT_FALSE(view.isChecked(id)) << id;
+    EXPECT_EQ(view.getCount(IDC_LIST), 0);
+}
+
+TEST_F(FormTest, FirstDisplayShowsEmptyValuesAndLimitsTheTextEdits)
+{
+    expectResetForm(view);
+    EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
+    for (int id = IDC_COMBO1; id <= IDC_COMBO7; ++id)
+        EXPECT_EQ(view.getCount(id), 0);
+    const std::pair<int, std::size_t> limits[] = {{1000, 16}, {1001, 16}, {1002, 16}, {1004, 18}};
+    for (const auto& [id, bytes] : limits)
+        EXPECT_EQ(view.control(id)->limitBytes, bytes) << id;
+    EXPECT_FALSE(view.m_bFileOpened);
+    EXPECT_EQ(view.m_nMode, CNavloreView::kModeNone);
+}
+
+// Open empties the list and the combo boxes 1111 to 1116; the level combo 1117 keeps its table.
+TEST_F(FormTest, OpenEmptiesTheListAndTheCombosButTheLevelCombo)
+{
+    open(Tm4Image(1).ship(0, 3));
+    click(IDC_BTN_CHARACTER);
+    const int levels = view.getCount(IDC_COMBO7);
+    ASSERT_GT(levels, 0);
+    ASSERT_GT(view.getCount(IDC_COMBO1), 0);
+    openPath(path);
+    EXPECT_EQ(view.getCount(IDC_LIST), 0);
+    for (int id = IDC_COMBO1; id <= IDC_COMBO6; ++id)
+        EXPECT_EQ(view.getCount(id), 0) << id;
+    EXPECT_EQ(view.getCount(IDC_COMBO7), levels);
+}
+
+TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
+{
+    // A name with bytes that are no code page 949 text must go back as it came.
+    auto b = protagonistSave();
+    b.bytes(tm4file::kMiddleName, std::string("\x80\xff"
+                                              "A\0",
+                                              4));
+    open(b, "savedat9.tm4");
+    ASSERT_TRUE(view.m_bFileOpened);
+    EXPECT_EQ(view.text(1000), "길동");
+    EXPECT_EQ(view.text(1002), "홍");
+    EXPECT_EQ(view.text(1003), "4321");
+    EXPECT_EQ(view.text(1004), "해적단");
+    EXPECT_EQ(view.text(1031), "주인공 2");
+    EXPECT_EQ(view.text(1032), "10");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.fileFilters.at(0), "Tallomar4 XPK 세이브파일|savedat?.tm4|");
+
+    save();
+    EXPECT_TRUE(savedChanges().empty());
+    EXPECT_EQ(view.m_strMiddleName, std::string("\x80\xff"
+                                                "A",
+                                                3));
+}
+
+TEST_F(FormTest, CancelledOpenChangesNothing)
+{
+    open(protagonistSave());
+    type(IDC_MONEY, "777");
+    host.fileAnswers.push_back(std::nullopt);
+    view.dispatch(ID_FILE_OPEN, Notify::Command);
+    EXPECT_EQ(view.text(IDC_MONEY), "777");
+    EXPECT_TRUE(view.m_bFileOpened);
+    save();
+    EXPECT_EQ(view.m_lMoney, 777);
+}
+
+// The exchange reads the controls in a fixed order and stops at the first that fails its check:
+// the failing control gets the focus, and the member of a control after it keeps its old value,
+// which apply then shows again.
+TEST_F(FormTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
+{
+    struct Case {
+        int first; // fails its check
+        const char* text;
+        int later; // read after `first`: gets letters that would fail too
+        std::string message;
+    };
+    const Case cases[] = {
+        {1003, "100000000", 1065, messageRange(0, 99999999)},
+        {1002, "\xF0\x9F\x98\x80", 1003, messageNotCp949()},
+        {1070, "x", 1082, messageNotWholeNumber()},
+        {1082, "x", 1080, messageNotWholeNumber()},
+        {1081, "x", 1065, messageNotWholeNumber()},
+        {1065, "x", 1066, messageNotWholeNumber()},
+        {1066, "1000000", 1067, messageRange(0, 999999)},
+        {1067, "x", 1068, messageNotWholeNumber()},
+        {1068, "-1", 1032 /* static, never typed */, messageRange(0, 999999)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        host.messages.clear();
+        view.m_lMoney = 0;
+        view.m_nValues.fill(0);
+        view.m_nShares.fill(0);
+        view.updateData(false);
+        type(c.first, c.text);
+        if (c.later != IDC_SAVE_SLOT)
+            type(c.later, "x");
+        click(IDC_APPLY);
+        EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(view.focusId(), c.first);
+        EXPECT_EQ(view.text(c.later), "0");
+    }
+}
+
+TEST_F(FormTest, OutOfRangeMoneyIsKeptAndLettersKeepThePreviousValue)
+{
+    type(IDC_VALUE1, "42");
+    click(IDC_APPLY);
+    type(IDC_MONEY, "100000000");
+    click(IDC_APPLY);
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{"0와(과) 99999999 사이의 정수를 입력하십시오."});
+    EXPECT_EQ(view.m_lMoney, 100000000);
+    EXPECT_EQ(view.text(IDC_MONEY), "100000000");
+
+    type(IDC_MONEY, "5");
+    type(IDC_VALUE1, "abc");
+    click(IDC_APPLY);
+    EXPECT_EQ(host.messages.back(), "정수를 입력하십시오.");
+    EXPECT_EQ(view.m_nValues[0], 42);
+    EXPECT_EQ(view.text(IDC_VALUE1), "42");
+    EXPECT_EQ(view.focusId(), IDC_VALUE1);
+}
+
+// --- Open refusals ---------------------------------------------------------------------------
+
+TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
+{
+    struct Case {
+        const char* what;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", "파일을 읽을 수 없습니다."},
+        {"folder", "파일을 읽을 수 없습니다."},
+        {"short", "파일이 너무 짧습니다."},
+        {"unknown", "주인공을 알 수 없는 세이브파일입니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A good file first, so that the refusal has something to reset.
+        auto good = protagonistSave();
+        good.u8(tm4file::kPairFlag, 1);
+        open(good);
+        ASSERT_TRUE(view.m_bFileOpened);
+        ASSERT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
+        click(IDC_BTN_CITY);
+        host.messages.clear();
+
+        std::string bad = dir.path() + "/savedat1.tm4";
+        std::filesystem::remove_all(bad);
+        Bytes badBytes;
+        const std::string what = c.what;
+        if (what == "folder") {
+            std::filesystem::create_directory(bad);
+        } else if (what == "short") {
+            badBytes = Tm4Image(1, tm4file::kMinFileSize - 1).bytes();
+            bad = dir.write("savedat1.tm4", badBytes);
+        } else if (what == "unknown") {
+            badBytes = Tm4Image(1).signature(0xCE, 0x9A).bytes();
+            bad = dir.write("savedat1.tm4", badBytes);
+        }
+        openPath(bad);
+
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{"Tallomar4 세이브파일을 열 수 없습니다.\n" + c.reason});
+        EXPECT_FALSE(view.m_bFileOpened);
+        EXPECT_EQ(view.m_strPathName, bad);
+        EXPECT_EQ(view.m_nVariant, 0);
+        EXPECT_TRUE(view.m_strFirstName.empty());
+        EXPECT_EQ(view.m_nMode, CNavloreView::kModeCity);
+        expectResetForm(view);
+        EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
+
+        // Nothing without a file: no selection, no apply, and a save that says so.
+        click(IDC_BTN_CITY);
+        select(IDC_LIST, 0);
+        type(IDC_VALUE1, "5");
+        click(IDC_APPLY);
+        save();
+        EXPECT_EQ(view.m_cities[0].commerce, 0);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[1], "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다.");
+        if (!badBytes.empty()) {
+            EXPECT_EQ(test::readFile(bad), badBytes);
+        }
+        std::filesystem::remove_all(bad);
+    }
+}
+
+// --- Save --------------------------------------------------------------------------------------
+
+TEST_F(FormTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"gone", "파일을 쓸 수 없습니다."},
+        {"shorter", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
+        {"other protagonist", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(protagonistSave());
+        type(IDC_MONEY, "99");
+        host.messages.clear();
+        const std::string what = c.what;
+        Bytes now;
+        if (what == "gone") {
+            std::filesystem::remove(path);
+        } else {
+            now = what == "shorter" ? Tm4Image(2, tm4file::kMinFileSize - 1).bytes()
+                                    : Tm4Image(1).bytes();
+            dir.write("savedat0.tm4", now);
+        }
+        save();
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{"파일에 저장할 수 없습니다.\n" + c.reason});
+        if (what == "gone") {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            EXPECT_EQ(test::readFile(path), now);
+        }
+    }
+}
+
+TEST_F(FormTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
+{
+    open(protagonistSave());
+    type(IDC_FIRST_NAME, "철수");
+    type(IDC_MONEY, "99999999");
+    save();
+    const auto once = test::readFile(path);
+    save();
+    EXPECT_EQ(test::readFile(path), once);
+
+    const SaveImage image(once);
+    EXPECT_EQ(image.u32(23069), 99999999u);
+    for (std::size_t at : {tm4file::kHeaderFirstName, tm4file::kFirstName})
+        EXPECT_EQ(image.text(at, 16), cp949Bytes("철수"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(FormTest, SaveWithoutAFileRunsApplyAndSaysThereIsNoSave)
+{
+    type(IDC_MONEY, "100000000");
+    save();
+    // Apply's own check; no second one, since nothing is saved.
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 messageRange(0, 99999999),
+                                 "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다."}));
+}
+
+// The file's money goes back as read, even when it shows below 0 (2^31 and more); money typed
+// below 0 is stored as 0 once the range messages are shown, and the edit then shows 0.
+TEST_F(FormTest, MoneyTypedBelowZeroIsStoredAsZero)
+{
+    struct Case {
+        std::uint32_t inFile;
+        const char* typed; // nullptr: nothing typed
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, nullptr, 0xFFFFFFFF},
+        {0x80000000, nullptr, 0x80000000},
+        {4321, "-1", 0},
+        {4321, "-2147483648", 0},
+        {0xFFFFFFFF, "-7", 0},
+        {4321, "100000000", 100000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inFile) + " " + (c.typed ? c.typed : "untouched"));
+        auto b = protagonistSave();
+        b.u32(23069, c.inFile);
+        open(b);
+        host.messages.clear();
+        if (c.typed)
+            type(IDC_MONEY, c.typed);
+        save();
+        EXPECT_EQ(SaveImage(test::readFile(path)).u32(23069), c.stored);
+        // Apply's check and the save's own.
+        EXPECT_EQ(host.messages, std::vector<std::string>(2, messageRange(0, 99999999)));
+        if (c.stored == 0) {
+            EXPECT_EQ(view.text(IDC_MONEY), "0");
+        }
+    }
+}
+
+TEST_F(FormTest, SaveChecksTheControlsAgainAfterApply)
+{
+    open(protagonistSave());
+    type(IDC_MONEY, "100000000");
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>(2, messageRange(0, 99999999)));
+    // The out-of-range member still reaches the file.
+    EXPECT_EQ(SaveImage(test::readFile(path)).u32(23069), 100000000u);
+}
+
+// --- Pair data, first display again -------------------------------------------------------------
+
+TEST_F(FormTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
+{
+    click(IDC_PAIR_DATA);
+    EXPECT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
+    EXPECT_EQ(view.m_nPairFlag, 1);
+
+    open(protagonistSave()); // flag 0 in the file
+    EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
+    click(IDC_PAIR_DATA);
+    save();
+    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::kPairFlag, 1}}));
+
+    auto flagged = protagonistSave();
+    flagged.u8(tm4file::kPairFlag, 1);
+    open(flagged);
+    EXPECT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
+}
+
+TEST_F(FormTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
+{
+    open(protagonistSave());
+    click(IDC_BTN_ITEM);
+    select(IDC_LIST, 3);
+    click(IDC_ITEM_OWNED);
+    type(IDC_MONEY, "12");
+    const Tm4WorkingCopy before = view;
+
+    view.OnInitialUpdate(); // what the new-document command does
+    EXPECT_EQ(view.text(IDC_MONEY), "4321");
+    EXPECT_EQ(view.m_lMoney, before.m_lMoney);
+    EXPECT_TRUE(view.m_items[3].dirty);
+    EXPECT_TRUE(view.m_bFileOpened);
+    save();
+    EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(3), 4}}));
+}
+
+TEST_F(FormTest, WithNoEntrySelectedApplyMaximumAndSaveChangeNoRecord)
+{
+    Tm4Image b(1);
+    b.ship(0, 9);
+    open(b);
+    for (int button : {IDC_BTN_CHARACTER, IDC_BTN_FLEET, IDC_BTN_CITY, IDC_BTN_ITEM}) {
+        SCOPED_TRACE(button);
+        click(button);
+        for (int id : kNumberIds)
+            type(id, "7");
+        click(IDC_MAXIMUM);
+        click(IDC_APPLY);
+        click(IDC_ITEM_OWNED);
+        click(IDC_ITEM_NOT_OWNED);
+        save();
+        EXPECT_TRUE(savedChanges().empty());
+    }
+}
+
+} // namespace
+} // namespace navlore
