@@ -6,7 +6,7 @@
 // program does to the file between Open and the last Save (reliability::chooseSpoil: its value
 // modulo 16; 1 to 6 spoil the file, 0 and the rest leave it alone).
 
-#include "tests/reliability/SaveFields.h"
+#include "tests/support/SaveFields.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,16 +1,17 @@
 #include "features/shell/Navlore.h"
 
+#include "core/Backup.h"
 #include "features/minigames/Alert.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
-#include "core/Backup.h"
-#include "framework/Host.h"
-#include "res/resource.h"
 #include "features/shell/MainFrm.h"
 #include "features/shell/NavloreDoc.h"
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
+#include "features/tallomar4/NameTables.h"
 #include "features/tallomar4/NavloreView.h"
+#include "framework/Host.h"
+#include "res/resource.h"
 
 namespace navlore {
 

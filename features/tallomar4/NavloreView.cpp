@@ -1,15 +1,16 @@
 #include "features/tallomar4/NavloreView.h"
 
+#include "core/Backup.h"
+#include "core/SaveFile.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
-#include "core/Backup.h"
+#include "features/sidestory/tmlateral.h"
+#include "features/tallomar3/Tm3.h"
+#include "features/tallomar4/NameTables.h"
 #include "framework/DataExchange.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
-#include "core/SaveFile.h"
 #include "res/resource.h"
-#include "features/sidestory/tmlateral.h"
-#include "features/tallomar3/Tm3.h"
 
 #include <algorithm>
 

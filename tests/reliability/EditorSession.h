@@ -5,7 +5,7 @@
 // on generated saves.
 
 #include "tests/reliability/RandomPerson.h"
-#include "tests/reliability/SaveFields.h"
+#include "tests/support/SaveFields.h"
 
 #include <cstdint>
 #include <string>
