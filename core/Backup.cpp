@@ -110,7 +110,7 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
     return path;
 }
 
-enum class RenameResult { Done, Taken, Failed };
+using RenameResult = BackupRename;
 
 // Renames from to to unless to exists.
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
@@ -223,7 +223,7 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
     return path;
 }
 
-enum class RenameResult { Done, Taken, Failed };
+using RenameResult = BackupRename;
 
 // Renames from to to unless to exists.
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
@@ -265,6 +265,42 @@ std::tm localNow()
 }
 
 #endif
+
+// The names of the regular files directly in folder, links left out.
+std::vector<std::string> regularFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder), ec)) {
+        std::error_code statusError;
+        if (entry.is_regular_file(statusError) && !entry.is_symlink(statusError))
+            names.push_back(utf8FromPath(entry.path().filename()));
+    }
+    return names;
+}
+
+class SystemBackupFiles final : public BackupFiles {
+public:
+    bool makeFolders(const std::string& folder) override { return navlore::makeFolders(folder); }
+    std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
+                                                  const SaveReader& read,
+                                                  BackupError& error) override
+    {
+        return navlore::writeTemporaryCopy(folder, size, read, error);
+    }
+    BackupRename renameNoReplace(const std::string& from, const std::string& to) override
+    {
+        return navlore::renameNoReplace(from, to);
+    }
+    bool syncFolder(const std::string& folder) override { return navlore::syncFolder(folder); }
+    void removeFile(const std::string& path) override { navlore::removeFile(path); }
+    std::vector<std::string> regularFiles(const std::string& folder) override
+    {
+        return regularFilesIn(folder);
+    }
+};
+
+BackupFiles* g_backupFiles = nullptr;
 
 // The local time as YYYYMMDD-HHMMSS.
 std::string timeStamp()
@@ -330,12 +366,8 @@ std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view
 void removeOldBackups(const std::string& folder, std::string_view fileName)
 {
     std::vector<BackupKey> backups;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder), ec)) {
-        std::error_code statusError;
-        if (!entry.is_regular_file(statusError) || entry.is_symlink(statusError))
-            continue;
-        if (auto key = parseBackupName(utf8FromPath(entry.path().filename()), fileName))
+    for (const auto& name : backupFiles().regularFiles(folder)) {
+        if (auto key = parseBackupName(name, fileName))
             backups.push_back(std::move(*key));
     }
     if (backups.size() <= kBackupsKept)
@@ -344,7 +376,7 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
     });
     for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i)
-        std::filesystem::remove(pathFromUtf8(folder) / pathFromUtf8(backups[i].name), ec);
+        backupFiles().removeFile(folder + kSeparator + backups[i].name);
 }
 
 } // namespace
@@ -412,31 +444,32 @@ BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_
         return result;
     }
     const auto folder = root + kSeparator + std::string(backupGameFolder(game));
-    if (!makeFolders(folder)) {
+    auto& files = backupFiles();
+    if (!files.makeFolders(folder)) {
         result.error = BackupError::CannotWrite;
         return result;
     }
-    const auto temporary = writeTemporaryCopy(folder, size, read, result.error);
+    const auto temporary = files.writeTemporaryCopy(folder, size, read, result.error);
     if (!temporary)
         return result;
 
     const auto stamp = timeStamp();
     for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
         const auto path = folder + kSeparator + backupName(fileName, stamp, sequence);
-        const auto renamed = renameNoReplace(*temporary, path);
+        const auto renamed = files.renameNoReplace(*temporary, path);
         if (renamed == RenameResult::Taken)
             continue;
         if (renamed == RenameResult::Failed)
             break;
-        if (!syncFolder(folder)) {
-            removeFile(path);
+        if (!files.syncFolder(folder)) {
+            files.removeFile(path);
             break;
         }
         removeOldBackups(folder, fileName);
         result.path = path;
         return result;
     }
-    removeFile(*temporary);
+    files.removeFile(*temporary);
     result.error = BackupError::CannotWrite;
     return result;
 }
@@ -448,8 +481,12 @@ BeforeWrite backupBeforeFirstWrite(BackupGame game, SaveSnapshot& snapshot)
             return FileError::None;
         const auto read = [&save](std::uint64_t offset, std::span<std::uint8_t> out) {
             std::size_t done = 0;
-            for (; done < out.size() && offset + done < save.current.size(); ++done)
-                out[done] = save.current[static_cast<std::size_t>(offset + done)];
+            if (offset < save.current.size()) {
+                done = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(out.size(), save.current.size() - offset));
+                std::copy_n(save.current.begin() + static_cast<std::ptrdiff_t>(offset), done,
+                            out.begin());
+            }
             while (done < out.size()) {
                 const auto n =
                     save.file.readAt(offset + done, out.data() + done, out.size() - done);
@@ -477,7 +514,18 @@ BeforeWrite backupBeforeFirstWrite(BackupGame game, SaveSnapshot& snapshot)
 bool makeBackupFolder()
 {
     const auto folder = backupFolder();
-    return !folder.empty() && makeFolders(folder);
+    return !folder.empty() && backupFiles().makeFolders(folder);
+}
+
+BackupFiles& backupFiles()
+{
+    static SystemBackupFiles system;
+    return g_backupFiles ? *g_backupFiles : system;
+}
+
+void setBackupFiles(BackupFiles* files)
+{
+    g_backupFiles = files;
 }
 
 } // namespace navlore
