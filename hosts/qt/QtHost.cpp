@@ -976,7 +976,10 @@ public:
     explicit QtCamera(navlore::QtHost& host) : m_host(host) {}
     bool shootMainWindow(const std::string& file) override
     {
-        QApplication::processEvents();
+        // The first picture is the window as showFrame painted it; each later one shows a mode
+        // of the form, drawn once the events its change queued have run.
+        if (m_mainShots++ > 0)
+            QApplication::processEvents();
         QWidget* main = m_host.mainWindow();
         return main && main->grab().save(QString::fromStdString(file));
     }
@@ -1000,6 +1003,7 @@ public:
 private:
     navlore::QtHost& m_host;
     QWidget* m_dialog = nullptr;
+    int m_mainShots = 0;
 };
 
 // Qt's xcb platform ends the program with abort() when it cannot reach an X server, and the
