@@ -201,10 +201,14 @@ int nextTabStop(const Window& window, int index, bool forward)
     const int n = count(window);
     if (index < 0 || index >= n)
         index = forward ? n - 1 : 0;
+    // Tab leaves the radio group it is in, whichever of its buttons has the focus.
+    const auto leaving = at(window, index).kind == ControlKind::Radio ? radioGroup(window, index)
+                                                                      : std::vector<int>{};
     for (int step = 1; step <= n; ++step) {
         const int i = ((index + (forward ? step : -step)) % n + n) % n;
         const auto& c = at(window, i);
-        if (!c.tmpl || !c.tmpl->hasStyle("tabstop") || !takesFocus(window, i))
+        if (!c.tmpl || !c.tmpl->hasStyle("tabstop") || !takesFocus(window, i) ||
+            std::find(leaving.begin(), leaving.end(), i) != leaving.end())
             continue;
         if (c.kind == ControlKind::Radio) {
             for (int r : radioGroup(window, i)) {
