@@ -285,6 +285,8 @@ public:
     // The view whose dialog holds hwnd (the dialog itself or any window inside it).
     static DialogView* holding(HWND hwnd);
     static void noteFocus();
+    // Tab and Shift+Tab in a dialog: handled (true) by the framework's tab order.
+    static bool tabKey(const MSG& msg);
 
     HWND hwnd() const { return m_hwnd; }
     HWND control(int index) const
@@ -378,6 +380,32 @@ void DialogView::noteFocus()
             return;
         }
     }
+}
+
+// Tab and Shift+Tab move the focus by the framework's rules (nextTabStop): the tab stops in
+// template order, a radio group entered at its checked button (the dialog manager under Wine
+// enters it at its first). The dialog manager still sets the focus, so that an edit reached this
+// way has its text selected.
+bool DialogView::tabKey(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || (GetKeyState(VK_CONTROL) & 0x8000) ||
+        (GetKeyState(VK_MENU) & 0x8000))
+        return false;
+    auto* view = holding(msg.hwnd);
+    if (!view || (SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam,
+                               reinterpret_cast<LPARAM>(&msg)) &
+                  (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+        return false;
+    int current = -1;
+    for (std::size_t i = 0; i < view->m_controls.size(); ++i) {
+        const HWND c = view->m_controls[i];
+        if (c && (c == msg.hwnd || IsChild(c, msg.hwnd)))
+            current = static_cast<int>(i);
+    }
+    const bool forward = !(GetKeyState(VK_SHIFT) & 0x8000);
+    if (HWND target = view->control(nextTabStop(view->m_window, current, forward)))
+        SendMessageW(view->m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    return true;
 }
 
 void DialogView::init(HWND hwnd)
@@ -621,14 +649,19 @@ struct HostState {
 
 HostState* g_state = nullptr;
 
-// Every message of every loop goes through here: the main window's accelerators, the dialog
-// manager's keys (Tab, arrows in radio groups, Enter, Esc) for the dialog that holds the target.
+// Every message of every loop goes through here: the main window's accelerators, Tab by the
+// framework's tab order, the dialog manager's keys (arrows in radio groups, Enter, Esc) for the
+// dialog that holds the target.
 void dispatchOne(MSG& msg)
 {
     if (g_state && g_state->frameHwnd && g_state->accelerators &&
         (msg.hwnd == g_state->frameHwnd || IsChild(g_state->frameHwnd, msg.hwnd)) &&
         TranslateAcceleratorW(g_state->frameHwnd, g_state->accelerators, &msg))
         return;
+    if (DialogView::tabKey(msg)) {
+        DialogView::noteFocus();
+        return;
+    }
     if (auto* view = DialogView::holding(msg.hwnd); view && IsDialogMessageW(view->hwnd(), &msg)) {
         DialogView::noteFocus();
         return;
