@@ -72,8 +72,9 @@ std::optional<KeyChord> parseAccelerator(std::string_view keys)
             if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0]))) {
                 chord.key = std::toupper(static_cast<unsigned char>(part[0]));
             } else if (part.size() >= 2 && part.size() <= 3 && part[0] == 'F' &&
-                       std::all_of(part.begin() + 1, part.end(),
-                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+                       std::all_of(part.begin() + 1, part.end(), [](char c) {
+                           return std::isdigit(static_cast<unsigned char>(c));
+                       })) {
                 const int n = std::stoi(std::string(part.substr(1)));
                 if (n >= 1 && n <= 24)
                     chord.key = static_cast<int>(NamedKey::F1) + n - 1;
@@ -159,8 +160,8 @@ bool takesFocus(const Window& window, int index)
     if (index < 0 || index >= count(window))
         return false;
     const auto& c = at(window, index);
-    return c.enabled && c.visible && c.kind != ControlKind::Static &&
-           c.kind != ControlKind::Icon && c.kind != ControlKind::GroupBox;
+    return c.enabled && c.visible && c.kind != ControlKind::Static && c.kind != ControlKind::Icon &&
+           c.kind != ControlKind::GroupBox;
 }
 
 std::vector<int> radioGroup(const Window& window, int index)
@@ -189,7 +190,8 @@ int nextRadio(const Window& window, int index, bool forward)
     const int n = static_cast<int>(radios.size());
     const int from = static_cast<int>(found - radios.begin());
     for (int step = 1; step < n; ++step) {
-        const int r = radios[static_cast<std::size_t>(((from + (forward ? step : -step)) % n + n) % n)];
+        const int r =
+            radios[static_cast<std::size_t>(((from + (forward ? step : -step)) % n + n) % n)];
         if (takesFocus(window, r))
             return r;
     }
@@ -293,8 +295,7 @@ std::vector<std::uint32_t> appIconPixels(int size)
                 return static_cast<std::uint32_t>(
                     (((kWood >> shift) & 0xFF) * wood + ((kHub >> shift) & 0xFF) * hub) / covered);
             };
-            const auto alpha =
-                static_cast<std::uint32_t>(255 * covered / (kSamples * kSamples));
+            const auto alpha = static_cast<std::uint32_t>(255 * covered / (kSamples * kSamples));
             pixels[static_cast<std::size_t>(y) * size + x] =
                 alpha << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
         }

@@ -18,9 +18,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
-#include <QImage>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -82,8 +82,8 @@ QIcon appIcon()
     QIcon icon;
     for (const int size : {16, 32}) {
         const auto pixels = appIconPixels(size);
-        const QImage image(reinterpret_cast<const uchar*>(pixels.data()), size, size,
-                           size * 4, QImage::Format_ARGB32);
+        const QImage image(reinterpret_cast<const uchar*>(pixels.data()), size, size, size * 4,
+                           QImage::Format_ARGB32);
         icon.addPixmap(QPixmap::fromImage(image.copy()));
     }
     return icon;
@@ -426,8 +426,7 @@ protected:
     // disabled controls; entering a radio group lands on its checked button.
     bool focusNextPrevChild(bool next) override
     {
-        const int target =
-            nextTabStop(m_window, indexOfWidget(QApplication::focusWidget()), next);
+        const int target = nextTabStop(m_window, indexOfWidget(QApplication::focusWidget()), next);
         if (target < 0)
             return false;
         m_widgets[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason

@@ -93,8 +93,8 @@ HICON appIcon(int size)
     header.bV5AlphaMask = 0xFF000000;
     HDC screen = GetDC(nullptr);
     void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header),
-                                     DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!color)
         return nullptr;
@@ -392,9 +392,9 @@ bool DialogView::tabKey(const MSG& msg)
         (GetKeyState(VK_MENU) & 0x8000))
         return false;
     auto* view = holding(msg.hwnd);
-    if (!view || (SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam,
-                               reinterpret_cast<LPARAM>(&msg)) &
-                  (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+    if (!view ||
+        (SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+         (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
         return false;
     int current = -1;
     for (std::size_t i = 0; i < view->m_controls.size(); ++i) {

@@ -89,8 +89,8 @@ TEST(HostRulesTest, RadioGroupsAndArrowKeys)
     std::vector<bool> starts;
     for (const auto& c : w.controls())
         starts.push_back(c.startsGroup);
-    EXPECT_EQ(starts, (std::vector<bool>{false, true, false, false, true, false, true, false,
-                                         false, false}));
+    EXPECT_EQ(starts, (std::vector<bool>{false, true, false, false, true, false, true, false, false,
+                                         false}));
     EXPECT_EQ(radioGroup(w, w.indexOf(21)), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(radioGroup(w, w.indexOf(31)), (std::vector<int>{5}));
     // The window's own group is the same: a click on d leaves a, b, c as they were.
@@ -151,11 +151,13 @@ TEST(HostRulesTest, TheIconIsAWheelOnATransparentGround)
     for (const int size : {16, 32}) {
         const auto pixels = appIconPixels(size);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size));
-        const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * size + x)]; };
+        const auto at = [&](int x, int y) {
+            return pixels[static_cast<std::size_t>(y * size + x)];
+        };
         const int mid = size / 2;
         EXPECT_EQ(at(0, 0), 0u) << size;
         EXPECT_EQ(at(size - 1, size - 1), 0u) << size;
-        EXPECT_EQ(at(mid, mid), 0xFF2850A0u) << size; // the blue hub
+        EXPECT_EQ(at(mid, mid), 0xFF2850A0u) << size;   // the blue hub
         const auto rim = at(mid, mid - size * 10 / 32); // the brown rim, on a spoke
         EXPECT_EQ(rim & 0xFFFFFF, 0x784614u) << size;
         EXPECT_GE(rim >> 24, 0xC0u) << size;

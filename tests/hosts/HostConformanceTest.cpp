@@ -302,7 +302,10 @@ TEST_P(HostConformance, EnterAndEscDoWhatTheTemplateSays)
         {IDD_COIN, IDC_COIN_COUNT, {Key::Escape}, {IDCANCEL}, IDCANCEL},
         // A push button with the focus is the one Enter presses, not the default one.
         {IDD_COIN, IDC_COIN_PREDICT, {Key::Enter}, {IDC_COIN_PREDICT}, 99},
-        {IDD_COIN, IDC_COIN_PREDICT, {Key::Enter, Key::Escape}, {IDC_COIN_PREDICT, IDCANCEL},
+        {IDD_COIN,
+         IDC_COIN_PREDICT,
+         {Key::Enter, Key::Escape},
+         {IDC_COIN_PREDICT, IDCANCEL},
          IDCANCEL},
         {IDD_SPHINX, 0, {Key::Escape}, {IDCANCEL}, IDCANCEL}, // its "종료" is the cancel button
         {IDD_SPHINX, IDC_SPHINX_Q2_MONSTERS, {Key::Enter}, {IDOK}, IDOK}, // no default button: IDOK
@@ -330,8 +333,7 @@ TEST_P(HostConformance, TheMainWindowAndTheOpenFileDialogsAnswerReachTheEditor)
     // A save in a folder with a Korean name.
     TempDir dir;
     std::filesystem::create_directories(pathFromUtf8(dir.path() + "/항해 기록"));
-    const auto path =
-        dir.write("항해 기록/savedat3.tm4", Tm4Image(2).u32(23069, 4321).bytes());
+    const auto path = dir.write("항해 기록/savedat3.tm4", Tm4Image(2).u32(23069, 4321).bytes());
 
     CWinApp* app = driver().startApp(std::make_unique<CNavloreApp>());
     ASSERT_NE(app, nullptr);

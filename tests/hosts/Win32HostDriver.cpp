@@ -186,12 +186,12 @@ public:
 
     void press(Key key) override
     {
-        static const WORD keys[] = {VK_TAB,   VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE,
-                                    VK_UP,    VK_DOWN, VK_LEFT,  VK_RIGHT};
+        static const WORD keys[] = {VK_TAB, VK_TAB,  VK_RETURN, VK_ESCAPE, VK_SPACE,
+                                    VK_UP,  VK_DOWN, VK_LEFT,   VK_RIGHT};
         const WORD vk = keys[static_cast<int>(key)];
         if (key == Key::BackTab)
-            sendInputs({keyInput(VK_SHIFT, 0, false), keyInput(vk, 0, false),
-                        keyInput(vk, 0, true), keyInput(VK_SHIFT, 0, true)});
+            sendInputs({keyInput(VK_SHIFT, 0, false), keyInput(vk, 0, false), keyInput(vk, 0, true),
+                        keyInput(VK_SHIFT, 0, true)});
         else
             sendInputs({keyInput(vk, 0, false), keyInput(vk, 0, true)});
     }
