@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,12 @@ private:
     std::vector<std::unique_ptr<Window>> m_windows;
     std::unique_ptr<HostDriver> m_driver;
 };
+
+// The host's name in test messages, where the factory would show as bytes.
+inline void PrintTo(const HostDriverFactory& factory, std::ostream* out)
+{
+    *out << factory.name;
+}
 
 inline std::string hostName(const testing::TestParamInfo<HostDriverFactory>& info)
 {
