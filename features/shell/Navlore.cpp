@@ -92,6 +92,20 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
     }
 }
 
+std::vector<SnapshotMode> CNavloreApp::snapshotModes() const
+{
+    // Each edit mode of the main form: its button, the list's first entry, and the maximum where
+    // the mode has one (the fleet and the cities).
+    const auto mode = [](std::string name, int button, bool maximum) {
+        SnapshotMode m{std::move(name), {{button}, {IDC_LIST, 0}}};
+        if (maximum)
+            m.steps.push_back({IDC_MAXIMUM});
+        return m;
+    };
+    return {mode("character", IDC_BTN_CHARACTER, false), mode("fleet", IDC_BTN_FLEET, true),
+            mode("city", IDC_BTN_CITY, true), mode("item", IDC_BTN_ITEM, false)};
+}
+
 void CNavloreApp::OnAppAbout()
 {
     CAboutDlg aboutDlg;
