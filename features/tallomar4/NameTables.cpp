@@ -73,10 +73,41 @@ std::vector<std::string> nameTable(const std::string& folder, const char* fileNa
     return splitLines(builtIn);
 }
 
+// "[2]name" and "[3]name" of version A with their names traded after the closing bracket.
+std::vector<std::string> versionB(std::vector<std::string> texts)
+{
+    const auto nameAt = [](const std::string& text) {
+        const auto end = text.find(']');
+        return end == std::string::npos ? std::size_t{0} : end + 1;
+    };
+    if (texts.size() > 2) {
+        const auto at1 = nameAt(texts[1]);
+        const auto at2 = nameAt(texts[2]);
+        const auto name1 = texts[1].substr(at1);
+        texts[1] = texts[1].substr(0, at1) + texts[2].substr(at2);
+        texts[2] = texts[2].substr(0, at2) + name1;
+    }
+    return texts;
+}
+
+struct TablesInUse {
+    NameTables tables;
+    std::vector<std::string> charactersB;
+};
+
+TablesInUse& tablesInUse()
+{
+    static TablesInUse inUse = [] {
+        auto tables = loadNameTables(userDataFolder());
+        auto b = versionB(tables.characters);
+        return TablesInUse{std::move(tables), std::move(b)};
+    }();
+    return inUse;
+}
+
 const NameTables& nameTables()
 {
-    static const NameTables tables = loadNameTables(userDataFolder());
-    return tables;
+    return tablesInUse().tables;
 }
 
 } // namespace
@@ -94,25 +125,14 @@ NameTables loadNameTables(const std::string& folder)
 
 const std::vector<std::string>& characterNames(char version)
 {
-    if (version != 'B')
-        return nameTables().characters;
-    static const auto versionB = [] {
-        auto texts = nameTables().characters;
-        // "[2]name" and "[3]name": the names trade places after the closing bracket.
-        const auto nameAt = [](const std::string& text) {
-            const auto end = text.find(']');
-            return end == std::string::npos ? std::size_t{0} : end + 1;
-        };
-        if (texts.size() > 2) {
-            const auto at1 = nameAt(texts[1]);
-            const auto at2 = nameAt(texts[2]);
-            const auto name1 = texts[1].substr(at1);
-            texts[1] = texts[1].substr(0, at1) + texts[2].substr(at2);
-            texts[2] = texts[2].substr(0, at2) + name1;
-        }
-        return texts;
-    }();
-    return versionB;
+    return version == 'B' ? tablesInUse().charactersB : nameTables().characters;
+}
+
+void useNameTables(NameTables tables)
+{
+    auto& inUse = tablesInUse();
+    inUse.charactersB = versionB(tables.characters);
+    inUse.tables = std::move(tables);
 }
 
 const std::vector<std::string>& itemNames()

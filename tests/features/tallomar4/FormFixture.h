@@ -22,8 +22,7 @@ inline std::string cp949Bytes(const std::string& utf8)
     return cp949::encode(utf8).value();
 }
 
-// The file as a save with nothing edited leaves it (the header copies of the names, the zero fill
-// after each name), from the layout as the tests know it, not from the code under test.
+// The file as a save with nothing edited leaves it: unchanged, byte for byte.
 inline Bytes savedUnchanged(const Bytes& original)
 {
     return reliability::savedWithoutEdits(SaveFormat::Tallomar4, original);
