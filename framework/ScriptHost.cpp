@@ -119,15 +119,38 @@ int ScriptHost::run(CWinApp& app)
     return 0;
 }
 
+std::optional<std::string> ScriptHost::nextLine()
+{
+    if (m_lineBuffer.empty())
+        m_lineBuffer.resize(kMaxLine + 1);
+    // Stores at most kMaxLine bytes; the line end is taken, not stored.
+    m_script.getline(m_lineBuffer.data(), static_cast<std::streamsize>(m_lineBuffer.size()));
+    const auto taken = static_cast<std::size_t>(m_script.gcount());
+    if (m_script.bad()) {
+        ++m_lineNumber;
+        throw ScriptError("the script cannot be read");
+    }
+    if (m_script.eof()) {
+        if (taken == 0)
+            return std::nullopt;
+        ++m_lineNumber;
+        return m_lineBuffer.substr(0, taken);
+    }
+    ++m_lineNumber;
+    if (m_script.fail())
+        throw ScriptError("the line is longer than 1 MiB");
+    return m_lineBuffer.substr(0, taken - 1);
+}
+
 void ScriptHost::runLines(CDialog* dialog)
 {
-    std::string line;
     while (!(dialog && dialog->ended())) {
-        if (!std::getline(m_script, line)) {
+        auto next = nextLine();
+        if (!next) {
             m_scriptEnded = true;
             return;
         }
-        ++m_lineNumber;
+        auto& line = *next;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const auto first = line.find_first_not_of(" \t");
