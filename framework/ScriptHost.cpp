@@ -5,6 +5,7 @@
 #include "framework/Resources.h"
 #include "core/System.h"
 
+#include <array>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -121,25 +122,33 @@ int ScriptHost::run(CWinApp& app)
 
 std::optional<std::string> ScriptHost::nextLine()
 {
-    if (m_lineBuffer.empty())
-        m_lineBuffer.resize(kMaxLine + 1);
-    // Stores at most kMaxLine bytes; the line end is taken, not stored.
-    m_script.getline(m_lineBuffer.data(), static_cast<std::streamsize>(m_lineBuffer.size()));
-    const auto taken = static_cast<std::size_t>(m_script.gcount());
-    if (m_script.bad()) {
-        ++m_lineNumber;
-        throw ScriptError("the script cannot be read");
-    }
-    if (m_script.eof()) {
-        if (taken == 0)
+    // A piece at a time, so that a line costs what it holds and a line that never ends stops
+    // at kMaxLine.
+    std::string line;
+    std::array<char, 4096> piece;
+    for (bool first = true;; first = false) {
+        m_script.getline(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto taken = static_cast<std::size_t>(m_script.gcount());
+        if (m_script.bad()) {
+            ++m_lineNumber;
+            throw ScriptError("the script cannot be read");
+        }
+        const bool ended = m_script.eof();
+        if (ended && first && taken == 0)
             return std::nullopt;
-        ++m_lineNumber;
-        return m_lineBuffer.substr(0, taken);
+        const bool full = !ended && m_script.fail(); // the piece is full and the line goes on
+        // Without an end of line, or with a full piece, every byte taken is the line's own.
+        line.append(piece.data(), ended || full ? taken : taken - 1);
+        if (line.size() > kMaxLine) {
+            ++m_lineNumber;
+            throw ScriptError("the line is longer than 1 MiB");
+        }
+        if (!full) {
+            ++m_lineNumber;
+            return line;
+        }
+        m_script.clear();
     }
-    ++m_lineNumber;
-    if (m_script.fail())
-        throw ScriptError("the line is longer than 1 MiB");
-    return m_lineBuffer.substr(0, taken - 1);
 }
 
 void ScriptHost::runLines(CDialog* dialog)

@@ -64,7 +64,6 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     int m_lineNumber = 0;
-    std::string m_lineBuffer; // kMaxLine + 1 bytes once the first line is read
     bool m_scriptEnded = false;
     std::deque<std::optional<std::string>> m_fileAnswers;
     std::vector<CDialog*> m_dialogs;
