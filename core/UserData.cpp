@@ -71,7 +71,8 @@ PlayerFile readPlayerFile(const std::string& path, std::size_t maxBytes)
     PlayerFile result;
     auto file = platformFileAccess().open(path, FileAccessMode::Read);
     if (!file) {
-        result.status = pathExists(path) ? PlayerFile::Status::NotAFile : PlayerFile::Status::Missing;
+        result.status =
+            pathExists(path) ? PlayerFile::Status::NotAFile : PlayerFile::Status::Missing;
         return result;
     }
     const auto info = file->info();

@@ -137,7 +137,8 @@ void checkPlainOpenAndSave(const std::vector<std::pair<std::size_t, std::size_t>
         WorkingCopy wc{};
         ASSERT_EQ(test::anyFormat::load(path, wc), FileError::None) << "seed " << seed;
         ASSERT_EQ(test::anyFormat::save(path, wc), FileError::None) << "seed " << seed;
-        EXPECT_TRUE(test::sameBytes(file, readFile(path))) << facts(format).name << " seed " << seed;
+        EXPECT_TRUE(test::sameBytes(file, readFile(path)))
+            << facts(format).name << " seed " << seed;
     }
     if (!names.empty())
         EXPECT_GT(padded, kImagesPerFormat / 2);

@@ -445,7 +445,8 @@ TEST(Tm4Files, NamesAreWrittenOnlyWhenTheirTextChanged)
         .bytes(13888, "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xF1\xF2") // full
         .bytes(13905, std::string("\0", 1))    // empty middle name
         .bytes(13924, std::string("xy\0", 3)); // faction name
-    ASSERT_NE(SaveImage(b.bytes()).text(48, 16), "abc"); // the header copies differ
+    // The header copies hold other bytes than the names.
+    ASSERT_NE(SaveImage(b.bytes()).text(48, 16), "abc");
     const auto path = dir.write("savedat3.tm4", b.bytes());
 
     Tm4WorkingCopy wc;
