@@ -2,6 +2,7 @@
 
 #include "core/Backup.h"
 #include "core/Cp949.h"
+#include "features/OtherGame.h"
 #include "framework/DataExchange.h"
 #include "framework/Host.h"
 #include "res/resource.h"
@@ -82,7 +83,14 @@ void CTmLateralDlg::DoDataExchange(DataExchange& dx)
     ddxInt(dx, IDC_LAT_BATTLE_LEVEL, m_nBattleLevel, 0, 255);
     ddxInt(dx, IDC_LAT_SAIL_EXP, m_nSailExp, 0, 9999);
     ddxInt(dx, IDC_LAT_BATTLE_EXP, m_nBattleExp, 0, 9999);
-    ddxLong(dx, IDC_LAT_MONEY, m_lMoney, 0, 100000000);
+    // The file's own money, while the edit still shows it, goes back as read even above the
+    // range a person may type; a typed money must lie within 0..100000000.
+    const std::int32_t moneyShown = shownMoney(m_moneyAsRead);
+    if (dx.saving() && !m_strPathName.empty() && moneyShown > 100000000 &&
+        text(IDC_LAT_MONEY) == std::to_string(moneyShown))
+        ddxLong(dx, IDC_LAT_MONEY, m_lMoney, moneyShown, moneyShown);
+    else
+        ddxLong(dx, IDC_LAT_MONEY, m_lMoney, 0, 100000000);
     ddxInt(dx, IDC_LAT_AGE, m_nAge, 0, 255);
     ddxLong(dx, IDC_LAT_TRADE_FAME, m_lTradeFame, 0, 50000);
     ddxLong(dx, IDC_LAT_PIRATE_FAME, m_lPirateFame, 0, 50000);
@@ -234,8 +242,12 @@ void CTmLateralDlg::ShowShipFields(int index)
 
 void CTmLateralDlg::OnSelchangeShipList()
 {
-    // A failed check shows its message; the change of ship goes on with the members as they are.
-    updateData(true);
+    // A value that a check refuses keeps the ship that is shown: its message has shown, the
+    // list goes back to that ship, and what the person typed stays to be corrected.
+    if (!updateDataAllOrNothing()) {
+        m_lbShips.SetCurSel(m_nCurShip);
+        return;
+    }
     if (m_nCurShip >= 0)
         StoreShipFields(m_nCurShip);
 
@@ -277,8 +289,15 @@ void CTmLateralDlg::OnLearnAll()
 
 void CTmLateralDlg::OnSaveSideStory()
 {
-    // A failed check shows its message; the save goes on with the members as they are.
-    updateData(true);
+    save();
+}
+
+bool CTmLateralDlg::save()
+{
+    // A value that a check refuses stops the save: its message has shown once, the focus is on
+    // it, and neither the working copy nor the file has changed.
+    if (!updateDataAllOrNothing())
+        return false;
 
     const int selected = m_lbShips.GetCurSel();
     if (selected >= 0 && selected < static_cast<int>(m_ships.size())) {
@@ -293,21 +312,105 @@ void CTmLateralDlg::OnSaveSideStory()
     // A dialog that holds no loaded save has no file to write.
     if (m_strPathName.empty()) {
         showNoSaveOpen();
+        return false;
+    }
+    auto copy = workingCopy();
+    const auto error = WriteSideStorySave(
+        m_strPathName, copy, backupBeforeFirstWrite(BackupGame::SideStory, copy.snapshot));
+    // After a save the file holds what was written: the next save checks against that.
+    m_snapshot = std::move(copy.snapshot);
+    if (error != FileError::None) {
+        showFileError(kCannotSaveFile, error);
+        return false;
+    }
+    // The edits now show what the file holds.
+    updateData(false);
+    return true;
+}
+
+SideStorySave CTmLateralDlg::pendingCopy() const
+{
+    SideStorySave copy = workingCopy();
+    const int selected = m_lbShips.GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(copy.ships.size()))
+        return copy;
+    auto& ship = copy.ships[static_cast<std::size_t>(selected)];
+    if (const int type = m_cbShipType.GetCurSel(); type >= 0)
+        ship.shipType = type;
+    if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
+        ship.cannonType = cannon;
+    ship.maxCannons = m_nMaxCannons;
+    ship.cannons = m_nCannons;
+    ship.maxCrew = m_nMaxCrew;
+    ship.crew = m_nCrew;
+    ship.turning = m_nTurning;
+    ship.propulsion = m_nPropulsion;
+    ship.durability = m_nDurability;
+    ship.maxDurability = m_nMaxDurability;
+    ship.maxCargo = m_nMaxCargo;
+    if (isShipType(ship.shipType)) {
+        auto& type = copy.shipTypes[static_cast<std::size_t>(ship.shipType)];
+        type.maxTurning = m_nMaxTurning;
+        type.maxPropulsion = m_nMaxPropulsion;
+        type.requiredCrew = m_nRequiredCrew;
+        type.maxCapacity = m_nMaxCapacity;
+    }
+    return copy;
+}
+
+bool CTmLateralDlg::isModified() const
+{
+    if (m_strPathName.empty())
+        return false;
+    if (controlsEdited())
+        return true;
+    // What a save would write now, against what the file holds.
+    const SideStorySave copy = pendingCopy();
+    SaveImage image(m_snapshot.bytes);
+    if (lateral::encode(copy, image) != FileError::None)
+        return false;
+    return image.bytes() != m_snapshot.bytes;
+}
+
+void CTmLateralDlg::closeAsking(int result)
+{
+    if (isModified()) {
+        switch (askSaveChanges()) {
+        case Answer::Yes:
+            if (!save())
+                return;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return;
+        }
+        EndDialog(result);
         return;
     }
-    auto save = workingCopy();
-    const auto error = WriteSideStorySave(
-        m_strPathName, save, backupBeforeFirstWrite(BackupGame::SideStory, save.snapshot));
-    // After a save the file holds what was written: the next save checks against that.
-    m_snapshot = std::move(save.snapshot);
-    if (error != FileError::None)
-        showFileError(kCannotSaveFile, error);
+    if (result == IDOK)
+        CDialog::OnOK();
+    else
+        CDialog::OnCancel();
+}
+
+void CTmLateralDlg::OnOK()
+{
+    closeAsking(IDOK);
+}
+
+void CTmLateralDlg::OnCancel()
+{
+    closeAsking(IDCANCEL);
 }
 
 void openSideStoryEditor()
 {
     const auto path = host().openFileDialog(kOpenFilter);
     if (!path)
+        return;
+
+    if (!agreeToOpenOtherGame(*path, SaveGame::SideStory))
         return;
 
     CTmLateralDlg dialog;
