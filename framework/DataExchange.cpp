@@ -175,9 +175,13 @@ void ddxInt(DataExchange& dx, int id, int& value, int min, int max)
         dx.window().setText(id, std::to_string(value));
         return;
     }
-    // A number out of range is kept as typed (in a pass that reads), then refused.
+    // A number out of range is kept as typed (in a pass that reads), then refused. A number the
+    // program showed and the person left as it was is not held to the range: a value read from a
+    // save goes back as it was read.
     const auto parsed = readWholeNumber(dx, id, value);
-    if (parsed && (*parsed < min || *parsed > max))
+    const Control* c = dx.window().findControl(id);
+    const bool untouched = c && c->text == c->shownText;
+    if (parsed && !untouched && (*parsed < min || *parsed > max))
         dx.fail(id, messageRange(min, max));
 }
 

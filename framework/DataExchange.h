@@ -58,7 +58,8 @@ void ddxText(DataExchange& dx, int id, std::string& value);
 // maxBytes (when > 0) as the edit's input limit; reading gives back the very bytes shown while the
 // text is unchanged, otherwise encodes the text and checks it fits maxBytes.
 void ddxBytes(DataExchange& dx, int id, std::string& value, std::size_t maxBytes = 0);
-// A whole number, with an optional closed range.
+// A whole number, with an optional closed range. The range holds for what the person typed: a
+// number the program showed and the person left as it was passes as it is.
 void ddxInt(DataExchange& dx, int id, int& value);
 void ddxInt(DataExchange& dx, int id, int& value, int min, int max);
 void ddxLong(DataExchange& dx, int id, std::int32_t& value, std::int32_t min, std::int32_t max);

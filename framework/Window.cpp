@@ -317,7 +317,8 @@ bool Window::userType(int id, std::string_view utf8)
     if (c.text != utf8) {
         c.text = std::string(utf8);
         changed(i);
-        dispatch(id, Notify::Change);
+        if (c.kind == ControlKind::Edit)
+            dispatch(id, Notify::Change);
     }
     return true;
 }

@@ -24,7 +24,7 @@ enum class Notify {
     Command,   // a menu or accelerator command (id = command id)
     Clicked,   // a push button or radio button was clicked (id = control id)
     SelChange, // a list box or combo box selection was changed by the person
-    Change,    // the person changed the text of an edit (or a combo box's edit field)
+    Change,    // the person changed the text of an edit
 };
 
 struct Control {

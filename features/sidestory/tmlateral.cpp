@@ -83,14 +83,7 @@ void CTmLateralDlg::DoDataExchange(DataExchange& dx)
     ddxInt(dx, IDC_LAT_BATTLE_LEVEL, m_nBattleLevel, 0, 255);
     ddxInt(dx, IDC_LAT_SAIL_EXP, m_nSailExp, 0, 9999);
     ddxInt(dx, IDC_LAT_BATTLE_EXP, m_nBattleExp, 0, 9999);
-    // The file's own money, while the edit still shows it, goes back as read even above the
-    // range a person may type; a typed money must lie within 0..100000000.
-    const std::int32_t moneyShown = shownMoney(m_moneyAsRead);
-    if (dx.saving() && !m_strPathName.empty() && moneyShown > 100000000 &&
-        text(IDC_LAT_MONEY) == std::to_string(moneyShown))
-        ddxLong(dx, IDC_LAT_MONEY, m_lMoney, moneyShown, moneyShown);
-    else
-        ddxLong(dx, IDC_LAT_MONEY, m_lMoney, 0, 100000000);
+    ddxLong(dx, IDC_LAT_MONEY, m_lMoney, 0, 100000000);
     ddxInt(dx, IDC_LAT_AGE, m_nAge, 0, 255);
     ddxLong(dx, IDC_LAT_TRADE_FAME, m_lTradeFame, 0, 50000);
     ddxLong(dx, IDC_LAT_PIRATE_FAME, m_lPirateFame, 0, 50000);
@@ -163,6 +156,7 @@ FileError CTmLateralDlg::load(const std::string& path)
     m_strName1 = save.name1;
     m_strName2 = save.name2;
     m_snapshot = std::move(save.snapshot);
+    m_savedBytes = encoded(workingCopy());
     return FileError::None;
 }
 
@@ -324,6 +318,7 @@ bool CTmLateralDlg::save()
         return false;
     }
     // The edits now show what the file holds.
+    m_savedBytes = encoded(workingCopy());
     updateData(false);
     return true;
 }
@@ -362,14 +357,18 @@ bool CTmLateralDlg::isModified() const
 {
     if (m_strPathName.empty())
         return false;
-    if (controlsEdited())
-        return true;
-    // What a save would write now, against what the file holds.
-    const SideStorySave copy = pendingCopy();
+    return controlsEdited() || encoded(pendingCopy()) != m_savedBytes;
+}
+
+Bytes CTmLateralDlg::encoded(SideStorySave copy) const
+{
+    // A ship shown once is written back at every later save: each is compared as written.
+    for (auto& ship : copy.ships)
+        ship.touched = 1;
     SaveImage image(m_snapshot.bytes);
     if (lateral::encode(copy, image) != FileError::None)
-        return false;
-    return image.bytes() != m_snapshot.bytes;
+        return {};
+    return image.bytes();
 }
 
 void CTmLateralDlg::closeAsking(int result)

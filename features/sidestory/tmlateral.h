@@ -49,6 +49,9 @@ public:
     Protagonist m_protagonist = Protagonist::Undetermined;
     // The file as last read or saved; a save goes ahead only while the file still matches it.
     SaveSnapshot m_snapshot;
+    // What a save of the values as read or last saved would leave in the file, every ship
+    // written back; unsaved changes are values that would leave anything else.
+    Bytes m_savedBytes;
     int m_nCurShip = -1; // ship whose values the ship fields show; -1 = none yet
     // The money as the file held it (unsigned 32-bit); saved back as read while m_lMoney still
     // shows it.
@@ -112,6 +115,8 @@ private:
     SideStorySave workingCopy() const;
     // The working copy as a save would write it now: with the ship shown stored from the fields.
     SideStorySave pendingCopy() const;
+    // What a save of copy would leave in the file with every ship written back.
+    Bytes encoded(SideStorySave copy) const;
 };
 
 // Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.

@@ -166,6 +166,7 @@ FileError CTm3Dlg::loadSave(const std::string& path)
     m_nLuck = m_saveData.ability[4];
     m_lFame = m_saveData.fame;
     m_lNotoriety = m_saveData.notoriety;
+    rememberSavedState();
     return FileError::None;
 }
 
@@ -355,6 +356,7 @@ bool CTm3Dlg::save()
         return false;
     }
     // The edits now show what the file holds.
+    rememberSavedState();
     updateData(false);
     return true;
 }
@@ -365,16 +367,26 @@ bool CTm3Dlg::isModified() const
         return false;
     if (controlsEdited())
         return true;
-    // What a save would write now, against what the file holds.
+    const bool withFleet = shipShown();
+    return encoded(withFleet) != (withFleet ? m_savedBytesWithFleet : m_savedBytes);
+}
+
+Bytes CTm3Dlg::encoded(bool withFleet) const
+{
     Tm3SaveData data = m_saveData;
     copyProtagonistTo(data);
-    const bool withFleet = shipShown();
-    if (withFleet)
+    if (withFleet && shipShown())
         copyShipTo(data);
     SaveImage image(m_saveData.snapshot.bytes);
     if (tm3::encode(data, image, withFleet) != FileError::None)
-        return false;
-    return image.bytes() != m_saveData.snapshot.bytes;
+        return {};
+    return image.bytes();
+}
+
+void CTm3Dlg::rememberSavedState()
+{
+    m_savedBytes = encoded(false);
+    m_savedBytesWithFleet = encoded(true);
 }
 
 void CTm3Dlg::closeAsking(int result)

@@ -66,7 +66,13 @@ private:
     // The record of the ship selected in the ship list, nullptr when none is.
     Tm3Ship* selectedShip();
 
+    // What a save would leave in the file (without and with the fleet) for the values as read or
+    // last saved, and for the values now.
+    void rememberSavedState();
+    Bytes encoded(bool withFleet) const;
+
     Tm3SaveData m_saveData;
+    Bytes m_savedBytes, m_savedBytesWithFleet;
     // List position of the ship whose values the ship fields show; -1 until one is selected.
     int m_nCurrentShip = -1;
 

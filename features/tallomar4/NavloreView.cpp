@@ -83,13 +83,15 @@ bool CNavloreView::isModified() const
 {
     if (!m_bFileOpened)
         return false;
-    if (controlsEdited())
-        return true;
-    // What a save would write now, against what the file holds.
+    return controlsEdited() || encodedWorkingCopy() != m_savedBytes;
+}
+
+Bytes CNavloreView::encodedWorkingCopy() const
+{
     SaveImage image(m_snapshot.bytes);
     if (tm4::encode(*this, image) != FileError::None)
-        return false;
-    return image.bytes() != m_snapshot.bytes;
+        return {};
+    return image.bytes();
 }
 
 void CNavloreView::updateFrameTitle()
@@ -146,13 +148,9 @@ void CNavloreView::DoDataExchange(DataExchange& dx)
     ddxBytes(dx, IDC_FIRST_NAME, m_strFirstName, tm4::kNameWidth);
     ddxBytes(dx, IDC_MIDDLE_NAME, m_strMiddleName, tm4::kNameWidth);
     ddxBytes(dx, IDC_FAMILY_NAME, m_strFamilyName, tm4::kNameWidth);
-    // The file's own money, while the edit still shows it, goes back as read even when it shows
+    // The file's own money, while the edit still shows it, passes as read even when it shows
     // below 0 (2^31 and more in the file); a typed money must lie within 0..99999999.
-    if (dx.saving() && m_bFileOpened && m_lMoneyAsRead < 0 &&
-        text(IDC_MONEY) == std::to_string(m_lMoneyAsRead))
-        ddxLong(dx, IDC_MONEY, m_lMoney, m_lMoneyAsRead, m_lMoneyAsRead);
-    else
-        ddxLong(dx, IDC_MONEY, m_lMoney, 0, kMoneyMax);
+    ddxLong(dx, IDC_MONEY, m_lMoney, 0, kMoneyMax);
     ddxBytes(dx, IDC_FACTION_NAME, m_strFactionName, tm4::kFactionNameWidth);
     ddxText(dx, IDC_BASE_CHARACTER, m_strBaseCharacter);
 
@@ -227,6 +225,7 @@ void CNavloreView::openFile(const std::string& path)
     const FileError error = tm4::load(m_strPathName, *this);
     m_bFileOpened = error == FileError::None;
     m_lMoneyAsRead = m_lMoney;
+    m_savedBytes = encodedWorkingCopy();
 
     // Open empties the list and the combo boxes 1111 to 1116, not the seventh (1117): that is the
     // character mode's level combo, whose table is the same for every save and which only that
@@ -272,6 +271,7 @@ bool CNavloreView::saveFile()
         return false;
     }
     // The controls now show what the file holds.
+    m_savedBytes = encodedWorkingCopy();
     updateData(false);
     return true;
 }
@@ -319,10 +319,12 @@ void CNavloreView::clearLabelsAndValues()
     m_nShares.fill(0);
 }
 
-void CNavloreView::beginMode(int mode)
+bool CNavloreView::beginMode(int mode)
 {
-    // Keeps the protagonist fields typed so far.
-    updateData(true);
+    // Keeps the protagonist fields typed so far; a value that a check refuses keeps the mode as
+    // it is, with what was typed, to be corrected.
+    if (!updateDataAllOrNothing())
+        return false;
     m_nMode = mode;
     for (auto& combo : m_combos)
         combo.ShowWindow(true);
@@ -333,12 +335,13 @@ void CNavloreView::beginMode(int mode)
     m_nCurItem = -1;
     clearLabelsAndValues();
     updateData(false);
+    return true;
 }
 
 void CNavloreView::OnCharacterEdit()
 {
-    beginMode(kModeCharacter);
-    enterCharacterMode();
+    if (beginMode(kModeCharacter))
+        enterCharacterMode();
 }
 
 void CNavloreView::OnFleetEdit()
@@ -346,20 +349,20 @@ void CNavloreView::OnFleetEdit()
     // The fleet list comes from the file alone: without one the button does nothing.
     if (!m_bFileOpened)
         return;
-    beginMode(kModeFleet);
-    enterFleetMode();
+    if (beginMode(kModeFleet))
+        enterFleetMode();
 }
 
 void CNavloreView::OnCityEdit()
 {
-    beginMode(kModeCity);
-    enterCityMode();
+    if (beginMode(kModeCity))
+        enterCityMode();
 }
 
 void CNavloreView::OnItemEdit()
 {
-    beginMode(kModeItem);
-    enterItemMode();
+    if (beginMode(kModeItem))
+        enterItemMode();
 }
 
 // --- The shared controls -----------------------------------------------------------------------

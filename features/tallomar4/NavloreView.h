@@ -90,6 +90,9 @@ public:
     // The money as the file held it; while the money edit still shows it, Save writes it back as
     // read, even when it loads below 0 (2^31 and more).
     std::int32_t m_lMoneyAsRead = 0;
+    // What a save would leave in the file for the working copy as it was read or last saved;
+    // unsaved changes are a working copy that would leave anything else.
+    Bytes m_savedBytes;
 
     // --- State of the form ---
     int m_nMode = kModeNone;
@@ -133,13 +136,16 @@ public:
 
 private:
     // Common steps of the four mode buttons: read the controls, take the mode, show and empty the
-    // combos and the list, clear captions, labels and values, write the controls.
-    void beginMode(int mode);
+    // combos and the list, clear captions, labels and values, write the controls. False, with
+    // nothing changed, when a check refused a value.
+    bool beginMode(int mode);
     // Apply: reads the controls all or nothing, then the mode's apply step on the selected entry.
     // False when a check refused a value (nothing changed).
     bool applyEdit();
     // Empties every caption and label and zeroes the nine value variables.
     void clearLabelsAndValues();
+    // What a save of the working copy would leave in the file now.
+    Bytes encodedWorkingCopy() const;
     // The list entry selected now, or -1 when there is none or it is not below count.
     int selectedEntry(int count) const;
     // What apply stores from an edit that showed `stored`: `stored` itself while the edit still

@@ -201,7 +201,7 @@ TEST(ScriptModeTest, QuestionsTakeTheQueuedAnswer)
              "\"취소\"}\n{\"event\":\"control\",\"id\":1004,\"kind\":\"edit\",\"text\":"
              "\"새이름\",\"enabled\":true,\"visible\":true}\n"},
         {open + "answer 예\nclose\n",
-         head + question + "\"예\"}\n{\"event\":\"title\",\"text\":\"savedat1.tm4 - Tallomar 에디터\"}\n"},
+         head + question + "\"예\"}\n"},
     };
     for (const auto& c : cases) {
         const auto run = runScript(c.script);

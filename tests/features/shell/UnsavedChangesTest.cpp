@@ -239,9 +239,9 @@ TEST(UnsavedChangesTest, MessagesAndQuestionsAreCaptionedWithTheProgramsName)
     ASSERT_TRUE(t.view().userType(IDC_MONEY, "x"));
     t.command(ID_FILE_SAVE); // a refused value: the standard message
     t.command(ID_APP_EXIT);  // a question (아니요)
-    t.host.fileAnswers.push_back(t.dir.write("other.cds", Tm4Image(1).bytes()));
+    t.host.fileAnswers.push_back(t.dir.write("other.bin", Tm4Image(1).bytes()));
     t.command(ID_EDIT_TM3); // the question before another game's save (아니요)
-    ASSERT_EQ(t.host.messages.size(), 2u);
+    ASSERT_EQ(t.host.messages.size(), 2u) << ::testing::PrintToString(t.host.messages);
     ASSERT_EQ(t.host.questions.size(), 2u);
     EXPECT_EQ(t.host.captions, std::vector<std::string>(4, kCaption));
 }

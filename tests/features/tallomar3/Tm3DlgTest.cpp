@@ -552,11 +552,9 @@ TEST_F(Tm3DlgTest, SaveWithNoSaveReadSaysSo)
     CTm3Dlg dialog;
     m_host.modalActions.push_back([](CDialog& d) { d.userClick(IDC_TM3_SAVE); });
     dialog.DoModal();
-    // The empty current year fails its check first; the save goes on to find no file.
-    EXPECT_EQ(m_host.messages,
-              (std::vector<std::string>{"1470와(과) 1700 사이의 정수를 입력하십시오.",
-                                        "파일에 저장할 수 없습니다.\n"
-                                        "열려 있는 세이브파일이 없습니다."}));
+    // The year 0 shown, and left as it is, passes its check as shown; there is no file.
+    EXPECT_EQ(m_host.messages, (std::vector<std::string>{"파일에 저장할 수 없습니다.\n"
+                                                         "열려 있는 세이브파일이 없습니다."}));
 }
 
 TEST_F(Tm3DlgTest, NamesLongerThanEighteenBytesAreRefused)

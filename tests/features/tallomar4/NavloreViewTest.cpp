@@ -534,7 +534,8 @@ TEST_F(NavloreViewTest, OnlyChangedValuesAreHeldToTheModesRanges)
         {"ability 6", IDC_BTN_CHARACTER, 1, 11391, 1, 255, IDC_VALUE6, "-3", 0},
         {"durability", IDC_BTN_FLEET, 0, 24323, 2, 65535, IDC_VALUE1, "5000", 999},
         {"commerce", IDC_BTN_CITY, 1, 14048, 2, 12000, IDC_VALUE1, "10000", 9999},
-        {"investment", IDC_BTN_CITY, 1, 14050, 4, 5000000, IDC_VALUE2, "1000000", 999999},
+        // Outside the edit's own range (0..999999): refused, the file keeps what it held.
+        {"investment", IDC_BTN_CITY, 1, 14050, 4, 5000000, IDC_VALUE2, "1000000", 5000000},
         {"armament", IDC_BTN_CITY, 1, 14054, 2, 65535, IDC_VALUE3, "-1", 0},
         {"investment of 2^31", IDC_BTN_CITY, 1, 14056, 4, 0x80000000, IDC_VALUE4, "7", 7},
         {"free share of 0xFF",
