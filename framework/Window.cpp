@@ -318,7 +318,7 @@ bool Window::userType(int id, std::string_view utf8)
         c.text = std::string(utf8);
         changed(i);
         if (c.kind == ControlKind::Edit)
-            dispatch(id, Notify::Change);
+            textEdited(id);
     }
     return true;
 }

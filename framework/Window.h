@@ -24,7 +24,6 @@ enum class Notify {
     Command,   // a menu or accelerator command (id = command id)
     Clicked,   // a push button or radio button was clicked (id = control id)
     SelChange, // a list box or combo box selection was changed by the person
-    Change,    // the person changed the text of an edit
 };
 
 struct Control {
@@ -143,6 +142,9 @@ public:
 
 protected:
     void changed(int index);
+    // The person changed the text of edit id (not a combo box's edit field). No notification
+    // reaches the message table; a window that follows its edits (unsaved changes) overrides this.
+    virtual void textEdited(int id) { (void)id; }
 
 private:
     int groupRange(int index, int& last) const;

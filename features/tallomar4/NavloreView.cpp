@@ -73,6 +73,11 @@ bool CNavloreView::dispatch(int id, Notify code)
     return handled;
 }
 
+void CNavloreView::textEdited(int)
+{
+    updateFrameTitle();
+}
+
 void CNavloreView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();

@@ -35,6 +35,8 @@ public:
     // First display (and the new-document command): writes the members to the controls and
     // names the open save in the title.
     void OnInitialUpdate() override;
+    // Typing marks or unmarks unsaved changes in the title at once.
+    void textEdited(int id) override;
 
     // File commands.
     void OnFileOpen();
