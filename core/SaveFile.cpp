@@ -88,6 +88,10 @@ std::string reasonText(FileError error)
         return backupReasonText(BackupError::CannotWrite);
     case FileError::BackupTooLarge:
         return backupReasonText(BackupError::TooLarge);
+    case FileError::ReadOnly:
+        return "파일이 읽기 전용입니다.";
+    case FileError::AccessDenied:
+        return "파일에 쓸 권한이 없습니다.";
     }
     return {};
 }
@@ -123,8 +127,18 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                         const BeforeWrite& beforeWrite)
 {
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
-    if (!file)
+    if (!file) {
+        // Says why when the system said why.
+        switch (fileAccess().lastOpenFailure()) {
+        case OpenFailure::ReadOnly:
+            return FileError::ReadOnly;
+        case OpenFailure::AccessDenied:
+            return FileError::AccessDenied;
+        case OpenFailure::Other:
+            break;
+        }
         return FileError::CannotWrite;
+    }
     // A file system without locks still saves; only a lock that someone holds stops the save.
     if (file->lockExclusive() == LockResult::HeldByOther)
         return FileError::Locked;

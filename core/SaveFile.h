@@ -25,13 +25,16 @@ enum class FileError {
     PartlyWritten,  // a save failed and the bytes already written could not be put back
     BackupFailed,   // the copy of the file that goes before its first write could not be made
     BackupTooLarge, // the file is too large to be copied before its first write
+    ReadOnly,       // cannot be opened for writing: the file (or its file system) is read-only
+    AccessDenied,   // cannot be opened for writing: the system denies this user the right
 };
 
 // "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.", "파일이 너무 짧습니다.",
 // "주인공을 알 수 없는 세이브파일입니다.", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
 // "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일이 일부만 저장되었습니다.", and for the two backup errors a line that names the backup
-// folder (backupReasonText); empty for None.
+// "파일이 일부만 저장되었습니다.", for the two backup errors a line that names the backup
+// folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다."; empty for
+// None.
 std::string reasonText(FileError error);
 
 // What an editor last knew of its save file: at Open what it read, after each successful save

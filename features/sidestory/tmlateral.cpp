@@ -2,6 +2,7 @@
 
 #include "core/Backup.h"
 #include "core/Cp949.h"
+#include "features/OtherGame.h"
 #include "framework/DataExchange.h"
 #include "framework/Host.h"
 #include "res/resource.h"
@@ -155,6 +156,7 @@ FileError CTmLateralDlg::load(const std::string& path)
     m_strName1 = save.name1;
     m_strName2 = save.name2;
     m_snapshot = std::move(save.snapshot);
+    m_savedBytes = encoded(workingCopy());
     return FileError::None;
 }
 
@@ -234,8 +236,12 @@ void CTmLateralDlg::ShowShipFields(int index)
 
 void CTmLateralDlg::OnSelchangeShipList()
 {
-    // A failed check shows its message; the change of ship goes on with the members as they are.
-    updateData(true);
+    // A value that a check refuses keeps the ship that is shown: its message has shown, the
+    // list goes back to that ship, and what the person typed stays to be corrected.
+    if (!updateDataAllOrNothing()) {
+        m_lbShips.SetCurSel(m_nCurShip);
+        return;
+    }
     if (m_nCurShip >= 0)
         StoreShipFields(m_nCurShip);
 
@@ -277,8 +283,15 @@ void CTmLateralDlg::OnLearnAll()
 
 void CTmLateralDlg::OnSaveSideStory()
 {
-    // A failed check shows its message; the save goes on with the members as they are.
-    updateData(true);
+    save();
+}
+
+bool CTmLateralDlg::save()
+{
+    // A value that a check refuses stops the save: its message has shown once, the focus is on
+    // it, and neither the working copy nor the file has changed.
+    if (!updateDataAllOrNothing())
+        return false;
 
     const int selected = m_lbShips.GetCurSel();
     if (selected >= 0 && selected < static_cast<int>(m_ships.size())) {
@@ -293,21 +306,110 @@ void CTmLateralDlg::OnSaveSideStory()
     // A dialog that holds no loaded save has no file to write.
     if (m_strPathName.empty()) {
         showNoSaveOpen();
+        return false;
+    }
+    auto copy = workingCopy();
+    const auto error = WriteSideStorySave(
+        m_strPathName, copy, backupBeforeFirstWrite(BackupGame::SideStory, copy.snapshot));
+    // After a save the file holds what was written: the next save checks against that.
+    m_snapshot = std::move(copy.snapshot);
+    if (error != FileError::None) {
+        showFileError(kCannotSaveFile, error);
+        return false;
+    }
+    // The edits now show what the file holds.
+    m_savedBytes = encoded(workingCopy());
+    updateData(false);
+    return true;
+}
+
+SideStorySave CTmLateralDlg::pendingCopy() const
+{
+    SideStorySave copy = workingCopy();
+    const int selected = m_lbShips.GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(copy.ships.size()))
+        return copy;
+    auto& ship = copy.ships[static_cast<std::size_t>(selected)];
+    if (const int type = m_cbShipType.GetCurSel(); type >= 0)
+        ship.shipType = type;
+    if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
+        ship.cannonType = cannon;
+    ship.maxCannons = m_nMaxCannons;
+    ship.cannons = m_nCannons;
+    ship.maxCrew = m_nMaxCrew;
+    ship.crew = m_nCrew;
+    ship.turning = m_nTurning;
+    ship.propulsion = m_nPropulsion;
+    ship.durability = m_nDurability;
+    ship.maxDurability = m_nMaxDurability;
+    ship.maxCargo = m_nMaxCargo;
+    if (isShipType(ship.shipType)) {
+        auto& type = copy.shipTypes[static_cast<std::size_t>(ship.shipType)];
+        type.maxTurning = m_nMaxTurning;
+        type.maxPropulsion = m_nMaxPropulsion;
+        type.requiredCrew = m_nRequiredCrew;
+        type.maxCapacity = m_nMaxCapacity;
+    }
+    return copy;
+}
+
+bool CTmLateralDlg::isModified() const
+{
+    if (m_strPathName.empty())
+        return false;
+    return controlsEdited() || encoded(pendingCopy()) != m_savedBytes;
+}
+
+Bytes CTmLateralDlg::encoded(SideStorySave copy) const
+{
+    // A ship shown once is written back at every later save: each is compared as written.
+    for (auto& ship : copy.ships)
+        ship.touched = 1;
+    SaveImage image(m_snapshot.bytes);
+    if (lateral::encode(copy, image) != FileError::None)
+        return {};
+    return image.bytes();
+}
+
+void CTmLateralDlg::closeAsking(int result)
+{
+    if (isModified()) {
+        switch (askSaveChanges()) {
+        case Answer::Yes:
+            if (!save())
+                return;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return;
+        }
+        EndDialog(result);
         return;
     }
-    auto save = workingCopy();
-    const auto error = WriteSideStorySave(
-        m_strPathName, save, backupBeforeFirstWrite(BackupGame::SideStory, save.snapshot));
-    // After a save the file holds what was written: the next save checks against that.
-    m_snapshot = std::move(save.snapshot);
-    if (error != FileError::None)
-        showFileError(kCannotSaveFile, error);
+    if (result == IDOK)
+        CDialog::OnOK();
+    else
+        CDialog::OnCancel();
+}
+
+void CTmLateralDlg::OnOK()
+{
+    closeAsking(IDOK);
+}
+
+void CTmLateralDlg::OnCancel()
+{
+    closeAsking(IDCANCEL);
 }
 
 void openSideStoryEditor()
 {
     const auto path = host().openFileDialog(kOpenFilter);
     if (!path)
+        return;
+
+    if (!agreeToOpenOtherGame(*path, SaveGame::SideStory))
         return;
 
     CTmLateralDlg dialog;

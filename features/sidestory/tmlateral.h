@@ -12,8 +12,9 @@ namespace navlore {
 
 // The Tallomar Side Story editor (dialog 143): the protagonist's abilities, levels, experience,
 // money, age and fames, "learn all skills", and the ships of the fleet with the maxima of their
-// ship types. Each "저  장" writes the working copy back into the save it was read from; closing
-// writes nothing.
+// ship types. Each "저  장" writes the working copy back into the save it was read from; a value
+// that a check refuses stops it before anything reaches the working copy or the file. Closing
+// ("종  료", Enter, Esc, the close box) with unsaved changes asks whether to save them first.
 //
 // The four per-type values (최대선회, 최대추진, 필요운항, 최대용량) belong to the ship type:
 // editing them for one ship changes them for every ship of that type.
@@ -25,6 +26,14 @@ public:
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
+    // "종  료" and Enter, and Esc or the close box: with unsaved changes, asks whether to save
+    // them first (예 saves and closes only when the save succeeded, 아니요 closes, 취소 stays).
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Unsaved changes: the values shown or bound differ from what the file holds, or an edit
+    // shows a text the person typed.
+    bool isModified() const;
 
     // Reads the save at path into the working copy and the protagonist members, and remembers
     // the path for every later save. On failure returns the error and leaves the dialog as it
@@ -40,6 +49,9 @@ public:
     Protagonist m_protagonist = Protagonist::Undetermined;
     // The file as last read or saved; a save goes ahead only while the file still matches it.
     SaveSnapshot m_snapshot;
+    // What a save of the values as read or last saved would leave in the file, every ship
+    // written back; unsaved changes are values that would leave anything else.
+    Bytes m_savedBytes;
     int m_nCurShip = -1; // ship whose values the ship fields show; -1 = none yet
     // The money as the file held it (unsigned 32-bit); saved back as read while m_lMoney still
     // shows it.
@@ -85,6 +97,10 @@ public:
 private:
     void OnSelchangeShipList();
     void OnSaveSideStory();
+    // The save button's work; whether the file now holds the working copy.
+    bool save();
+    // With unsaved changes, asks; ends the dialog with result unless the person chose to stay.
+    void closeAsking(int result);
     void OnLearnAll();
     void OnSelchangeShipType();
     void OnSelchangeCannon();
@@ -97,6 +113,10 @@ private:
     void ShowShipFields(int index);
 
     SideStorySave workingCopy() const;
+    // The working copy as a save would write it now: with the ship shown stored from the fields.
+    SideStorySave pendingCopy() const;
+    // What a save of copy would leave in the file with every ship written back.
+    Bytes encoded(SideStorySave copy) const;
 };
 
 // Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.

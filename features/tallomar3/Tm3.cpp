@@ -2,6 +2,7 @@
 
 #include "core/Backup.h"
 #include "core/Cp949.h"
+#include "features/OtherGame.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
@@ -165,34 +166,51 @@ FileError CTm3Dlg::loadSave(const std::string& path)
     m_nLuck = m_saveData.ability[4];
     m_lFame = m_saveData.fame;
     m_lNotoriety = m_saveData.notoriety;
+    rememberSavedState();
     return FileError::None;
 }
 
 void CTm3Dlg::copyProtagonistToSave()
 {
-    m_saveData.curYear = m_nCurYear;
-    m_saveData.curMonth = m_nCurMonth;
-    m_saveData.curDay = m_nCurDay;
-    m_saveData.birthYear = m_nBirthYear;
-    m_saveData.birthMonth = m_nBirthMonth;
-    m_saveData.birthDay = m_nBirthDay;
-    m_saveData.money = m_lMoney;
-    m_saveData.savings = m_lSavings;
-    m_saveData.debt = m_lDebt;
-    m_saveData.ability[0] = m_nVitality;
-    m_saveData.ability[1] = m_nIntellect;
-    m_saveData.ability[2] = m_nMight;
-    m_saveData.ability[3] = m_nCharm;
-    m_saveData.ability[4] = m_nLuck;
-    m_saveData.fame = m_lFame;
-    m_saveData.notoriety = m_lNotoriety;
-    m_saveData.name1 = m_strName1;
-    m_saveData.name2 = m_strName2;
+    copyProtagonistTo(m_saveData);
+}
+
+void CTm3Dlg::copyProtagonistTo(Tm3SaveData& data) const
+{
+    data.curYear = m_nCurYear;
+    data.curMonth = m_nCurMonth;
+    data.curDay = m_nCurDay;
+    data.birthYear = m_nBirthYear;
+    data.birthMonth = m_nBirthMonth;
+    data.birthDay = m_nBirthDay;
+    data.money = m_lMoney;
+    data.savings = m_lSavings;
+    data.debt = m_lDebt;
+    data.ability[0] = m_nVitality;
+    data.ability[1] = m_nIntellect;
+    data.ability[2] = m_nMight;
+    data.ability[3] = m_nCharm;
+    data.ability[4] = m_nLuck;
+    data.fame = m_lFame;
+    data.notoriety = m_lNotoriety;
+    data.name1 = m_strName1;
+    data.name2 = m_strName2;
 }
 
 void CTm3Dlg::copyShipToSave()
 {
-    auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    copyShipTo(m_saveData);
+}
+
+bool CTm3Dlg::shipShown() const
+{
+    // Any of the loaded ships, the ninth and tenth included.
+    return m_nCurrentShip >= 0 && m_nCurrentShip < m_saveData.shipCount;
+}
+
+void CTm3Dlg::copyShipTo(Tm3SaveData& data) const
+{
+    auto& ship = data.ships[static_cast<std::size_t>(m_nCurrentShip)];
     ship.crew = m_nCrew;
     ship.propulsion = m_nPropulsion;
     ship.maxPropulsion = m_nMaxPropulsion;
@@ -261,8 +279,12 @@ void CTm3Dlg::OnSelchangeJob()
 
 void CTm3Dlg::OnSelchangeShipList()
 {
-    // A failed check has shown its message; the switch goes on with the values as read.
-    updateData(true);
+    // A value that a check refuses keeps the ship that is shown: its message has shown, the
+    // list goes back to that ship, and what the person typed stays to be corrected.
+    if (!updateDataAllOrNothing()) {
+        m_lbShips.SetCurSel(m_nCurrentShip);
+        return;
+    }
     if (m_nCurrentShip != -1)
         copyShipToSave();
 
@@ -309,29 +331,103 @@ void CTm3Dlg::OnSelchangeFigurehead()
 
 void CTm3Dlg::OnSave()
 {
-    // A failed check has shown its message; the save goes on with the values as read.
-    updateData(true);
-    copyProtagonistToSave();
+    save();
+}
 
-    // Any of the loaded ships, the ninth and tenth included.
-    const bool shipShown = m_nCurrentShip >= 0 && m_nCurrentShip < m_saveData.shipCount;
-    if (shipShown)
+bool CTm3Dlg::save()
+{
+    // A value that a check refuses stops the save: its message has shown once, the focus is on
+    // it, and neither the working copy nor the file has changed.
+    if (!updateDataAllOrNothing())
+        return false;
+    copyProtagonistToSave();
+    const bool withFleet = shipShown();
+    if (withFleet)
         copyShipToSave();
 
     // A dialog that holds no loaded save has no file to write.
     if (m_saveData.path.empty()) {
         showNoSaveOpen();
-        return;
+        return false;
     }
     const auto backup = backupBeforeFirstWrite(BackupGame::Tallomar3, m_saveData.snapshot);
-    if (const auto error = m_saveData.Store(shipShown, backup); error != FileError::None)
+    if (const auto error = m_saveData.Store(withFleet, backup); error != FileError::None) {
         showFileError(kCannotSaveFile, error);
+        return false;
+    }
+    // The edits now show what the file holds.
+    rememberSavedState();
+    updateData(false);
+    return true;
+}
+
+bool CTm3Dlg::isModified() const
+{
+    if (m_saveData.path.empty())
+        return false;
+    if (controlsEdited())
+        return true;
+    const bool withFleet = shipShown();
+    return encoded(withFleet) != (withFleet ? m_savedBytesWithFleet : m_savedBytes);
+}
+
+Bytes CTm3Dlg::encoded(bool withFleet) const
+{
+    Tm3SaveData data = m_saveData;
+    copyProtagonistTo(data);
+    if (withFleet && shipShown())
+        copyShipTo(data);
+    SaveImage image(m_saveData.snapshot.bytes);
+    if (tm3::encode(data, image, withFleet) != FileError::None)
+        return {};
+    return image.bytes();
+}
+
+void CTm3Dlg::rememberSavedState()
+{
+    m_savedBytes = encoded(false);
+    m_savedBytesWithFleet = encoded(true);
+}
+
+void CTm3Dlg::closeAsking(int result)
+{
+    if (isModified()) {
+        switch (askSaveChanges()) {
+        case Answer::Yes:
+            if (!save())
+                return;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return;
+        }
+        EndDialog(result);
+        return;
+    }
+    if (result == IDOK)
+        CDialog::OnOK();
+    else
+        CDialog::OnCancel();
+}
+
+void CTm3Dlg::OnOK()
+{
+    closeAsking(IDOK);
+}
+
+void CTm3Dlg::OnCancel()
+{
+    closeAsking(IDCANCEL);
 }
 
 void openTm3Editor()
 {
     const auto path = host().openFileDialog(std::string(kOpenFilter));
     if (!path)
+        return;
+
+    if (!agreeToOpenOtherGame(*path, SaveGame::Tallomar3))
         return;
 
     CTm3Dlg dlg;

@@ -12,8 +12,9 @@ namespace navlore {
 
 // The Tallomar 3 editor (dialog 139): the protagonist, the skill and language levels and the fleet
 // of one savedata.cds. The edit boxes are bound to the members below; the combo boxes and the
-// skill list write the working copy directly. The save button patches the file in place; closing
-// the dialog (Esc, close box, Enter) stores nothing.
+// skill list write the working copy directly. The save button patches the file in place; a value
+// that a check refuses stops it before anything reaches the working copy or the file. Closing the
+// dialog (Esc, close box, Enter) with unsaved changes asks whether to save them first.
 class CTm3Dlg final : public CDialog {
 public:
     CTm3Dlg();
@@ -22,6 +23,14 @@ public:
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
+    // Enter, and Esc or the close box: with unsaved changes, asks whether to save them first
+    // (예 saves and closes only when the save succeeded, 아니요 closes, 취소 stays).
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Unsaved changes: the values shown or bound differ from what the file holds, or an edit
+    // shows a text the person typed.
+    bool isModified() const;
 
     // Loads the save at path into the working copy, forgets any selected ship and copies the
     // protagonist values into the bound members (the nine ship values stay as they are). On
@@ -39,16 +48,31 @@ private:
     void OnSelchangeCannon();
     void OnSelchangeFigurehead();
     void OnSave();
+    // The save button's work; whether the file now holds the working copy.
+    bool save();
+    // With unsaved changes, asks; ends the dialog with result unless the person chose to stay.
+    void closeAsking(int result);
 
-    // The bound protagonist values into the working copy.
+    // The bound protagonist values into the working copy (or into data).
     void copyProtagonistToSave();
-    // The nine bound ship values into ships[m_nCurrentShip], or out of it.
+    void copyProtagonistTo(Tm3SaveData& data) const;
+    // The nine bound ship values into ships[m_nCurrentShip] (of the working copy or of data), or
+    // out of it.
     void copyShipToSave();
+    void copyShipTo(Tm3SaveData& data) const;
+    // Whether a ship's values are shown (and so go into the file with the fleet).
+    bool shipShown() const;
     void copyShipFromSave();
     // The record of the ship selected in the ship list, nullptr when none is.
     Tm3Ship* selectedShip();
 
+    // What a save would leave in the file (without and with the fleet) for the values as read or
+    // last saved, and for the values now.
+    void rememberSavedState();
+    Bytes encoded(bool withFleet) const;
+
     Tm3SaveData m_saveData;
+    Bytes m_savedBytes, m_savedBytesWithFleet;
     // List position of the ship whose values the ship fields show; -1 until one is selected.
     int m_nCurrentShip = -1;
 
