@@ -155,8 +155,9 @@ TEST_F(NavloreViewTest, ARefusedValueStopsApplyAndChangesNoMember)
         EXPECT_EQ(view.selectedTextId(), c.first);
         EXPECT_EQ(view.text(c.first), c.text);
         EXPECT_EQ(view.text(IDC_FIRST_NAME), "Kim");
-        if (c.later != IDC_SAVE_SLOT)
+        if (c.later != IDC_SAVE_SLOT) {
             EXPECT_EQ(view.text(c.later), "x");
+        }
         EXPECT_EQ(view.m_strFirstName, "");
         EXPECT_EQ(view.m_lMoney, 0);
         EXPECT_EQ(view.m_nValues, (std::array<std::int32_t, 6>{}));
