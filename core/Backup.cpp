@@ -36,6 +36,29 @@ constexpr const char* kSeparator = "/";
 // Up to this many backups of one file name can be made within one second.
 constexpr int kMaxSequence = 9999;
 
+// Copies size bytes from read to write, a chunk at a time. False, with error set to CannotRead or
+// CannotWrite, as soon as a chunk cannot be read or written.
+bool copyChunks(std::uint64_t size, const SaveReader& read, BackupError& error,
+                const std::function<bool(const std::uint8_t* data, std::size_t length)>& write)
+{
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+    for (std::uint64_t done = 0; done < size;) {
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
+        if (!read(done, std::span(buffer.data(), chunk))) {
+            error = BackupError::CannotRead;
+            return false;
+        }
+        if (!write(buffer.data(), chunk)) {
+            error = BackupError::CannotWrite;
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
 // --- File system: the only part that knows the platform ---------------------------------------
 
 #ifdef _WIN32
@@ -77,24 +100,11 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
         error = BackupError::CannotWrite;
         return std::nullopt;
     }
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
-    bool ok = true;
-    for (std::uint64_t done = 0; ok && done < size;) {
-        const auto chunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
+    bool ok = copyChunks(size, read, error, [file](const std::uint8_t* data, std::size_t length) {
         DWORD written = 0;
-        if (!read(done, std::span(buffer.data(), chunk))) {
-            error = BackupError::CannotRead;
-            ok = false;
-        } else if (!::WriteFile(file, buffer.data(), static_cast<DWORD>(chunk), &written,
-                                nullptr) ||
-                   written != chunk) {
-            error = BackupError::CannotWrite;
-            ok = false;
-        }
-        done += chunk;
-    }
+        return ::WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr) &&
+               written == length;
+    });
     if (ok && !::FlushFileBuffers(file)) {
         error = BackupError::CannotWrite;
         ok = false;
@@ -193,21 +203,9 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
         error = BackupError::CannotWrite;
         return std::nullopt;
     }
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
-    bool ok = true;
-    for (std::uint64_t done = 0; ok && done < size;) {
-        const auto chunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
-        if (!read(done, std::span(buffer.data(), chunk))) {
-            error = BackupError::CannotRead;
-            ok = false;
-        } else if (!writeAll(fd, buffer.data(), chunk)) {
-            error = BackupError::CannotWrite;
-            ok = false;
-        }
-        done += chunk;
-    }
+    bool ok = copyChunks(size, read, error, [fd](const std::uint8_t* data, std::size_t length) {
+        return writeAll(fd, data, length);
+    });
     if (ok && ::fsync(fd) != 0) {
         error = BackupError::CannotWrite;
         ok = false;
@@ -349,19 +347,6 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
 
 } // namespace
 
-std::string_view backupGameFolder(BackupGame game)
-{
-    switch (game) {
-    case BackupGame::Tallomar4:
-        return "tallomar4";
-    case BackupGame::Tallomar3:
-        return "tallomar3";
-    case BackupGame::SideStory:
-        return "sidestory";
-    }
-    return "other";
-}
-
 std::string backupFolder()
 {
     const auto data = userDataFolder();
@@ -398,7 +383,7 @@ std::string backupReasonText(BackupError error)
     return {};
 }
 
-BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_t size,
+BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
                         const SaveReader& read)
 {
     BackupResult result;
@@ -407,11 +392,11 @@ BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_
         return result;
     }
     const auto root = backupFolder();
-    if (root.empty() || fileName.empty()) {
+    if (root.empty() || gameFolder.empty() || fileName.empty()) {
         result.error = BackupError::CannotWrite;
         return result;
     }
-    const auto folder = root + kSeparator + std::string(backupGameFolder(game));
+    const auto folder = root + kSeparator + std::string(gameFolder);
     if (!makeFolders(folder)) {
         result.error = BackupError::CannotWrite;
         return result;
@@ -441,37 +426,34 @@ BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_
     return result;
 }
 
-BeforeWrite backupBeforeFirstWrite(BackupGame game, SaveSnapshot& snapshot)
+FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target)
 {
-    return [game, &snapshot](const PendingSave& save) {
-        if (!backupsEnabled() || snapshot.backedUp || save.ranges.empty())
-            return FileError::None;
-        const auto read = [&save](std::uint64_t offset, std::span<std::uint8_t> out) {
-            std::size_t done = 0;
-            for (; done < out.size() && offset + done < save.current.size(); ++done)
-                out[done] = save.current[static_cast<std::size_t>(offset + done)];
-            while (done < out.size()) {
-                const auto n =
-                    save.file.readAt(offset + done, out.data() + done, out.size() - done);
-                if (!n || *n == 0)
-                    return false;
-                done += *n;
-            }
-            return true;
-        };
-        switch (backUpSave(game, fileNameOf(save.path), save.info.size, read).error) {
-        case BackupError::None:
-            snapshot.backedUp = true;
-            return FileError::None;
-        case BackupError::TooLarge:
-            return FileError::BackupTooLarge;
-        case BackupError::CannotRead:
-            return FileError::CannotRead;
-        case BackupError::CannotWrite:
-            break;
+    if (!backupsEnabled() || target.snapshot.backedUp || pending.ranges.empty())
+        return FileError::None;
+    const auto read = [&pending](std::uint64_t offset, std::span<std::uint8_t> out) {
+        std::size_t done = 0;
+        for (; done < out.size() && offset + done < pending.current.size(); ++done)
+            out[done] = pending.current[static_cast<std::size_t>(offset + done)];
+        while (done < out.size()) {
+            const auto n = pending.file.readAt(offset + done, out.data() + done, out.size() - done);
+            if (!n || *n == 0)
+                return false;
+            done += *n;
         }
-        return FileError::BackupFailed;
+        return true;
     };
+    switch (backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read).error) {
+    case BackupError::None:
+        target.snapshot.backedUp = true;
+        return FileError::None;
+    case BackupError::TooLarge:
+        return FileError::BackupTooLarge;
+    case BackupError::CannotRead:
+        return FileError::CannotRead;
+    case BackupError::CannotWrite:
+        break;
+    }
+    return FileError::BackupFailed;
 }
 
 bool makeBackupFolder()

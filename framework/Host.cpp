@@ -29,18 +29,6 @@ Host* g_host = &g_nullHost;
 
 } // namespace
 
-void showFileError(std::string_view firstLine, FileError error)
-{
-    host().messageBox(std::string(firstLine) + "\n" + reasonText(error),
-                      loadString(AFX_IDS_APP_TITLE));
-}
-
-void showNoSaveOpen()
-{
-    host().messageBox(std::string(kCannotSaveFile) + "\n" + std::string(kNoSaveOpen),
-                      loadString(AFX_IDS_APP_TITLE));
-}
-
 Host& host()
 {
     return *g_host;

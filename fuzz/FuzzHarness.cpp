@@ -42,7 +42,7 @@ const std::string& workFolder()
 
 } // namespace
 
-int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::size_t size)
+int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size)
 {
     const std::size_t choiceBytes = size < kChoiceBytes ? size : kChoiceBytes;
     const Bytes file(data, data + (size - choiceBytes));
@@ -51,7 +51,7 @@ int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::
     if (result.faults.empty())
         return 0;
     std::fprintf(stderr, "\n%s: %zu-byte file, %s, %d actions, before the last save: %s\n",
-                 std::string(reliability::facts(format).name).c_str(), file.size(),
+                 std::string(format.id).c_str(), file.size(),
                  result.accepted ? "accepted" : "refused", result.actions,
                  result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
     for (const auto& fault : result.faults)

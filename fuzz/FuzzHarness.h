@@ -17,6 +17,6 @@ inline constexpr std::size_t kChoiceBytes = 96;
 
 // Runs one editor session on the input and aborts, after printing what broke, when any check of
 // reliability::runEditorSession fails. Files are written under a folder of this process's own.
-int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::size_t size);
+int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size);
 
 } // namespace navlore::fuzz

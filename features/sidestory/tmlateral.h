@@ -4,7 +4,6 @@
 #include "core/SaveFile.h"
 #include "formats/sidestory/LateralSave.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -31,56 +30,25 @@ public:
     // was constructed.
     FileError load(const std::string& path);
 
-    // Working copy of the loaded save.
+    // The file the save was read from; every save writes to it.
     std::string m_strPathName;
-    std::array<LateralShip, lateral::kSlotCount> m_ships{};
-    std::array<LateralShipType, lateral::kShipTypeCount> m_shipTypes{};
-    // The protagonist the save was read as; every save writes this protagonist's records, even
-    // when the fames in the file no longer tell it.
-    Protagonist m_protagonist = Protagonist::Undetermined;
-    // The file as last read or saved; a save goes ahead only while the file still matches it.
-    SaveSnapshot m_snapshot;
+    // The working copy of the loaded save. Its protagonist is the one the save was read as: every
+    // save writes that protagonist's records, even when the fames in the file no longer tell it.
+    // The protagonist's edit boxes are bound to it, all but the money.
+    SideStorySave m_save;
     int m_nCurShip = -1; // ship whose values the ship fields show; -1 = none yet
     // The money as the file held it (unsigned 32-bit); saved back as read while m_lMoney still
     // shows it.
     std::int64_t m_moneyAsRead = 0;
+    std::int32_t m_lMoney = 0;
+    // What the ship fields show and edit: the values of the selected ship (maxCannons .. maxCargo)
+    // and of the ship type chosen for it (all four).
+    LateralShip m_shipShown;
+    LateralShipType m_typeShown;
 
     CComboBox m_cbCannon;
     CComboBox m_cbShipType;
     CListBox m_lbShips;
-
-    int m_nLeadership = 0;
-    int m_nSeamanship = 0;
-    int m_nKnowledge = 0;
-    int m_nCharm = 0;
-    int m_nCourage = 0;
-    int m_nIntuition = 0;
-    int m_nSwordsmanship = 0;
-    int m_nSailLevel = 0;
-    int m_nBattleLevel = 0;
-    int m_nSailExp = 0;
-    int m_nBattleExp = 0;
-    std::int32_t m_lMoney = 0;
-    int m_nAge = 0;
-    std::int32_t m_lTradeFame = 0;
-    std::int32_t m_lPirateFame = 0;
-    std::int32_t m_lAdventureFame = 0;
-    int m_nLearnAll = -1;   // 0 = "모든 기능 습득" chosen; holds until the dialog closes
-    std::string m_strName1; // code page 949 bytes, shown only
-    std::string m_strName2;
-    int m_nMaxCannons = 0;
-    int m_nCannons = 0;
-    int m_nMaxCrew = 0;
-    int m_nCrew = 0;
-    int m_nTurning = 0;
-    int m_nMaxTurning = 0;
-    int m_nPropulsion = 0;
-    int m_nMaxPropulsion = 0;
-    int m_nDurability = 0;
-    int m_nMaxDurability = 0;
-    int m_nRequiredCrew = 0;
-    int m_nMaxCargo = 0;
-    int m_nMaxCapacity = 0;
 
 private:
     void OnSelchangeShipList();
@@ -96,7 +64,6 @@ private:
     // ship-type combo into the per-type members (0 while the combo has no selection).
     void ShowShipFields(int index);
 
-    SideStorySave workingCopy() const;
 };
 
 // Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.

@@ -5,7 +5,6 @@
 #include "core/SaveFile.h"
 #include "formats/tallomar3/Tm3Save.h"
 
-#include <cstdint>
 #include <string>
 
 namespace navlore {
@@ -23,9 +22,9 @@ public:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
 
-    // Loads the save at path into the working copy, forgets any selected ship and copies the
-    // protagonist values into the bound members (the nine ship values stay as they are). On
-    // failure the working copy and the members are untouched and the error is returned.
+    // Loads the save at path into the working copy, which the protagonist's edit boxes show, and
+    // forgets any selected ship (the nine ship values stay as they are). On failure the working
+    // copy is untouched and the error is returned.
     FileError loadSave(const std::string& path);
 
 private:
@@ -40,8 +39,6 @@ private:
     void OnSelchangeFigurehead();
     void OnSave();
 
-    // The bound protagonist values into the working copy.
-    void copyProtagonistToSave();
     // The nine bound ship values into ships[m_nCurrentShip], or out of it.
     void copyShipToSave();
     void copyShipFromSave();
@@ -62,34 +59,9 @@ private:
     CListBox m_lbShips;
     CListBox m_lbSkills;
 
-    // Values bound to the edit boxes, in the order they are exchanged.
-    int m_nCurYear = 0;
-    int m_nCurMonth = 0;
-    int m_nCurDay = 0;
-    std::int32_t m_lSavings = 0;
-    std::int32_t m_lDebt = 0;
-    int m_nVitality = 0;
-    int m_nIntellect = 0;
-    int m_nMight = 0;
-    int m_nCharm = 0;
-    int m_nLuck = 0;
-    int m_nCrew = 0;
-    int m_nPropulsion = 0;
-    int m_nMaxPropulsion = 0;
-    std::int32_t m_lMaxWeight = 0;
-    std::int32_t m_lMaxCapacity = 0;
-    int m_nDurability = 0;
-    int m_nMaxDurability = 0;
-    int m_nTurrets = 0;
-    int m_nMaxTurrets = 0;
-    int m_nBirthYear = 0;
-    int m_nBirthMonth = 0;
-    int m_nBirthDay = 0;
-    std::string m_strName1; // code page 949 bytes
-    std::string m_strName2;
-    std::int32_t m_lFame = 0;
-    std::int32_t m_lNotoriety = 0;
-    std::int32_t m_lMoney = 0;
+    // The ship values that the ship fields show and edit (crew .. maxTurrets); the protagonist's
+    // edit boxes are bound to m_saveData itself.
+    Tm3Ship m_shipShown;
 };
 
 // Menu command 32771: picks a Tallomar 3 save, loads it and runs the editor dialog. A file that

@@ -2,11 +2,10 @@
 
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
-#include "core/Backup.h"
 #include "framework/DataExchange.h"
+#include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
-#include "core/SaveFile.h"
 #include "res/resource.h"
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
@@ -16,9 +15,6 @@
 namespace navlore {
 
 namespace {
-
-constexpr const char* kOpenFilter = "Tallomar4 XPK 세이브파일|savedat?.tm4|";
-constexpr const char* kCannotOpen = "Tallomar4 세이브파일을 열 수 없습니다.";
 
 constexpr std::int32_t kMoneyMax = 99999999;
 constexpr std::int32_t kInvestMax = 999999;
@@ -135,7 +131,7 @@ void CNavloreView::DoDataExchange(DataExchange& dx)
 
 void CNavloreView::OnFileOpen()
 {
-    const auto path = host().openFileDialog(kOpenFilter);
+    const auto path = host().openFileDialog(std::string(tm4::kFormat.fileFilter));
     if (!path)
         return;
     openFile(*path);
@@ -181,7 +177,7 @@ void CNavloreView::openFile(const std::string& path)
     updateData(false);
 
     if (!m_bFileOpened)
-        showFileError(kCannotOpen, error);
+        showFileError(tm4::kFormat.cannotOpen, error);
 }
 
 void CNavloreView::OnFileSave()
@@ -198,8 +194,7 @@ void CNavloreView::OnFileSave()
         m_lMoney = 0;
         setText(IDC_MONEY, "0");
     }
-    const FileError error =
-        tm4::save(m_strPathName, *this, backupBeforeFirstWrite(BackupGame::Tallomar4, m_snapshot));
+    const FileError error = tm4::save(m_strPathName, *this, saveSession());
     if (error != FileError::None)
         showFileError(kCannotSaveFile, error);
 }

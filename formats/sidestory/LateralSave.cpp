@@ -221,10 +221,10 @@ FileError lateral::load(const std::string& path, SideStorySave& out)
     return loadSaveFile(path, kMinFileSize, out, &SideStorySave::snapshot, &decode);
 }
 
-FileError lateral::save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite)
+FileError lateral::save(const std::string& path, SideStorySave& wc, const SaveSession& session)
 {
-    return patchSaveFile(
-        path, wc.snapshot, [&wc](SaveImage& image) { return encode(wc, image); }, beforeWrite);
+    return session.save({path, kFormat.backupFolder, wc.snapshot},
+                        [&wc](SaveImage& image) { return encode(wc, image); });
 }
 
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
@@ -233,9 +233,20 @@ FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
 }
 
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
-                             const BeforeWrite& beforeWrite)
+                             const SaveSession& session)
 {
-    return lateral::save(path, save, beforeWrite);
+    return lateral::save(path, save, session);
 }
+
+namespace {
+constexpr FormatOperations<SideStorySave> kOperations{&lateral::decode, &lateral::encode,
+                                                      &lateral::load, &lateral::save,
+                                                      &SideStorySave::snapshot};
+} // namespace
+
+const SaveFormat lateral::kFormat{
+    "lateral", "Tallomar외전", "Tallomar외전 세이브파일|oejeon.dat|",
+    "Tallomar외전 세이브파일을 열 수 없습니다.", kMinFileSize, "sidestory",
+    [] { return makeWorkingCopy(kFormat, kOperations); }};
 
 } // namespace navlore

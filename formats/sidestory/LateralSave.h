@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SaveFile.h"
+#include "formats/SaveFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -177,10 +177,7 @@ struct SideStorySave {
     SaveSnapshot snapshot;
 };
 
-// The four operations of a save format, the same as tm4's (Tm4Save.h): decode, encode, load and
-// save, with one failure contract: on failure decode and load leave the working copy, encode the
-// image and save the file exactly as they were. An image or file shorter than kMinFileSize is
-// TooShort; load and save report the file errors of readSaveFile and patchSaveFile.
+// The four operations of the format (formats/SaveFormat.h), and its entry in the registry.
 namespace lateral {
 
 // UnknownVariant: DetectProtagonist cannot tell the protagonist.
@@ -193,7 +190,10 @@ FileError decode(const SaveImage& image, SideStorySave& out);
 // maximum).
 FileError encode(const SideStorySave& wc, SaveImage& image);
 FileError load(const std::string& path, SideStorySave& out);
-FileError save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite = {});
+FileError save(const std::string& path, SideStorySave& wc, const SaveSession& session = {});
+
+// "Tallomar외전", oejeon.dat, backups in "sidestory".
+extern const SaveFormat kFormat;
 
 } // namespace lateral
 
@@ -201,6 +201,6 @@ FileError save(const std::string& path, SideStorySave& wc, const BeforeWrite& be
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
 // lateral::save.
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
-                             const BeforeWrite& beforeWrite = {});
+                             const SaveSession& session = {});
 
 } // namespace navlore

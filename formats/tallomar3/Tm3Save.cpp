@@ -169,12 +169,12 @@ FileError tm3::load(const std::string& path, Tm3SaveData& data)
 }
 
 FileError tm3::save(const std::string& path, Tm3SaveData& data, bool writeFleet,
-                    const BeforeWrite& beforeWrite)
+                    const SaveSession& session)
 {
-    return patchSaveFile(
-        path, data.snapshot,
-        [&data, writeFleet](SaveImage& image) { return encode(data, image, writeFleet); },
-        beforeWrite);
+    return session.save({path, kFormat.backupFolder, data.snapshot},
+                        [&data, writeFleet](SaveImage& image) {
+                            return encode(data, image, writeFleet);
+                        });
 }
 
 FileError Tm3SaveData::Load(const std::string& filePath)
@@ -182,9 +182,25 @@ FileError Tm3SaveData::Load(const std::string& filePath)
     return tm3::load(filePath, *this);
 }
 
-FileError Tm3SaveData::Store(bool writeFleet, const BeforeWrite& beforeWrite)
+FileError Tm3SaveData::Store(bool writeFleet, const SaveSession& session)
 {
-    return tm3::save(path, *this, writeFleet, beforeWrite);
+    return tm3::save(path, *this, writeFleet, session);
 }
+
+namespace {
+constexpr FormatOperations<Tm3SaveData> kOperations{
+    &decode,
+    [](const Tm3SaveData& data, SaveImage& image) { return encode(data, image); },
+    &load,
+    [](const std::string& path, Tm3SaveData& data, const SaveSession& session) {
+        return save(path, data, true, session);
+    },
+    &Tm3SaveData::snapshot};
+} // namespace
+
+const SaveFormat tm3::kFormat{
+    "tm3", "Tallomar3", "Tallomar3 세이브파일|savedata.cds|",
+    "Tallomar3 세이브파일을 열 수 없습니다.", kMinFileSize, "tallomar3",
+    [] { return makeWorkingCopy(kFormat, kOperations); }};
 
 } // namespace navlore

@@ -26,7 +26,7 @@ bool contains(const std::string& text, std::string_view part)
 // The checks of one session, with the file as it was written and the fields a save may touch.
 class Checker final {
 public:
-    Checker(SaveFormat format, std::string path, const Bytes& file, test::RecordingHost& host,
+    Checker(const SaveFormat& format, std::string path, const Bytes& file, test::RecordingHost& host,
             SessionResult& result)
         : m_format(format), m_path(std::move(path)), m_file(file), m_host(host), m_result(result),
           m_fields(writtenFields(format, file)), m_allowed(rangesOf(m_fields))
@@ -168,7 +168,7 @@ public:
     }
 
 private:
-    SaveFormat m_format;
+    const SaveFormat& m_format;
     std::string m_path;
     const Bytes& m_file;
     test::RecordingHost& m_host;
@@ -204,7 +204,7 @@ void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
     check.lastSave(choices, result.spoil, save);
 }
 
-void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
+void runDialog(const SaveFormat& format, Checker& check, test::RecordingHost& host,
                const std::string& path, Choices& choices, int maxActions, SessionResult& result)
 {
     const int saveButton = test::facts(format).saveCommand;
@@ -256,15 +256,15 @@ const char* spoilName(Spoil spoil)
     return "";
 }
 
-Spoil chooseSpoil(SaveFormat format, std::uint32_t choice)
+Spoil chooseSpoil(const SaveFormat& format, std::uint32_t choice)
 {
     if (choice >= static_cast<std::uint32_t>(kSpoilKinds))
         return Spoil::None;
     const auto spoil = static_cast<Spoil>(choice);
-    return spoil == Spoil::LostSignature && format != SaveFormat::Tallomar4 ? Spoil::None : spoil;
+    return spoil == Spoil::LostSignature && format != tm4::kFormat ? Spoil::None : spoil;
 }
 
-SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
+SessionResult runEditorSession(const SaveFormat& format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions)
 {
     SessionResult result;
@@ -276,7 +276,7 @@ SessionResult runEditorSession(SaveFormat format, const std::string& dir, const 
     std::filesystem::remove(path, ec);
     writeFile(path, file);
     Checker check(format, path, file, host, result);
-    if (format == SaveFormat::Tallomar4)
+    if (format == tm4::kFormat)
         runForm(check, host, path, choices, maxActions, result);
     else
         runDialog(format, check, host, path, choices, maxActions, result);

@@ -30,7 +30,7 @@ const char* spoilName(Spoil spoil);
 
 // The spoil a session's first choice selects: the choice below(16) as a Spoil when it is under
 // kSpoilKinds, None otherwise.
-Spoil chooseSpoil(SaveFormat format, std::uint32_t choice);
+Spoil chooseSpoil(const SaveFormat& format, std::uint32_t choice);
 
 struct SessionResult {
     bool accepted = false;           // the editor took the file
@@ -49,7 +49,7 @@ struct SessionResult {
 //    save: changed in place, replaced by another file, relinked or cut short. That save must be
 //    refused with the message that the file changed since it was read, and leave the spoiled file
 //    exactly as it was.
-SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
+SessionResult runEditorSession(const SaveFormat& format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions = 24);
 
 } // namespace navlore::reliability

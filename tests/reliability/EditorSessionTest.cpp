@@ -20,7 +20,7 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-class EditorSessionTest : public ::testing::TestWithParam<SaveFormat> {
+class EditorSessionTest : public ::testing::TestWithParam<const SaveFormat*> {
 protected:
     static std::string describe(const SessionResult& result)
     {
@@ -37,7 +37,7 @@ protected:
 // leaves it, byte for byte.
 TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     for (int seed = 0; seed < 40; ++seed) {
         Rng rng(static_cast<std::uint64_t>(seed) + 1000);
         const Bytes file = generateSave(format, rng);
@@ -59,7 +59,7 @@ TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
 // format, keep the file's length, and a file spoiled on disk before a save is refused untouched.
 TEST_P(EditorSessionTest, RandomPeopleTouchOnlyWrittenFields)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     int accepted = 0, tampered = 0;
     for (int seed = 0; seed < 30; ++seed) {
         Rng rng(static_cast<std::uint64_t>(seed) + 5000);
@@ -79,7 +79,7 @@ TEST_P(EditorSessionTest, RandomPeopleTouchOnlyWrittenFields)
 // save writes nothing and says that the file changed.
 TEST_P(EditorSessionTest, SaveRefusesAFileSpoiledSinceOpen)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     Rng rng(91);
     const Bytes file = generateSave(format, rng);
     for (int kind = 1; kind < kSpoilKinds; ++kind) {
@@ -99,16 +99,16 @@ TEST_P(EditorSessionTest, SaveRefusesAFileSpoiledSinceOpen)
 // shortest save, and (where the format tells its protagonist) a save whose protagonist is unknown.
 TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     Rng rng(77);
     const Bytes valid = generateSave(format, rng);
     std::vector<Bytes> refused{Bytes{}, Bytes(valid.begin(), valid.begin() + 100)};
     Bytes cut = valid;
     cut.resize(facts(format).minFileSize - 1);
     refused.push_back(cut);
-    if (format != SaveFormat::Tallomar3) {
+    if (format != tm3::kFormat) {
         Bytes unknown = valid;
-        if (format == SaveFormat::Tallomar4) {
+        if (format == tm4::kFormat) {
             unknown[20] = 0x00;
             unknown[21] = 0x9B;
         } else {
@@ -126,9 +126,7 @@ TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest,
-                         ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
-                                           SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(facts(p.param).name); });
+                         ::testing::ValuesIn(saveFormats()), test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability

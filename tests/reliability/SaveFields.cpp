@@ -277,26 +277,23 @@ std::vector<WrittenField> lateralFields(const Bytes& file)
 
 } // namespace
 
-std::vector<WrittenField> writtenFields(SaveFormat format, const Bytes& file)
+std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file)
 {
-    switch (format) {
-    case SaveFormat::Tallomar4:
+    if (format == tm4::kFormat)
         return tm4Fields(file);
-    case SaveFormat::Tallomar3:
+    if (format == tm3::kFormat)
         return tm3Fields(file);
-    case SaveFormat::SideStory:
+    if (format == lateral::kFormat)
         return lateralFields(file);
-    }
     return {};
 }
 
-std::vector<Rewrite> unavoidableRewrites(SaveFormat format, const Bytes& file)
+std::vector<Rewrite> unavoidableRewrites(const SaveFormat& format, const Bytes& file)
 {
     std::vector<Rewrite> out;
     if (writtenFields(format, file).empty())
         return out;
-    switch (format) {
-    case SaveFormat::Tallomar4:
+    if (format == tm4::kFormat) {
         for (const auto& [header, block] : kTm4HeaderCopies) {
             const auto n = textLength(file, block, 16);
             Bytes copy(file.begin() + static_cast<std::ptrdiff_t>(block),
@@ -308,18 +305,14 @@ std::vector<Rewrite> unavoidableRewrites(SaveFormat format, const Bytes& file)
         }
         for (const auto& text : kTm4Texts)
             addTextFill(out, file, text);
-        break;
-    case SaveFormat::Tallomar3:
+    } else if (format == tm3::kFormat) {
         for (const auto& text : kTm3Texts)
             addTextFill(out, file, text);
-        break;
-    case SaveFormat::SideStory:
-        break;
     }
     return out;
 }
 
-Bytes savedWithoutEdits(SaveFormat format, const Bytes& file)
+Bytes savedWithoutEdits(const SaveFormat& format, const Bytes& file)
 {
     Bytes out = file;
     for (const auto& rewrite : unavoidableRewrites(format, file))

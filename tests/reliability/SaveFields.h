@@ -17,7 +17,6 @@
 namespace navlore::reliability {
 
 using test::facts;
-using test::SaveFormat;
 
 // One field of a save file, named as a person would find it ("character 6 abilities").
 struct WrittenField {
@@ -27,7 +26,7 @@ struct WrittenField {
 
 // Every field that a save of this file can write, whatever the person edits. Empty when a load
 // refuses the file (too short, no protagonist): a refused file is never written.
-std::vector<WrittenField> writtenFields(SaveFormat format, const Bytes& file);
+std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file);
 
 // The bytes that a save writes over with other values even when nothing was edited: the text
 // fill after the first zero byte of a name field and, in Tallomar 4, the header copies of the
@@ -36,10 +35,10 @@ struct Rewrite {
     std::size_t offset = 0;
     Bytes bytes;
 };
-std::vector<Rewrite> unavoidableRewrites(SaveFormat format, const Bytes& file);
+std::vector<Rewrite> unavoidableRewrites(const SaveFormat& format, const Bytes& file);
 
 // The file as a save with nothing edited must leave it.
-Bytes savedWithoutEdits(SaveFormat format, const Bytes& file);
+Bytes savedWithoutEdits(const SaveFormat& format, const Bytes& file);
 
 std::vector<ByteRange> rangesOf(const std::vector<WrittenField>& fields);
 

@@ -26,7 +26,7 @@ inline std::string cp949Bytes(const std::string& utf8)
 // after each name), from the layout as the tests know it, not from the code under test.
 inline Bytes savedUnchanged(const Bytes& original)
 {
-    return reliability::savedWithoutEdits(SaveFormat::Tallomar4, original);
+    return reliability::savedWithoutEdits(tm4::kFormat, original);
 }
 
 // The main form on a recording host, with its first display done and a folder for save files.
