@@ -33,10 +33,10 @@ struct SaveTarget {
 
 class SaveSession {
 public:
-    // A step run after every check of a save and before its first write, and only when the save
-    // is about to write: it sees the file, locked and checked (PendingSave), and the target, whose
-    // snapshot it may mark. A result other than None stops the save with that error, before
-    // anything is written.
+    // A step run after every check of a save and before its first write: it sees the file, locked
+    // and checked, and what the save will write there (PendingSave; no ranges when the save
+    // changes nothing), and the target, whose snapshot it may mark. A result other than None stops
+    // the save with that error, before anything is written.
     using Step = std::function<FileError(const PendingSave& pending, const SaveTarget& target)>;
     // What becomes of the file's first bytes (SaveImage of snapshot.bytes): the format's encode.
     using Edit = std::function<FileError(SaveImage& image)>;
