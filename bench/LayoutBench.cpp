@@ -343,17 +343,15 @@ void registerFormats(SummaryReporter& reporter)
             continue;
         }
         const std::string prefix = hooks->name;
-        benchmark::RegisterBenchmark((prefix + "/open").c_str(),
-                                     [&format, hooks](benchmark::State& state) {
-                                         benchOpen(state, format, *hooks);
-                                     })
-            ->UseManualTime();
+        benchmark::RegisterBenchmark((prefix + "/open").c_str(), [&format,
+                                                                  hooks](benchmark::State& state) {
+            benchOpen(state, format, *hooks);
+        })->UseManualTime();
         for (const auto scope : {Edit::Money, Edit::OnePerPart, Edit::Everything}) {
-            benchmark::RegisterBenchmark(
-                (prefix + "/save/" + editName(scope)).c_str(),
-                [&format, hooks, scope](benchmark::State& state) {
-                    benchSave(state, format, *hooks, scope);
-                })
+            benchmark::RegisterBenchmark((prefix + "/save/" + editName(scope)).c_str(),
+                                         [&format, hooks, scope](benchmark::State& state) {
+                                             benchSave(state, format, *hooks, scope);
+                                         })
                 ->UseManualTime();
         }
         reporter.expect(prefix + "/open", {"ratio", 2.0, "x"});

@@ -3,8 +3,8 @@
 // What every save format offers, and the face under which code that treats all formats alike (the
 // registry's users) holds a working copy of any of them.
 //
-// The four operations of a save format, declared in the format's own namespace (tm4, tm3,
-// lateral) over its own working copy:
+// The four operations of a save format, declared by the format's header over its own working
+// copy (tm4::decode, ..., Tm3SaveData::Load, ReadSideStorySave, ...):
 //  - decode: the working copy from an image of the file; an image shorter than the format's
 //    kMinFileSize is TooShort, one whose protagonist cannot be told UnknownVariant;
 //  - encode: the working copy into an image of the file, writing only the bytes the format owns;
@@ -108,12 +108,12 @@ private:
     WorkingCopy m_copy{};
 };
 
-// The working copy that SaveFormat::newWorkingCopy makes for a format with these operations.
-template <class WorkingCopy>
-std::unique_ptr<AnyWorkingCopy> makeWorkingCopy(const SaveFormat& format,
-                                                const FormatOperations<WorkingCopy>& operations)
+// SaveFormat::newWorkingCopy of Format, whose working copy is a WorkingCopy with these operations.
+template <const SaveFormat& Format, class WorkingCopy,
+          const FormatOperations<WorkingCopy>& Operations>
+std::unique_ptr<AnyWorkingCopy> newWorkingCopy()
 {
-    return std::make_unique<WorkingCopyOf<WorkingCopy>>(format, operations);
+    return std::make_unique<WorkingCopyOf<WorkingCopy>>(Format, Operations);
 }
 
 } // namespace navlore

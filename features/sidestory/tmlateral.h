@@ -63,7 +63,6 @@ private:
     // Ship `index`'s values into the ship members, and the values of the type selected in the
     // ship-type combo into the per-type members (0 while the combo has no selection).
     void ShowShipFields(int index);
-
 };
 
 // Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.

@@ -177,7 +177,8 @@ struct SideStorySave {
     SaveSnapshot snapshot;
 };
 
-// The four operations of the format (formats/SaveFormat.h), and its entry in the registry.
+// The four operations of the format (formats/SaveFormat.h): lateral::decode and lateral::encode,
+// ReadSideStorySave (load) and WriteSideStorySave (save); and its entry in the registry.
 namespace lateral {
 
 // UnknownVariant: DetectProtagonist cannot tell the protagonist.
@@ -189,17 +190,13 @@ FileError decode(const SaveImage& image, SideStorySave& out);
 // outside its field is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as that
 // maximum).
 FileError encode(const SideStorySave& wc, SaveImage& image);
-FileError load(const std::string& path, SideStorySave& out);
-FileError save(const std::string& path, SideStorySave& wc, const SaveSession& session = {});
 
 // "Tallomar외전", oejeon.dat, backups in "sidestory".
 extern const SaveFormat kFormat;
 
 } // namespace lateral
 
-// lateral::load.
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
-// lateral::save.
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
                              const SaveSession& session = {});
 

@@ -247,15 +247,15 @@ FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const SaveSessi
                         [&wc](SaveImage& image) { return encode(wc, image); });
 }
 
-namespace {
 constexpr FormatOperations<Tm4WorkingCopy> kOperations{&decode, &encode, &load, &save,
                                                        &Tm4WorkingCopy::m_snapshot};
-} // namespace
-
-const SaveFormat tm4::kFormat{
-    "tm4", "Tallomar4", "Tallomar4 XPK 세이브파일|savedat?.tm4|",
-    "Tallomar4 세이브파일을 열 수 없습니다.", kMinFileSize, "tallomar4",
-    [] { return makeWorkingCopy(kFormat, kOperations); }};
+const SaveFormat tm4::kFormat{"tm4",
+                              "Tallomar4",
+                              "Tallomar4 XPK 세이브파일|savedat?.tm4|",
+                              "Tallomar4 세이브파일을 열 수 없습니다.",
+                              kMinFileSize,
+                              "tallomar4",
+                              &newWorkingCopy<kFormat, Tm4WorkingCopy, kOperations>};
 
 int saveSlotFromFileName(std::string_view fileName)
 {

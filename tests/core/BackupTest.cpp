@@ -117,8 +117,7 @@ TEST(BackupTest, CopiesTheWholeFileUnderItsGameFileNameAndLocalTime)
     TempUserFolders folders;
     const auto bytes = pattern(200000, 5); // several read chunks
     MemoryReader source{bytes};
-    const auto made =
-        backUpSave("tallomar4", "savedat3.tm4", bytes.size(), source.reader());
+    const auto made = backUpSave("tallomar4", "savedat3.tm4", bytes.size(), source.reader());
     ASSERT_EQ(made.error, BackupError::None);
     EXPECT_EQ(readFile(made.path), bytes);
     EXPECT_GT(source.calls, 1);
@@ -231,8 +230,7 @@ TEST(BackupTest, RefusesWhatItCannotCopyAndLeavesNothingBehind)
 
     // Larger than the cap: refused before anything is read.
     MemoryReader unread{};
-    const auto large =
-        backUpSave("tallomar4", "savedat3.tm4", kMaxBackupSize + 1, unread.reader());
+    const auto large = backUpSave("tallomar4", "savedat3.tm4", kMaxBackupSize + 1, unread.reader());
     EXPECT_EQ(large.error, BackupError::TooLarge);
     EXPECT_EQ(unread.calls, 0);
     EXPECT_EQ(backupReasonText(BackupError::TooLarge),
@@ -242,8 +240,7 @@ TEST(BackupTest, RefusesWhatItCannotCopyAndLeavesNothingBehind)
 
     // The save cannot be read whole: no backup, no temporary file.
     MemoryReader shortSource{pattern(100, 0)};
-    const auto unreadable =
-        backUpSave("tallomar4", "savedat3.tm4", 200, shortSource.reader());
+    const auto unreadable = backUpSave("tallomar4", "savedat3.tm4", 200, shortSource.reader());
     EXPECT_EQ(unreadable.error, BackupError::CannotRead);
     EXPECT_TRUE(namesIn(folders.backups() + "/tallomar4").empty());
 

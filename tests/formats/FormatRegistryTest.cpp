@@ -93,9 +93,9 @@ const Through kThrough[] = {
      [](AnyWorkingCopy& wc) { editLateral(*wc.get<SideStorySave>()); },
      [](const std::string& path) {
          SideStorySave save;
-         EXPECT_EQ(lateral::load(path, save), FileError::None);
+         EXPECT_EQ(ReadSideStorySave(path, save), FileError::None);
          editLateral(save);
-         return lateral::save(path, save);
+         return WriteSideStorySave(path, save);
      }},
 };
 

@@ -78,8 +78,7 @@ TEST(Cp949EdgeTest, OddNamesAreShownAndWrittenBackUnchanged)
     TempDir dir;
     for (const auto& field : kFields) {
         for (const auto& edge : kCases) {
-            SCOPED_TRACE(std::string(field.format.id) + " " + field.name + ": " +
-                         edge.what);
+            SCOPED_TRACE(std::string(field.format.id) + " " + field.name + ": " + edge.what);
             Rng rng(99);
             Bytes file = generateSave(field.format, rng);
             const auto text = edge.bytes(field.width);

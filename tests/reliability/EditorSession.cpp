@@ -26,8 +26,8 @@ bool contains(const std::string& text, std::string_view part)
 // The checks of one session, with the file as it was written and the fields a save may touch.
 class Checker final {
 public:
-    Checker(const SaveFormat& format, std::string path, const Bytes& file, test::RecordingHost& host,
-            SessionResult& result)
+    Checker(const SaveFormat& format, std::string path, const Bytes& file,
+            test::RecordingHost& host, SessionResult& result)
         : m_format(format), m_path(std::move(path)), m_file(file), m_host(host), m_result(result),
           m_fields(writtenFields(format, file)), m_allowed(rangesOf(m_fields))
     {

@@ -125,8 +125,8 @@ TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest,
-                         ::testing::ValuesIn(saveFormats()), test::FormatName());
+INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability

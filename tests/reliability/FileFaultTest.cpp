@@ -89,10 +89,7 @@ class FileFaultTest : public ::testing::TestWithParam<const SaveFormat*> {
 protected:
     FileFaultTest() : file(sampleSave(*GetParam())), path(dir.path() + "/" + name()) {}
 
-    std::string name() const
-    {
-        return test::facts(*GetParam()).fileName;
-    }
+    std::string name() const { return test::facts(*GetParam()).fileName; }
 
     // The file after a save of the money typed in the editor and nothing else.
     Bytes savedWithMoney(const EditorDriver& editor) const
@@ -447,8 +444,8 @@ TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Formats, FileFaultTest,
-                         ::testing::ValuesIn(saveFormats()), test::FormatName());
+INSTANTIATE_TEST_SUITE_P(Formats, FileFaultTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability

@@ -1,6 +1,6 @@
 // The four operations of every save format and their one failure contract, run over every format
-// in the registry: a refused decode or load leaves the working copy as it was, a refused encode the image,
-// a refused save the file; nothing is ever created.
+// in the registry: a refused decode or load leaves the working copy as it was, a refused encode the
+// image, a refused save the file; nothing is ever created.
 
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
@@ -122,15 +122,15 @@ TEST_P(FormatContractTest, ARefusedLoadOrDecodeLeavesTheWorkingCopy)
         {"one byte short", m_dir.write("short", shortFile), FileError::TooShort},
     };
     if (const auto none = sample().noProtagonist())
-        cases.push_back(
-            {"no protagonist", m_dir.write("none", *none), FileError::UnknownVariant});
+        cases.push_back({"no protagonist", m_dir.write("none", *none), FileError::UnknownVariant});
     for (const auto& c : cases) {
         EXPECT_EQ(wc->load(c.path), c.error) << c.what;
         EXPECT_TRUE(sameBytes(before, encoded(*wc))) << c.what;
     }
     EXPECT_EQ(wc->decode(SaveImage(shortFile)), FileError::TooShort);
-    if (const auto none = sample().noProtagonist())
+    if (const auto none = sample().noProtagonist()) {
         EXPECT_EQ(wc->decode(SaveImage(*none)), FileError::UnknownVariant);
+    }
     EXPECT_TRUE(sameBytes(before, encoded(*wc)));
     EXPECT_FALSE(fs::exists(m_dir.path() + "/missing"));
 }

@@ -95,7 +95,8 @@ void checkEdits(const SaveFormat& format, const std::vector<Edit<WorkingCopy>>& 
             expected = std::move(trialExpected);
             done += " [" + record + "]";
         }
-        ASSERT_EQ(copy->save(path, SaveSession{}), FileError::None) << format.id << " seed " << seed;
+        ASSERT_EQ(copy->save(path, SaveSession{}), FileError::None)
+            << format.id << " seed " << seed;
         EXPECT_TRUE(test::sameBytes(expected.bytes(), readFile(path), fieldNames(fields)))
             << format.id << " seed " << seed << ", edits:" << done;
     }

@@ -78,9 +78,9 @@ TEST(SaveSessionTest, AStepAddedOnceRunsInEveryEditorsSave)
         EXPECT_EQ(editor.host.messages,
                   std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
                                            reasonText(FileError::Locked)});
-        EXPECT_TRUE(sameBytes(withRewrite(savedWithoutEdits(format, file),
-                                          editor.moneyBytes(file, 12345)),
-                              readFile(path)));
+        EXPECT_TRUE(
+            sameBytes(withRewrite(savedWithoutEdits(format, file), editor.moneyBytes(file, 12345)),
+                      readFile(path)));
     }
 }
 

@@ -114,8 +114,8 @@ TEST_P(UntouchedValuesTest, VisitingEverythingAndSavingChangesOnlyWhatOpenAndSav
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, UntouchedValuesTest,
-                         ::testing::ValuesIn(saveFormats()), test::FormatName());
+INSTANTIATE_TEST_SUITE_P(Formats, UntouchedValuesTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability
