@@ -41,6 +41,11 @@ if command -v clang++ >/dev/null 2>&1; then
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DNAVLORE_FUZZ=ON -DNAVLORE_WITH_QT=OFF >/dev/null
     cmake --build build-fuzz --target navlore_fuzzers
+    # CI starts from a fresh clone: the corpus it grows is kept outside it, for the next run on
+    # the same machine (a new machine starts again from the generated saves).
+    if [ "${CI:-}" = true ] && [ -z "${NAVLORE_FUZZ_CORPUS:-}" ] && [ -n "${HOME:-}" ]; then
+        export NAVLORE_FUZZ_CORPUS="${XDG_CACHE_HOME:-$HOME/.cache}/navlore/fuzz-corpus"
+    fi
     fuzz/run.sh build-fuzz "${NAVLORE_FUZZ_SECONDS:-30}"
 else
     echo "clang++ not found: fuzzers skipped"

@@ -93,7 +93,7 @@ bool closeTemporary(const TemporaryFile& file, bool flush)
     return ::CloseHandle(file.handle) && flushed;
 }
 
-enum class RenameResult { Done, Taken, Failed };
+using RenameResult = BackupRename;
 
 // Renames from to to unless to exists.
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
@@ -184,7 +184,7 @@ bool closeTemporary(const TemporaryFile& file, bool flush)
     return ::close(file.handle) == 0 && flushed;
 }
 
-enum class RenameResult { Done, Taken, Failed };
+using RenameResult = BackupRename;
 
 // Renames from to to unless to exists.
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
@@ -276,6 +276,42 @@ std::tm localNow()
     return local;
 }
 
+// The names of the regular files directly in folder, links left out.
+std::vector<std::string> regularFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder), ec)) {
+        std::error_code statusError;
+        if (entry.is_regular_file(statusError) && !entry.is_symlink(statusError))
+            names.push_back(utf8FromPath(entry.path().filename()));
+    }
+    return names;
+}
+
+class SystemBackupFiles final : public BackupFiles {
+public:
+    bool makeFolders(const std::string& folder) override { return navlore::makeFolders(folder); }
+    std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
+                                                  const SaveReader& read,
+                                                  BackupError& error) override
+    {
+        return navlore::writeTemporaryCopy(folder, size, read, error);
+    }
+    BackupRename renameNoReplace(const std::string& from, const std::string& to) override
+    {
+        return navlore::renameNoReplace(from, to);
+    }
+    bool syncFolder(const std::string& folder) override { return navlore::syncFolder(folder); }
+    void removeFile(const std::string& path) override { navlore::removeFile(path); }
+    std::vector<std::string> regularFiles(const std::string& folder) override
+    {
+        return regularFilesIn(folder);
+    }
+};
+
+BackupFiles* g_backupFiles = nullptr;
+
 // The local time as YYYYMMDD-HHMMSS.
 std::string timeStamp()
 {
@@ -340,12 +376,8 @@ std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view
 void removeOldBackups(const std::string& folder, std::string_view fileName)
 {
     std::vector<BackupKey> backups;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder), ec)) {
-        std::error_code statusError;
-        if (!entry.is_regular_file(statusError) || entry.is_symlink(statusError))
-            continue;
-        if (auto key = parseBackupName(utf8FromPath(entry.path().filename()), fileName))
+    for (const auto& name : backupFiles().regularFiles(folder)) {
+        if (auto key = parseBackupName(name, fileName))
             backups.push_back(std::move(*key));
     }
     if (backups.size() <= kBackupsKept)
@@ -354,7 +386,7 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
     });
     for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i)
-        std::filesystem::remove(pathFromUtf8(folder) / pathFromUtf8(backups[i].name), ec);
+        backupFiles().removeFile(folder + kSeparator + backups[i].name);
 }
 
 } // namespace
@@ -409,31 +441,32 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
         return result;
     }
     const auto folder = root + kSeparator + std::string(gameFolder);
-    if (!makeFolders(folder)) {
+    auto& files = backupFiles();
+    if (!files.makeFolders(folder)) {
         result.error = BackupError::CannotWrite;
         return result;
     }
-    const auto temporary = writeTemporaryCopy(folder, size, read, result.error);
+    const auto temporary = files.writeTemporaryCopy(folder, size, read, result.error);
     if (!temporary)
         return result;
 
     const auto stamp = timeStamp();
     for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
         const auto path = folder + kSeparator + backupName(fileName, stamp, sequence);
-        const auto renamed = renameNoReplace(*temporary, path);
+        const auto renamed = files.renameNoReplace(*temporary, path);
         if (renamed == RenameResult::Taken)
             continue;
         if (renamed == RenameResult::Failed)
             break;
-        if (!syncFolder(folder)) {
-            removeFile(path);
+        if (!files.syncFolder(folder)) {
+            files.removeFile(path);
             break;
         }
         removeOldBackups(folder, fileName);
         result.path = path;
         return result;
     }
-    removeFile(*temporary);
+    files.removeFile(*temporary);
     result.error = BackupError::CannotWrite;
     return result;
 }
@@ -444,8 +477,12 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
         return FileError::None;
     const auto read = [&pending](std::uint64_t offset, std::span<std::uint8_t> out) {
         std::size_t done = 0;
-        for (; done < out.size() && offset + done < pending.current.size(); ++done)
-            out[done] = pending.current[static_cast<std::size_t>(offset + done)];
+        if (offset < pending.current.size()) {
+            done = static_cast<std::size_t>(
+                std::min<std::uint64_t>(out.size(), pending.current.size() - offset));
+            std::copy_n(pending.current.begin() + static_cast<std::ptrdiff_t>(offset), done,
+                        out.begin());
+        }
         while (done < out.size()) {
             const auto n = pending.file.readAt(offset + done, out.data() + done, out.size() - done);
             if (!n || *n == 0)
@@ -472,7 +509,18 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
 bool makeBackupFolder()
 {
     const auto folder = backupFolder();
-    return !folder.empty() && makeFolders(folder);
+    return !folder.empty() && backupFiles().makeFolders(folder);
+}
+
+BackupFiles& backupFiles()
+{
+    static SystemBackupFiles system;
+    return g_backupFiles ? *g_backupFiles : system;
+}
+
+void setBackupFiles(BackupFiles* files)
+{
+    g_backupFiles = files;
 }
 
 } // namespace navlore

@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace navlore {
 
@@ -72,5 +74,35 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
 
 // Makes the backups folder when it does not exist yet. False when it cannot be made.
 bool makeBackupFolder();
+
+enum class BackupRename { Done, Taken, Failed };
+
+// The file operations that backups are made with: the system's own, unless a program that keeps
+// its files in memory (the fuzzers; a browser) set another. Paths are UTF-8.
+class BackupFiles {
+public:
+    virtual ~BackupFiles() = default;
+    // Makes folder and the folders above it that are missing. True when folder exists as a folder
+    // afterwards.
+    virtual bool makeFolders(const std::string& folder) = 0;
+    // Writes size bytes from read to a new file in folder with a name that no backup can have, and
+    // flushes it to disk. Returns its path, or nothing (and no file) on an error, with error set
+    // to CannotRead when read failed and to CannotWrite otherwise.
+    virtual std::optional<std::string> writeTemporaryCopy(const std::string& folder,
+                                                          std::uint64_t size,
+                                                          const SaveReader& read,
+                                                          BackupError& error) = 0;
+    // Renames from to to unless to exists (Taken).
+    virtual BackupRename renameNoReplace(const std::string& from, const std::string& to) = 0;
+    // Makes a rename in folder durable; false when it cannot be.
+    virtual bool syncFolder(const std::string& folder) = 0;
+    virtual void removeFile(const std::string& path) = 0;
+    // The names of the regular files (not links) directly in folder.
+    virtual std::vector<std::string> regularFiles(const std::string& folder) = 0;
+};
+
+// setBackupFiles(nullptr) puts the system's own back.
+BackupFiles& backupFiles();
+void setBackupFiles(BackupFiles* files);
 
 } // namespace navlore

@@ -49,6 +49,19 @@ std::size_t utf8Length(std::string_view text, std::size_t& prefix)
 
 } // namespace
 
+bool isUtf8(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t prefix = 0;
+        const auto length = utf8Length(text.substr(at), prefix);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string validUtf8(std::string_view text)
 {
     std::string out;

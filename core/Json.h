@@ -14,4 +14,7 @@ std::string jsonString(std::string_view text);
 // above U+10FFFF are no UTF-8). Valid UTF-8 comes back unchanged.
 std::string validUtf8(std::string_view text);
 
+// True when text is UTF-8 through and through (in validUtf8's sense).
+bool isUtf8(std::string_view text);
+
 } // namespace navlore

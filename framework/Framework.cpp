@@ -1,6 +1,7 @@
 #include "framework/Framework.h"
 
 #include "framework/Host.h"
+#include "framework/HostRules.h"
 #include "core/SaveFile.h"
 #include "core/System.h"
 #include "core/UserData.h"
@@ -55,13 +56,7 @@ void CDialog::EndDialog(int result)
 
 void CDialog::keyEnter()
 {
-    int id = IDOK;
-    for (const auto& c : controls()) {
-        if (c.kind == ControlKind::DefButton && c.id != -1) {
-            id = c.id;
-            break;
-        }
-    }
+    const int id = enterTarget(*this, -1);
     const auto* c = control(id);
     if (c && (!c->enabled || !c->visible))
         return;

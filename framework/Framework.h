@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace navlore {
 
@@ -44,6 +45,17 @@ private:
 };
 
 class CFrameWnd;
+
+// One mode of the main form as snapshot mode pictures it: what a person does to reach it, in order
+// (clicks on buttons, choices of list entries), and the name its picture takes.
+struct SnapshotStep {
+    int id = -1;
+    int select = -1; // the list entry to choose; -1: a click on the control
+};
+struct SnapshotMode {
+    std::string name;
+    std::vector<SnapshotStep> steps;
+};
 
 // The form inside the main frame.
 class CFormView : public Window {
@@ -134,6 +146,9 @@ public:
     // The dialog of a template as it first appears without a file, for snapshots: a plain dialog
     // unless the application knows the template's own class.
     virtual std::unique_ptr<CDialog> createDialog(int templateId);
+    // The main form's edit modes that snapshot mode pictures one by one, after the main window as
+    // it starts; none unless the application names them.
+    virtual std::vector<SnapshotMode> snapshotModes() const { return {}; }
 
     // The file named on the command line, empty for none.
     std::string m_strCommandFile;

@@ -16,19 +16,13 @@
 //   (Host::closeFrame); returns 0, or the host's own non-zero code on a failure of its own.
 // - RunMode::QuitOnPaint: the same, but ends the loop as soon as the main window has been
 //   painted once; returns 0.
-// - RunMode::Snapshot: shows nothing to a person and answers message boxes itself; creates the
-//   folder when missing; writes snapshotFile(options.folder, 101) of the main window (with the
-//   file of app.m_strCommandFile open when one was named), then the form in each edit mode
-//   through snapshotFormModes (snapshotFile(folder, 101, mode)), then calls snapshotDialogs(app)
-//   with a dialog-shown hook of its own that writes snapshotFile(folder, templateId) of each
-//   dialog once it is laid out and painted and then ends it with IDCANCEL; returns 0 when every
-//   image was written, 1 otherwise.
+// - RunMode::Snapshot: shows nothing to a person and answers message boxes itself; runs
+//   runSnapshots (HostRules.h) with a camera of its own and returns what it returns.
 // - A host that cannot start at all (no display, a missing library) writes one line starting
 //   with "navlore: " to standard error and returns 1.
 // - Before returning, the entry point calls setHost(nullptr); app and its windows are destroyed
 //   by the caller afterwards.
 
-#include <functional>
 #include <string>
 
 namespace navlore {
@@ -54,18 +48,6 @@ int runInWindows(int argc, char** argv, CWinApp& app, const RunOptions& options)
 // on Windows.
 using HostEntryFn = int (*)(int argc, char** argv, CWinApp& app, const RunOptions& options);
 HostEntryFn windowHostEntry();
-
-// Snapshot mode, shared by the hosts.
-// The image file of a window: "<folder>/<templateId>.png", or "<folder>/<templateId>-<mode>.png".
-std::string snapshotFile(const std::string& folder, int templateId, const std::string& mode = {});
-// Puts the main form in each of its edit modes in turn (the mode's button, the first entry of the
-// list, and the maximum where the mode has one) and calls shoot with the mode's name:
-// "character", "fleet", "city", "item".
-void snapshotFormModes(CWinApp& app, const std::function<void(const std::string& mode)>& shoot);
-// Runs every dialog template that is not a child window modally once, as it first appears
-// without a file (CWinApp::createDialog), in template id order. The host's dialog-shown hook takes
-// the picture and ends the dialog.
-void snapshotDialogs(CWinApp& app);
 
 } // namespace navlore
 

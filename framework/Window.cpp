@@ -2,15 +2,11 @@
 
 #include "core/Cp949.h"
 #include "framework/DataExchange.h"
+#include "framework/HostRules.h"
 
 #include <algorithm>
 
 namespace navlore {
-
-bool Control::groupStart() const
-{
-    return tmpl && tmpl->hasStyle("group");
-}
 
 bool Control::isComboWithEdit() const
 {
@@ -31,6 +27,7 @@ Window::Window(const DialogTemplate& dialogTemplate) : m_template(&dialogTemplat
             c.text = t.text;
         c.enabled = !t.hasStyle("disabled");
         c.visible = !t.hasStyle("hidden");
+        c.startsGroup = startsGroup(*m_template, m_controls.size());
         m_controls.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
@@ -223,16 +220,16 @@ void Window::setFocus(int id)
         m_observer->focusChanged(i);
 }
 
-// The radio buttons of the group that holds index: from the group start up to the control before
-// the next group start. Returns the first index and sets last.
+// The controls of the group that holds index: from the group start up to the control before the
+// next group start. Returns the first index and sets last.
 int Window::groupRange(int index, int& last) const
 {
     int first = index;
-    while (first > 0 && !m_controls[static_cast<std::size_t>(first)].groupStart())
+    while (first > 0 && !m_controls[static_cast<std::size_t>(first)].startsGroup)
         --first;
     last = index;
     while (last + 1 < static_cast<int>(m_controls.size()) &&
-           !m_controls[static_cast<std::size_t>(last + 1)].groupStart())
+           !m_controls[static_cast<std::size_t>(last + 1)].startsGroup)
         ++last;
     return first;
 }

@@ -44,7 +44,9 @@ struct Control {
     std::string rawBytes;
     std::string rawShownText;
 
-    bool groupStart() const;
+    // Starts a group (radio groups, tab groups): see startsGroup in HostRules.h.
+    bool startsGroup = false;
+
     bool isComboWithEdit() const;
 };
 

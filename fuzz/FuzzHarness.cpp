@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace navlore::fuzz {
 
 namespace {
+
+// One session in this many of each kind runs on the disk as well.
+constexpr int kDiskEvery = 1000;
 
 // A folder for the save files of this process and the backups of them, in memory where the
 // system offers it; removed when the fuzzer exits normally.
@@ -40,23 +44,58 @@ const std::string& workFolder()
     return folder;
 }
 
+// Whether this session also runs on the disk: the first of each kind (file taken or refused,
+// spoiled in one way or not at all), then one in every kDiskEvery of that kind.
+bool diskRunDue(const reliability::SessionResult& result)
+{
+    static int seen[2][reliability::kSpoilKinds] = {};
+    int& count = seen[result.accepted ? 1 : 0][static_cast<int>(result.spoil)];
+    return count++ % kDiskEvery == 0;
+}
+
+[[noreturn]] void fail(const SaveFormat& format, const Bytes& file,
+                       const reliability::SessionResult& result, const char* where,
+                       const std::vector<std::string>& lines)
+{
+    std::fprintf(stderr, "\n%s, %s: %zu-byte file, %s, %d actions, before the last save: %s\n",
+                 std::string(format.id).c_str(), where, file.size(),
+                 result.accepted ? "accepted" : "refused", result.actions,
+                 result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
+    for (const auto& line : lines)
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    std::abort();
+}
+
 } // namespace
 
 int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size)
 {
     const std::size_t choiceBytes = size < kChoiceBytes ? size : kChoiceBytes;
     const Bytes file(data, data + (size - choiceBytes));
-    reliability::ByteChoices choices(data + (size - choiceBytes), choiceBytes);
-    const auto result = reliability::runEditorSession(format, workFolder(), file, choices);
-    if (result.faults.empty())
-        return 0;
-    std::fprintf(stderr, "\n%s: %zu-byte file, %s, %d actions, before the last save: %s\n",
-                 std::string(format.id).c_str(), file.size(),
-                 result.accepted ? "accepted" : "refused", result.actions,
-                 result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
-    for (const auto& fault : result.faults)
-        std::fprintf(stderr, "  %s\n", fault.c_str());
-    std::abort();
+    const auto* choiceData = data + (size - choiceBytes);
+
+    reliability::SessionResult result;
+    {
+        reliability::MemorySessionFiles memory;
+        reliability::ByteChoices choices(choiceData, choiceBytes);
+        result = reliability::runEditorSession(format, memory, workFolder(), file, choices);
+    }
+    if (!result.faults.empty())
+        fail(format, file, result, "in memory", result.faults);
+
+    if (diskRunDue(result)) {
+        reliability::ByteChoices choices(choiceData, choiceBytes);
+        const auto onDisk = reliability::runEditorSession(format, workFolder(), file, choices);
+        if (!onDisk.faults.empty())
+            fail(format, file, onDisk, "on the disk", onDisk.faults);
+        auto lines = reliability::differences(result, onDisk);
+        if (!lines.empty()) {
+            lines.insert(lines.begin(), "the session in memory and on the disk differ (memory "
+                                        "against disk):");
+            fail(format, file, result, "in memory and on the disk", lines);
+        }
+    }
+    return 0;
 }
 
 } // namespace navlore::fuzz

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the fuzzers of a fuzz build for a bounded time each, on seed corpora generated fresh.
 #   fuzz/run.sh BUILD_DIR SECONDS [tm4|tm3|lateral ...]
-# Inputs that found something new are kept in BUILD_DIR/fuzz-corpus/<name> and reused by the next
-# run; a crash or a broken check leaves its input in BUILD_DIR/fuzz-artifacts/ and fails the run.
+# Inputs that found something new are kept in NAVLORE_FUZZ_CORPUS/<name> (BUILD_DIR/fuzz-corpus
+# unless set) and reused by the next run; a crash or a broken check leaves its input in
+# BUILD_DIR/fuzz-artifacts/ and fails the run. Each line printed gives the executions per second.
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: $0 BUILD_DIR SECONDS [tm4|tm3|lateral ...]" >&2
@@ -14,7 +15,10 @@ shift 2
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(tm4 tm3 lateral)
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
+# A smaller quarantine and shorter allocation stacks than AddressSanitizer's defaults: the sessions
+# allocate and free many save-sized buffers, and the default 256 MB quarantine has the system hand
+# out fresh pages for each. A finding replayed by hand gets the full defaults.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 rm -rf "$build/fuzz-seeds"
@@ -23,7 +27,7 @@ mkdir -p "$build/fuzz-artifacts"
 
 status=0
 for name in "${names[@]}"; do
-    corpus="$build/fuzz-corpus/$name"
+    corpus="${NAVLORE_FUZZ_CORPUS:-$build/fuzz-corpus}/$name"
     log="$build/fuzz-artifacts/$name.log"
     mkdir -p "$corpus"
     if "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \

@@ -1,16 +1,17 @@
 #include "features/shell/Navlore.h"
 
+#include "core/Backup.h"
 #include "features/minigames/Alert.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
-#include "core/Backup.h"
-#include "framework/Host.h"
-#include "res/resource.h"
 #include "features/shell/MainFrm.h"
 #include "features/shell/NavloreDoc.h"
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
+#include "features/tallomar4/NameTables.h"
 #include "features/tallomar4/NavloreView.h"
+#include "framework/Host.h"
+#include "res/resource.h"
 
 namespace navlore {
 
@@ -89,6 +90,20 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
     default:
         return CWinApp::createDialog(templateId);
     }
+}
+
+std::vector<SnapshotMode> CNavloreApp::snapshotModes() const
+{
+    // Each edit mode of the main form: its button, the list's first entry, and the maximum where
+    // the mode has one (the fleet and the cities).
+    const auto mode = [](std::string name, int button, bool maximum) {
+        SnapshotMode m{std::move(name), {{button}, {IDC_LIST, 0}}};
+        if (maximum)
+            m.steps.push_back({IDC_MAXIMUM});
+        return m;
+    };
+    return {mode("character", IDC_BTN_CHARACTER, false), mode("fleet", IDC_BTN_FLEET, true),
+            mode("city", IDC_BTN_CITY, true), mode("item", IDC_BTN_ITEM, false)};
 }
 
 void CNavloreApp::OnAppAbout()

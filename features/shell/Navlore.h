@@ -17,6 +17,7 @@ public:
     bool InitInstance() override;
     bool dispatch(int id, Notify code) override;
     std::unique_ptr<CDialog> createDialog(int templateId) override;
+    std::vector<SnapshotMode> snapshotModes() const override;
 
     void OnAppAbout();
     void OnFileNew();

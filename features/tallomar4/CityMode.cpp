@@ -4,6 +4,7 @@
 #include "features/tallomar4/NavloreView.h"
 
 #include "core/Cp949.h"
+#include "features/tallomar4/NameTables.h"
 #include "framework/Resources.h"
 
 #include <algorithm>

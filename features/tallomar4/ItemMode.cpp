@@ -3,6 +3,7 @@
 
 #include "features/tallomar4/NavloreView.h"
 
+#include "features/tallomar4/NameTables.h"
 #include "framework/Resources.h"
 
 namespace navlore {

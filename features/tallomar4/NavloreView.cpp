@@ -2,13 +2,14 @@
 
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
+#include "features/sidestory/tmlateral.h"
+#include "features/tallomar3/Tm3.h"
+#include "features/tallomar4/NameTables.h"
 #include "framework/DataExchange.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
-#include "features/sidestory/tmlateral.h"
-#include "features/tallomar3/Tm3.h"
 
 #include <algorithm>
 

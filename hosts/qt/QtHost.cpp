@@ -2,6 +2,7 @@
 
 #include "core/Cp949.h"
 #include "framework/Framework.h"
+#include "framework/HostRules.h"
 #include "framework/Resources.h"
 #include "framework/Window.h"
 
@@ -19,6 +20,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -41,6 +43,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <vector>
 
 namespace navlore {
@@ -72,26 +76,17 @@ QString wrappable(const QString& text)
     return out;
 }
 
-// The program's icon: a small ship's wheel drawn in code.
+// The program's icon, from the pixels the framework draws.
 QIcon appIcon()
 {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 70, 20), 3));
-    p.drawEllipse(QPointF(16, 16), 10, 10);
-    for (int i = 0; i < 4; ++i) {
-        p.save();
-        p.translate(16, 16);
-        p.rotate(45.0 * i);
-        p.drawLine(QPointF(-14, 0), QPointF(14, 0));
-        p.restore();
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        const auto pixels = appIconPixels(size);
+        const QImage image(reinterpret_cast<const uchar*>(pixels.data()), size, size, size * 4,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image.copy()));
     }
-    p.setBrush(QColor(40, 80, 160));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(16, 16), 4, 4);
-    return QIcon(pm);
+    return icon;
 }
 
 // Windows' MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
@@ -144,10 +139,41 @@ QFont templateFont(const DialogTemplate& t)
 
 namespace {
 
-// Menu and accelerator texts use & for the mnemonic, as Qt does.
-QKeySequence keySequence(const std::string& keys)
+QKeySequence keySequence(const KeyChord& chord)
 {
-    return QKeySequence(qs(keys));
+    int key = chord.key; // letters and digits: Qt's key codes are their ASCII codes
+    switch (static_cast<NamedKey>(chord.key)) {
+    case NamedKey::Backspace:
+        key = Qt::Key_Backspace;
+        break;
+    case NamedKey::Delete:
+        key = Qt::Key_Delete;
+        break;
+    case NamedKey::Insert:
+        key = Qt::Key_Insert;
+        break;
+    case NamedKey::Enter:
+        key = Qt::Key_Return;
+        break;
+    case NamedKey::Escape:
+        key = Qt::Key_Escape;
+        break;
+    case NamedKey::Tab:
+        key = Qt::Key_Tab;
+        break;
+    default:
+        if (chord.key >= static_cast<int>(NamedKey::F1))
+            key = Qt::Key_F1 + (chord.key - static_cast<int>(NamedKey::F1));
+        break;
+    }
+    Qt::KeyboardModifiers modifiers;
+    if (chord.ctrl)
+        modifiers |= Qt::ControlModifier;
+    if (chord.shift)
+        modifiers |= Qt::ShiftModifier;
+    if (chord.alt)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
 }
 
 } // namespace
@@ -400,29 +426,12 @@ protected:
     // disabled controls; entering a radio group lands on its checked button.
     bool focusNextPrevChild(bool next) override
     {
-        const int count = static_cast<int>(m_widgets.size());
-        int current = indexOfWidget(QApplication::focusWidget());
-        if (current < 0)
-            current = next ? count - 1 : 0;
-        for (int step = 1; step <= count; ++step) {
-            const int i = ((current + (next ? step : -step)) % count + count) % count;
-            const auto& c = m_window.controls()[static_cast<std::size_t>(i)];
-            if (!c.tmpl || !c.tmpl->hasStyle("tabstop") || !takesFocus(i))
-                continue;
-            int target = i;
-            if (c.kind == ControlKind::Radio) {
-                for (int r : radioGroup(i)) {
-                    if (m_window.controls()[static_cast<std::size_t>(r)].checked) {
-                        target = r;
-                        break;
-                    }
-                }
-            }
-            m_widgets[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
-                                                                       : Qt::BacktabFocusReason);
-            return true;
-        }
-        return false;
+        const int target = nextTabStop(m_window, indexOfWidget(QApplication::focusWidget()), next);
+        if (target < 0)
+            return false;
+        m_widgets[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
+                                                                   : Qt::BacktabFocusReason);
+        return true;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -441,16 +450,22 @@ protected:
         case Qt::Key_Right:
             if (c.kind != ControlKind::Radio)
                 return false;
-            moveInRadioGroup(index, key->key() == Qt::Key_Down || key->key() == Qt::Key_Right);
+            // The focus and the check move together, and never out of the group.
+            if (const int r = nextRadio(m_window, index,
+                                        key->key() == Qt::Key_Down || key->key() == Qt::Key_Right);
+                r >= 0) {
+                m_widgets[static_cast<std::size_t>(r)]->setFocus(Qt::OtherFocusReason);
+                userAction(r, [&] { m_window.userClick(idAt(r)); });
+            }
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // A push button with the focus is the one Enter presses, as on Windows; elsewhere
-            // Enter goes on to the dialog, which presses its default button.
-            if (c.kind != ControlKind::Button && c.kind != ControlKind::DefButton)
+            // A push button with the focus is the one Enter presses; elsewhere Enter goes on to
+            // the dialog, which presses its default button.
+            if (enterTarget(m_window, index) != c.id)
                 return false;
             if (!key->isAutoRepeat())
-                userAction([&] { m_window.userClick(c.id); });
+                userAction(index, [&] { m_window.userClick(c.id); });
             return true;
         default:
             return false;
@@ -465,52 +480,6 @@ private:
                 return static_cast<int>(i);
         }
         return -1;
-    }
-
-    bool takesFocus(int index) const
-    {
-        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
-        const QWidget* w = m_widgets[static_cast<std::size_t>(index)];
-        return c.enabled && c.visible && w->focusPolicy() != Qt::NoFocus;
-    }
-
-    // The radio buttons of the group that holds control index, in template order: a group runs
-    // from a control with the group style to the next one.
-    std::vector<int> radioGroup(int index) const
-    {
-        const auto& controls = m_window.controls();
-        int first = index;
-        while (first > 0 && !controls[static_cast<std::size_t>(first)].groupStart())
-            --first;
-        std::vector<int> radios;
-        for (int i = first; i < static_cast<int>(controls.size()); ++i) {
-            if (i > first && controls[static_cast<std::size_t>(i)].groupStart())
-                break;
-            if (controls[static_cast<std::size_t>(i)].kind == ControlKind::Radio)
-                radios.push_back(i);
-        }
-        return radios;
-    }
-
-    // The arrow keys move the focus and the check to the next or previous radio button of the
-    // group that can take them, round from the last to the first; they never leave the group.
-    void moveInRadioGroup(int index, bool forward)
-    {
-        const auto radios = radioGroup(index);
-        const auto at = std::find(radios.begin(), radios.end(), index);
-        if (at == radios.end())
-            return;
-        const int n = static_cast<int>(radios.size());
-        const int from = static_cast<int>(at - radios.begin());
-        for (int step = 1; step < n; ++step) {
-            const int r =
-                radios[static_cast<std::size_t>(((from + (forward ? step : -step)) % n + n) % n)];
-            if (!takesFocus(r))
-                continue;
-            m_widgets[static_cast<std::size_t>(r)]->setFocus(Qt::OtherFocusReason);
-            userAction([&] { m_window.userClick(idAt(r)); });
-            return;
-        }
     }
 
     QWidget* create(int index, const DialogUnits& du)
@@ -538,7 +507,7 @@ private:
             auto* edit = new EditField(t.hasStyle("border"), this);
             edit->setReadOnly(t.hasStyle("readonly"));
             connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-                userAction([&] { m_window.userType(idAt(index), utf8(text)); });
+                userAction(index, [&] { m_window.userType(idAt(index), utf8(text)); });
             });
             w = edit;
             break;
@@ -549,7 +518,7 @@ private:
             button->setAutoDefault(false);
             button->setDefault(c.kind == ControlKind::DefButton);
             connect(button, &QPushButton::clicked, this,
-                    [this, index] { userAction([&] { m_window.userClick(idAt(index)); }); });
+                    [this, index] { userAction(index, [&] { m_window.userClick(idAt(index)); }); });
             w = button;
             break;
         }
@@ -557,7 +526,7 @@ private:
             auto* radio = new QRadioButton(this);
             radio->setAutoExclusive(false);
             connect(radio, &QRadioButton::clicked, this,
-                    [this, index] { userAction([&] { m_window.userClick(idAt(index)); }); });
+                    [this, index] { userAction(index, [&] { m_window.userClick(idAt(index)); }); });
             w = radio;
             break;
         }
@@ -569,7 +538,7 @@ private:
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             connect(list, &QListWidget::currentRowChanged, this, [this, index](int row) {
                 if (!m_syncing && row >= 0)
-                    userAction([&] { m_window.userSelect(idAt(index), row); });
+                    userAction(index, [&] { m_window.userSelect(idAt(index), row); });
             });
             w = list;
             break;
@@ -582,12 +551,12 @@ private:
             // is the dropped list's.
             combo->setDroppedHeight(du.y(t.cy) - std::max(combo->sizeHint().height(), du.y(12)));
             connect(combo, &QComboBox::activated, this, [this, index](int row) {
-                userAction([&] { m_window.userSelect(idAt(index), row); });
+                userAction(index, [&] { m_window.userSelect(idAt(index), row); });
             });
             if (combo->lineEdit()) {
                 connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                         [this, index](const QString& text) {
-                            userAction([&] { m_window.userType(idAt(index), utf8(text)); });
+                            userAction(index, [&] { m_window.userType(idAt(index), utf8(text)); });
                         });
             }
             w = combo;
@@ -614,16 +583,22 @@ private:
 
     int idAt(int index) const { return m_window.controls()[static_cast<std::size_t>(index)].id; }
 
-    // Runs a person's action on the window, then brings every widget in step with the state (a
-    // radio button Qt unchecked on its own, an edit whose input limit cut the text).
-    template <class F> void userAction(F&& action)
+    // Runs a person's action on control index, then brings back in step what the window does
+    // not report (controlsToResync): a radio button Qt unchecked on its own, an edit whose input
+    // limit cut the text.
+    template <class F> void userAction(int index, F&& action)
     {
         if (m_syncing)
             return;
         QPointer<WindowWidget> self(this);
+        const int outer = m_acting;
+        m_acting = index;
         action();
-        if (self)
-            syncAll();
+        if (!self)
+            return;
+        for (const int i : controlsToResync(m_window, index))
+            sync(i);
+        m_acting = outer;
     }
 
     void syncAll()
@@ -657,8 +632,8 @@ private:
             auto* edit = static_cast<QLineEdit*>(w);
             if (edit->text() != text) {
                 edit->setText(text);
-                // Shown from its start, as the platform's edit shows a text the program sets.
-                edit->setCursorPosition(0);
+                edit->setCursorPosition(caretAfter(
+                    index == m_acting ? TextChange::ByPerson : TextChange::ByProgram, text.size()));
             }
             break;
         }
@@ -716,6 +691,7 @@ private:
     Window& m_window;
     std::vector<QWidget*> m_widgets;
     bool m_syncing = false;
+    int m_acting = -1; // the control the person is acting on, -1 for none
 };
 
 std::unique_ptr<QWidget> createWindowWidget(Window& window, QWidget* parent)
@@ -796,21 +772,6 @@ protected:
 private:
     CFrameWnd& m_frame;
 };
-
-void addMenuItems(QMenu* menu, QMenuBar* bar, const std::vector<MenuItem>& items, CFrameWnd& frame)
-{
-    for (const auto& item : items) {
-        if (item.isPopup()) {
-            QMenu* sub = menu ? menu->addMenu(qs(item.text)) : bar->addMenu(qs(item.text));
-            addMenuItems(sub, nullptr, item.items, frame);
-        } else {
-            const int command = item.command;
-            QAction* action = menu ? menu->addAction(qs(item.text)) : bar->addAction(qs(item.text));
-            QObject::connect(action, &QAction::triggered, action,
-                             [&frame, command] { frame.OnCommand(command); });
-        }
-    }
-}
 
 } // namespace
 
@@ -922,17 +883,25 @@ void QtHost::showFrame(CFrameWnd& frame)
         d->mainWindow = std::make_unique<MainWindow>(frame);
         auto* main = d->mainWindow.get();
         main->setWindowIcon(appIcon());
-        const auto& res = resources();
-        if (const auto it = res.menus.find(frame.resourceId()); it != res.menus.end())
-            addMenuItems(nullptr, main->menuBar(), it->second.items, frame);
-        if (const auto it = res.accelerators.find(frame.resourceId());
-            it != res.accelerators.end()) {
-            for (const auto& a : it->second.entries) {
-                auto* shortcut = new QShortcut(keySequence(a.keys), main);
-                const int command = a.command;
-                QObject::connect(shortcut, &QShortcut::activated, main,
+        // The menu bar's own items are actions of the bar; popups are menus (a null menu below
+        // stands for the bar).
+        QMenuBar* bar = main->menuBar();
+        walkMenu(
+            frameMenu(frame), static_cast<QMenu*>(nullptr),
+            [bar](QMenu* parent, const MenuItem& item) {
+                return parent ? parent->addMenu(qs(item.text)) : bar->addMenu(qs(item.text));
+            },
+            [bar, &frame](QMenu* parent, const MenuItem& item) {
+                QAction* action =
+                    parent ? parent->addAction(qs(item.text)) : bar->addAction(qs(item.text));
+                const int command = item.command;
+                QObject::connect(action, &QAction::triggered, action,
                                  [&frame, command] { frame.OnCommand(command); });
-            }
+            });
+        for (const auto& [chord, command] : frameAccelerators(frame)) {
+            auto* shortcut = new QShortcut(keySequence(chord), main);
+            QObject::connect(shortcut, &QShortcut::activated, main,
+                             [&frame, command = command] { frame.OnCommand(command); });
         }
         if (frame.view()) {
             auto* view = new WindowWidget(*frame.view(), main);
@@ -998,12 +967,102 @@ private:
 
 } // namespace
 
+namespace {
+
+// The Qt host's camera for snapshot mode: what the widgets draw, grabbed.
+class QtCamera final : public navlore::SnapshotCamera {
+public:
+    explicit QtCamera(navlore::QtHost& host) : m_host(host) {}
+    bool shootMainWindow(const std::string& file) override
+    {
+        // The first picture is the window as showFrame painted it; each later one shows a mode
+        // of the form, drawn once the events its change queued have run.
+        if (m_mainShots++ > 0)
+            QApplication::processEvents();
+        QWidget* main = m_host.mainWindow();
+        return main && main->grab().save(QString::fromStdString(file));
+    }
+    void onDialogShown(std::function<void(navlore::CDialog&)> shown) override
+    {
+        if (!shown) {
+            m_host.setDialogShownHook(nullptr);
+            return;
+        }
+        m_host.setDialogShownHook([this, shown](navlore::CDialog& dialog, QWidget& widget) {
+            m_dialog = &widget;
+            shown(dialog);
+            m_dialog = nullptr;
+        });
+    }
+    bool shootDialog(navlore::CDialog&, const std::string& file) override
+    {
+        return m_dialog && m_dialog->grab().save(QString::fromStdString(file));
+    }
+
+private:
+    navlore::QtHost& m_host;
+    QWidget* m_dialog = nullptr;
+    int m_mainShots = 0;
+};
+
+// Qt's xcb platform ends the program with abort() when it cannot reach an X server, and the
+// wayland platform when it finds no compositor. So the display is looked for first: the reason
+// the windows cannot open, or an empty string when they can (or when another platform was
+// asked for, such as offscreen).
+std::string whyNoDisplay()
+{
+    const auto env = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    std::string platform = env("QT_QPA_PLATFORM");
+    platform = platform.substr(0, platform.find_first_of(";:"));
+    const std::string x = env("DISPLAY");
+    const std::string wayland = env("WAYLAND_DISPLAY");
+    if (platform.empty() && x.empty() && wayland.empty())
+        return "디스플레이가 없습니다 (DISPLAY와 WAYLAND_DISPLAY가 모두 비어 있습니다)";
+    if (platform == "wayland" && wayland.empty())
+        return "Wayland 디스플레이가 없습니다 (WAYLAND_DISPLAY가 비어 있습니다)";
+    const bool xcb = platform == "xcb" || (platform.empty() && wayland.empty());
+    if (!xcb)
+        return {};
+    if (x.empty())
+        return "X 디스플레이가 없습니다 (DISPLAY가 비어 있습니다)";
+    // A connection tried through the library the xcb platform itself loads; without it, Qt's
+    // own attempt is the test.
+    void* xcbLibrary = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcbLibrary)
+        return {};
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(xcbLibrary, "xcb_connect"));
+    const auto hasError =
+        reinterpret_cast<HasError>(::dlsym(xcbLibrary, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcbLibrary, "xcb_disconnect"));
+    std::string reason;
+    if (connect && hasError && disconnect) {
+        void* connection = connect(nullptr, nullptr);
+        if (hasError(connection))
+            reason = "X 디스플레이 " + x + "에 연결할 수 없습니다";
+        disconnect(connection);
+    }
+    ::dlclose(xcbLibrary);
+    return reason;
+}
+
+} // namespace
+
 extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
                               const navlore::RunOptions& options)
 {
     using navlore::RunMode;
     if (options.mode == RunMode::Snapshot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const auto reason = whyNoDisplay(); !reason.empty()) {
+        std::fprintf(stderr, "navlore: 창을 열 수 없습니다: %s\n", reason.c_str());
+        return 1;
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Navlore"));
     navlore::prepareToolkit();
@@ -1027,24 +1086,9 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
     }
     int code = 0;
     if (options.mode == RunMode::Snapshot) {
-        QDir().mkpath(QString::fromStdString(options.folder));
         host.setQuietMessages(true);
-        const auto save = [&](QWidget& widget, const std::string& file) {
-            if (!widget.grab().save(QString::fromStdString(file)))
-                code = 1;
-        };
-        if (auto* main = host.mainWindow()) {
-            save(*main, navlore::snapshotFile(options.folder, 101));
-            navlore::snapshotFormModes(app, [&](const std::string& mode) {
-                QApplication::processEvents();
-                save(*main, navlore::snapshotFile(options.folder, 101, mode));
-            });
-        }
-        host.setDialogShownHook([&](navlore::CDialog& dialog, QWidget& widget) {
-            save(widget, navlore::snapshotFile(options.folder, dialog.templateId()));
-            dialog.EndDialog(navlore::IDCANCEL);
-        });
-        navlore::snapshotDialogs(app);
+        QtCamera camera(host);
+        code = navlore::runSnapshots(app, options.folder, camera);
     } else {
         code = QApplication::exec();
     }

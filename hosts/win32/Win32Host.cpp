@@ -2,6 +2,7 @@
 
 #include "framework/Framework.h"
 #include "framework/HostEntry.h"
+#include "framework/HostRules.h"
 #include "framework/Resources.h"
 #include "framework/Window.h"
 
@@ -70,49 +71,36 @@ std::wstring listText(HWND list, UINT lenMsg, UINT textMsg, int i)
     return text;
 }
 
-// The program's icon: a small ship's wheel drawn in code, the same picture as on Linux.
+// The program's icon, from the pixels the framework draws: a 32-bit colour bitmap with its alpha,
+// over a mask that hides nothing (the alpha does the masking).
 HICON appIcon(int size)
 {
     static HICON icons[2] = {};
     HICON& icon = icons[size > 16 ? 1 : 0];
     if (icon)
         return icon;
+    const auto pixels = appIconPixels(size);
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = size;
+    header.bV5Height = -size; // top-down, as the pixels come
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
     HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP color = CreateCompatibleBitmap(screen, size, size);
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-    const double scale = size / 32.0;
-    auto at = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
-    HGDIOBJ original = nullptr;
-    // The same shapes twice: in colour on black, and in black on the white (transparent) mask.
-    for (int pass = 0; pass < 2; ++pass) {
-        const HGDIOBJ previous = SelectObject(dc, pass == 0 ? color : mask);
-        if (pass == 0)
-            original = previous;
-        RECT all{0, 0, size, size};
-        FillRect(dc, &all,
-                 static_cast<HBRUSH>(GetStockObject(pass == 0 ? BLACK_BRUSH : WHITE_BRUSH)));
-        HPEN pen = CreatePen(PS_SOLID, std::max(1, at(3)), pass == 0 ? RGB(120, 70, 20) : 0);
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-        Ellipse(dc, at(6), at(6), at(26), at(26));
-        for (int i = 0; i < 4; ++i) {
-            const double a = 3.14159265358979 / 4 * i;
-            MoveToEx(dc, at(16 - 14 * std::cos(a)), at(16 - 14 * std::sin(a)), nullptr);
-            LineTo(dc, at(16 + 14 * std::cos(a)), at(16 + 14 * std::sin(a)));
-        }
-        HBRUSH hub = CreateSolidBrush(pass == 0 ? RGB(40, 80, 160) : 0);
-        SelectObject(dc, hub);
-        SelectObject(dc, GetStockObject(NULL_PEN));
-        Ellipse(dc, at(12), at(12), at(21), at(21));
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(hub);
-    }
-    SelectObject(dc, original); // lets go of the bitmaps
-    DeleteDC(dc);
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
+    if (!color)
+        return nullptr;
+    std::memcpy(bits, pixels.data(), pixels.size() * sizeof pixels[0]);
+    const std::vector<BYTE> noMask(static_cast<std::size_t>((size + 15) / 16 * 2 * size), 0);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, noMask.data());
     ICONINFO info{};
     info.fIcon = TRUE;
     info.hbmMask = mask;
@@ -149,16 +137,16 @@ private:
     std::vector<WORD> m_data;
 };
 
-DWORD controlStyle(const ControlTemplate& t, bool afterRadio)
+DWORD controlStyle(const DialogTemplate& dialog, std::size_t index)
 {
+    const ControlTemplate& t = dialog.controls[index];
     DWORD style = WS_CHILD;
     if (!t.hasStyle("hidden"))
         style |= WS_VISIBLE;
     if (t.hasStyle("disabled"))
         style |= WS_DISABLED;
-    // A radio group ends where the radio buttons end, so that the arrow keys never leave it: the
-    // control after the last radio button starts a group of its own.
-    if (t.hasStyle("group") || (afterRadio && t.kind != ControlKind::Radio))
+    // The dialog manager's groups are the framework's: arrow keys in a radio group never leave it.
+    if (startsGroup(dialog, index))
         style |= WS_GROUP;
     if (t.hasStyle("tabstop"))
         style |= WS_TABSTOP;
@@ -268,12 +256,12 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
     w.word(FW_NORMAL);
     w.word(static_cast<WORD>(HANGUL_CHARSET << 8)); // italic = 0, charset
     w.text(widen(t.fontName));
-    bool afterRadio = false;
-    for (const auto& c : t.controls) {
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const auto& c = t.controls[i];
         w.alignDword();
         w.dword(0); // helpID
         w.dword(0); // exStyle
-        w.dword(controlStyle(c, afterRadio));
+        w.dword(controlStyle(t, i));
         w.word(static_cast<WORD>(c.x));
         w.word(static_cast<WORD>(c.y));
         w.word(static_cast<WORD>(c.cx));
@@ -283,7 +271,6 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
         w.word(controlClass(c.kind));
         w.text(c.kind == ControlKind::Icon ? std::wstring() : widen(c.text));
         w.word(0); // no creation data
-        afterRadio = c.kind == ControlKind::Radio;
     }
     return w.take();
 }
@@ -298,6 +285,8 @@ public:
     // The view whose dialog holds hwnd (the dialog itself or any window inside it).
     static DialogView* holding(HWND hwnd);
     static void noteFocus();
+    // Tab and Shift+Tab in a dialog: handled (true) by the framework's tab order.
+    static bool tabKey(const MSG& msg);
 
     HWND hwnd() const { return m_hwnd; }
     HWND control(int index) const
@@ -324,7 +313,7 @@ private:
     void init(HWND hwnd);
     void command(int id, int code, HWND from);
     int indexOf(HWND control) const;
-    template <class F> void userAction(F&& action);
+    template <class F> void userAction(int index, F&& action);
     void syncAll();
     void sync(int index);
 
@@ -333,6 +322,7 @@ private:
     HWND m_hwnd = nullptr;
     std::vector<HWND> m_controls;
     bool m_syncing = false;
+    int m_acting = -1; // the control the person is acting on, -1 for none
     int m_focusIndex = -1;
 };
 
@@ -392,6 +382,32 @@ void DialogView::noteFocus()
     }
 }
 
+// Tab and Shift+Tab move the focus by the framework's rules (nextTabStop): the tab stops in
+// template order, a radio group entered at its checked button (the dialog manager under Wine
+// enters it at its first). The dialog manager still sets the focus, so that an edit reached this
+// way has its text selected.
+bool DialogView::tabKey(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || (GetKeyState(VK_CONTROL) & 0x8000) ||
+        (GetKeyState(VK_MENU) & 0x8000))
+        return false;
+    auto* view = holding(msg.hwnd);
+    if (!view ||
+        (SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+         (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+        return false;
+    int current = -1;
+    for (std::size_t i = 0; i < view->m_controls.size(); ++i) {
+        const HWND c = view->m_controls[i];
+        if (c && (c == msg.hwnd || IsChild(c, msg.hwnd)))
+            current = static_cast<int>(i);
+    }
+    const bool forward = !(GetKeyState(VK_SHIFT) & 0x8000);
+    if (HWND target = view->control(nextTabStop(view->m_window, current, forward)))
+        SendMessageW(view->m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    return true;
+}
+
 void DialogView::init(HWND hwnd)
 {
     m_hwnd = hwnd;
@@ -414,14 +430,20 @@ int DialogView::indexOf(HWND control) const
     return it == m_controls.end() ? -1 : static_cast<int>(it - m_controls.begin());
 }
 
-// Runs a person's action on the window, then brings every control in step with the state (an
-// edit whose input limit cut the text, a radio button of a group the window sees otherwise).
-template <class F> void DialogView::userAction(F&& action)
+// Runs a person's action on control index (-1: the dialog itself), then brings back in step what
+// the window does not report (controlsToResync): an edit whose input limit cut the text, a radio
+// button that Windows checked or cleared on its own.
+template <class F> void DialogView::userAction(int index, F&& action)
 {
+    const int outer = m_acting;
+    m_acting = index;
     action();
     // The action may have closed the window (a dialog that ended stays until its loop ends).
-    if (std::find(g_views.begin(), g_views.end(), this) != g_views.end())
-        syncAll();
+    if (std::find(g_views.begin(), g_views.end(), this) == g_views.end())
+        return;
+    for (const int i : controlsToResync(m_window, index))
+        sync(i);
+    m_acting = outer;
 }
 
 void DialogView::command(int id, int code, HWND from)
@@ -431,7 +453,7 @@ void DialogView::command(int id, int code, HWND from)
     if (index < 0) {
         // Enter or Esc with no button of that id in the template.
         if (dialog && (id == IDOK || id == IDCANCEL))
-            userAction([&] { dialog->dispatch(id, Notify::Clicked); });
+            userAction(-1, [&] { dialog->dispatch(id, Notify::Clicked); });
         return;
     }
     const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
@@ -439,13 +461,13 @@ void DialogView::command(int id, int code, HWND from)
     switch (c.kind) {
     case ControlKind::Edit:
         if (code == EN_CHANGE)
-            userAction([&] { m_window.userType(cid, narrow(windowText(from))); });
+            userAction(index, [&] { m_window.userType(cid, narrow(windowText(from))); });
         break;
     case ControlKind::Button:
     case ControlKind::DefButton:
     case ControlKind::Radio:
         if (code == BN_CLICKED) {
-            userAction([&] {
+            userAction(index, [&] {
                 // Esc sends the cancel button's command even while that button is disabled.
                 if (!m_window.userClick(cid) && cid == IDCANCEL && dialog)
                     dialog->keyEscape();
@@ -455,15 +477,15 @@ void DialogView::command(int id, int code, HWND from)
     case ControlKind::ListBox:
         if (code == LBN_SELCHANGE) {
             const int sel = static_cast<int>(SendMessageW(from, LB_GETCURSEL, 0, 0));
-            userAction([&] { m_window.userSelect(cid, sel); });
+            userAction(index, [&] { m_window.userSelect(cid, sel); });
         }
         break;
     case ControlKind::ComboBox:
         if (code == CBN_SELCHANGE) {
             const int sel = static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0));
-            userAction([&] { m_window.userSelect(cid, sel); });
+            userAction(index, [&] { m_window.userSelect(cid, sel); });
         } else if (code == CBN_EDITCHANGE) {
-            userAction([&] { m_window.userType(cid, narrow(windowText(from))); });
+            userAction(index, [&] { m_window.userType(cid, narrow(windowText(from))); });
         }
         break;
     default:
@@ -494,7 +516,9 @@ void DialogView::sync(int index)
     case ControlKind::Edit:
         if (windowText(h) != text) {
             SetWindowTextW(h, text.c_str());
-            SendMessageW(h, EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
+            const int caret = caretAfter(
+                index == m_acting ? TextChange::ByPerson : TextChange::ByProgram, text.size());
+            SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(caret), caret);
         }
         break;
     case ControlKind::Radio:
@@ -573,7 +597,7 @@ INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         if (auto* dialog = dynamic_cast<CDialog*>(&view->m_window); dialog && !view->m_child) {
             if (!dialog->ended())
-                view->userAction([&] { dialog->closeBox(); });
+                view->userAction(-1, [&] { dialog->closeBox(); });
         }
         return TRUE;
     case WM_NCDESTROY: {
@@ -625,14 +649,19 @@ struct HostState {
 
 HostState* g_state = nullptr;
 
-// Every message of every loop goes through here: the main window's accelerators, the dialog
-// manager's keys (Tab, arrows in radio groups, Enter, Esc) for the dialog that holds the target.
+// Every message of every loop goes through here: the main window's accelerators, Tab by the
+// framework's tab order, the dialog manager's keys (arrows in radio groups, Enter, Esc) for the
+// dialog that holds the target.
 void dispatchOne(MSG& msg)
 {
     if (g_state && g_state->frameHwnd && g_state->accelerators &&
         (msg.hwnd == g_state->frameHwnd || IsChild(g_state->frameHwnd, msg.hwnd)) &&
         TranslateAcceleratorW(g_state->frameHwnd, g_state->accelerators, &msg))
         return;
+    if (DialogView::tabKey(msg)) {
+        DialogView::noteFocus();
+        return;
+    }
     if (auto* view = DialogView::holding(msg.hwnd); view && IsDialogMessageW(view->hwnd(), &msg)) {
         DialogView::noteFocus();
         return;
@@ -650,56 +679,40 @@ HWND ownerWindow()
     return g_state ? g_state->frameHwnd : nullptr;
 }
 
-// Menu 128 from the resource data, popups nested.
-void appendMenuItems(HMENU menu, const std::vector<MenuItem>& items)
+// An accelerator of the main window as the accelerator table takes it.
+ACCEL acceleratorOf(const KeyChord& chord, int command)
 {
-    for (const auto& item : items) {
-        const auto text = widen(item.text);
-        if (item.isPopup()) {
-            HMENU sub = CreatePopupMenu();
-            appendMenuItems(sub, item.items);
-            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), text.c_str());
-        } else {
-            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), text.c_str());
-        }
+    ACCEL out{};
+    out.fVirt = FVIRTKEY | (chord.ctrl ? FCONTROL : 0) | (chord.shift ? FSHIFT : 0) |
+                (chord.alt ? FALT : 0);
+    switch (static_cast<NamedKey>(chord.key)) {
+    case NamedKey::Backspace:
+        out.key = VK_BACK;
+        break;
+    case NamedKey::Delete:
+        out.key = VK_DELETE;
+        break;
+    case NamedKey::Insert:
+        out.key = VK_INSERT;
+        break;
+    case NamedKey::Enter:
+        out.key = VK_RETURN;
+        break;
+    case NamedKey::Escape:
+        out.key = VK_ESCAPE;
+        break;
+    case NamedKey::Tab:
+        out.key = VK_TAB;
+        break;
+    default:
+        // Letters and digits are their own virtual keys.
+        out.key = static_cast<WORD>(chord.key >= static_cast<int>(NamedKey::F1)
+                                        ? VK_F1 + (chord.key - static_cast<int>(NamedKey::F1))
+                                        : chord.key);
+        break;
     }
-}
-
-// "Ctrl+N", "Shift+F6", "Alt+Backspace" as a virtual-key accelerator.
-bool parseAccelerator(const std::string& keys, ACCEL& out)
-{
-    out = ACCEL{};
-    out.fVirt = FVIRTKEY;
-    std::size_t start = 0;
-    while (true) {
-        const auto plus = keys.find('+', start);
-        const std::string part =
-            keys.substr(start, plus == std::string::npos ? plus : plus - start);
-        if (plus == std::string::npos) {
-            static const std::pair<const char*, WORD> named[] = {
-                {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Insert", VK_INSERT},
-                {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}};
-            for (const auto& [name, vk] : named) {
-                if (part == name)
-                    out.key = vk;
-            }
-            if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0])))
-                out.key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(part[0])));
-            else if (part.size() >= 2 && part[0] == 'F' &&
-                     std::isdigit(static_cast<unsigned char>(part[1])))
-                out.key = static_cast<WORD>(VK_F1 + std::stoi(part.substr(1)) - 1);
-            return out.key != 0;
-        }
-        if (part == "Ctrl")
-            out.fVirt |= FCONTROL;
-        else if (part == "Shift")
-            out.fVirt |= FSHIFT;
-        else if (part == "Alt")
-            out.fVirt |= FALT;
-        else
-            return false;
-        start = plus + 1;
-    }
+    out.cmd = static_cast<WORD>(command);
+    return out;
 }
 
 // The edit commands have no handler of the program's own: they go to the edit that has the focus,
@@ -708,24 +721,11 @@ void editCommand(int command)
 {
     HWND focus = GetFocus();
     wchar_t cls[16] = {};
-    if (!focus || !GetClassNameW(focus, cls, 16) || lstrcmpiW(cls, L"Edit") != 0)
+    const auto action = editAction(command);
+    if (!action || !focus || !GetClassNameW(focus, cls, 16) || lstrcmpiW(cls, L"Edit") != 0)
         return;
-    switch (command) {
-    case 57634:
-        SendMessageW(focus, WM_COPY, 0, 0);
-        break;
-    case 57635:
-        SendMessageW(focus, WM_CUT, 0, 0);
-        break;
-    case 57637:
-        SendMessageW(focus, WM_PASTE, 0, 0);
-        break;
-    case 57643:
-        SendMessageW(focus, WM_UNDO, 0, 0);
-        break;
-    default:
-        break;
-    }
+    static const UINT messages[] = {WM_COPY, WM_CUT, WM_PASTE, WM_UNDO}; // in EditAction's order
+    SendMessageW(focus, messages[static_cast<int>(*action)], 0, 0);
 }
 
 LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -928,26 +928,27 @@ void Win32Host::showFrame(CFrameWnd& frame)
     if (!s.frameHwnd) {
         registerFrameClass();
         s.frame = &frame;
-        const auto& res = resources();
         HMENU menu = nullptr;
-        if (const auto it = res.menus.find(frame.resourceId()); it != res.menus.end()) {
+        if (const auto& items = frameMenu(frame); !items.empty()) {
             menu = CreateMenu();
-            appendMenuItems(menu, it->second.items);
+            walkMenu(
+                items, menu,
+                [](HMENU parent, const MenuItem& item) {
+                    HMENU sub = CreatePopupMenu();
+                    AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
+                                widen(item.text).c_str());
+                    return sub;
+                },
+                [](HMENU parent, const MenuItem& item) {
+                    AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(item.command),
+                                widen(item.text).c_str());
+                });
         }
-        if (const auto it = res.accelerators.find(frame.resourceId());
-            it != res.accelerators.end()) {
-            std::vector<ACCEL> table;
-            for (const auto& a : it->second.entries) {
-                ACCEL accel;
-                if (parseAccelerator(a.keys, accel)) {
-                    accel.cmd = static_cast<WORD>(a.command);
-                    table.push_back(accel);
-                }
-            }
-            if (!table.empty())
-                s.accelerators =
-                    CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
-        }
+        std::vector<ACCEL> table;
+        for (const auto& [chord, command] : frameAccelerators(frame))
+            table.push_back(acceleratorOf(chord, command));
+        if (!table.empty())
+            s.accelerators = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
         const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
         s.frameHwnd = CreateWindowExW(0, kFrameClass, widen(frame.title()).c_str(), style,
                                       CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menu,
@@ -1116,15 +1117,40 @@ bool writeWindowPng(HWND window, const std::wstring& path)
     return ok;
 }
 
-// Creates folder and every missing folder above it (UTF-8 path, '/' or '\\' between names).
-static void createFolders(const std::string& folder)
-{
-    const std::wstring path = widen(folder);
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == L'/' || path[i] == L'\\')
-            CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+namespace {
+
+// The Win32 host's camera for snapshot mode: the windows as Windows drew them.
+class Win32Camera final : public SnapshotCamera {
+public:
+    explicit Win32Camera(Win32Host& host) : m_host(host) {}
+    bool shootMainWindow(const std::string& file) override
+    {
+        pumpMessages();
+        return m_host.mainWindow() && writeWindowPng(m_host.mainWindow(), widen(file));
     }
-}
+    void onDialogShown(std::function<void(CDialog&)> shown) override
+    {
+        if (!shown) {
+            m_host.setDialogShownHook(nullptr);
+            return;
+        }
+        m_host.setDialogShownHook([this, shown](CDialog& dialog, HWND hwnd) {
+            m_dialog = hwnd;
+            shown(dialog);
+            m_dialog = nullptr;
+        });
+    }
+    bool shootDialog(CDialog&, const std::string& file) override
+    {
+        return m_dialog && writeWindowPng(m_dialog, widen(file));
+    }
+
+private:
+    Win32Host& m_host;
+    HWND m_dialog = nullptr;
+};
+
+} // namespace
 
 } // namespace navlore
 
@@ -1149,26 +1175,9 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
             std::fputs("navlore: cannot create the main window\n", stderr);
             code = 1;
         } else if (options.mode == RunMode::Snapshot) {
-            const auto file = [&options](int templateId) {
-                return navlore::widen(navlore::snapshotFile(options.folder, templateId));
-            };
-            navlore::createFolders(options.folder);
             host.setQuietMessages(true);
-            navlore::pumpMessages();
-            bool written = navlore::writeWindowPng(host.mainWindow(), file(101));
-            navlore::snapshotFormModes(app, [&](const std::string& mode) {
-                navlore::pumpMessages();
-                written = navlore::writeWindowPng(
-                              host.mainWindow(),
-                              navlore::widen(navlore::snapshotFile(options.folder, 101, mode))) &&
-                          written;
-            });
-            host.setDialogShownHook([&](navlore::CDialog& dialog, HWND hwnd) {
-                written = navlore::writeWindowPng(hwnd, file(dialog.templateId())) && written;
-                dialog.EndDialog(IDCANCEL);
-            });
-            navlore::snapshotDialogs(app);
-            code = written ? 0 : 1;
+            navlore::Win32Camera camera(host);
+            code = navlore::runSnapshots(app, options.folder, camera);
         } else {
             code = host.run();
         }

@@ -16,7 +16,18 @@ fail() {
 
 # run ARGS...: sets code, out and err.
 run() {
-    "$navlore" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
+    run_in_env -- "$@"
+}
+
+# run_in_env ENV-ARGUMENTS... -- ARGS...: run with env's arguments (-u NAME, NAME=VALUE) first.
+run_in_env() {
+    local envargs=()
+    while [ "$1" != -- ]; do
+        envargs+=("$1")
+        shift
+    done
+    shift
+    env "${envargs[@]}" "$navlore" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
     code=$?
     out=$(cat "$scratch/out")
     err=$(cat "$scratch/err")
@@ -50,6 +61,17 @@ if [ "$windows" = with-windows ]; then
     QT_QPA_PLATFORM=offscreen run --snapshot "$scratch/shots"
     [ "$code" = 0 ] || fail "--snapshot exits $code: $err"
     [ -s "$scratch/shots/101.png" ] || fail "--snapshot wrote no 101.png"
+
+    # Without a display to open the windows on, one line says so and the exit status is 1: no
+    # abort, nothing from the toolkit. The same when the display named cannot be reached.
+    for display in "-u DISPLAY" "DISPLAY=:59999"; do
+        # shellcheck disable=SC2086
+        run_in_env -u WAYLAND_DISPLAY $display QT_QPA_PLATFORM= -- "$scratch/none.tm4"
+        [ "$code" = 1 ] || fail "with $display navlore exits $code: $err"
+        [ -z "$out" ] || fail "with $display navlore writes to standard output: $out"
+        [ "$(wc -l <<<"$err")" = 1 ] || fail "with $display navlore writes more than one line: $err"
+        [[ $err == "navlore: 창을 열 수 없습니다: "* ]] || fail "with $display navlore says '$err'"
+    done
 fi
 
 [ "$failures" = 0 ]

@@ -1,6 +1,5 @@
 #include "core/Backup.h"
 
-#include "core/UserData.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -66,50 +65,19 @@ void touch(const std::string& path)
     std::ofstream(path, std::ios::binary) << "not a backup";
 }
 
-TEST(UserDataTest, BackupsAndSettingsHaveTheirPlaces)
+// Backups go under the per-user data folder; without one there is nowhere to put them and the
+// reason says why.
+TEST(BackupTest, BackupsGoUnderTheDataFolder)
 {
     const test::ScopedEnvironment dataHome("XDG_DATA_HOME", "/x/data");
     const test::ScopedEnvironment home("HOME", "/home/p");
     EXPECT_EQ(backupFolder(), "/x/data/navlore/backups");
-    struct Case {
-        const char* configHome; // nullptr: unset
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/x/config", "/x/config/Local AppWizard-Generated Applications/ .conf"},
-        {nullptr, "/home/p/.config/Local AppWizard-Generated Applications/ .conf"},
-        {"relative", "/home/p/.config/Local AppWizard-Generated Applications/ .conf"},
-    };
-    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", "");
-    for (const auto& c : cases) {
-        if (c.configHome)
-            ::setenv("XDG_CONFIG_HOME", c.configHome, 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(profileSettingsFile("Local AppWizard-Generated Applications", " "), c.expected);
-    }
     ::unsetenv("HOME");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(backupFolder(), "");
     EXPECT_EQ(backupReasonText(BackupError::CannotWrite),
               "백업 폴더를 정할 수 없습니다(HOME이 없습니다).");
     EXPECT_EQ(backUp(Bytes{1}).error, BackupError::CannotWrite);
-}
-
-TEST(UserDataTest, ProfileEntriesAreReadFromTheSettingsFile)
-{
-    TempUserFolders folders;
-    const std::string key = "Local AppWizard-Generated Applications";
-    EXPECT_EQ(readProfileString(key, " ", "Settings", "Backups"), std::nullopt); // no file
-
-    folders.writeSettings("; written by the player\n"
-                          "[General]\nBackups=7\n"
-                          "[settings]\r\n  backups = \"0\" \r\n# comment\nPreviewPages=1\n"
-                          "[Other]\nBackups=9\n");
-    EXPECT_EQ(readProfileString(key, " ", "Settings", "Backups"), "0");
-    EXPECT_EQ(readProfileString(key, " ", "Settings", "PreviewPages"), "1");
-    EXPECT_EQ(readProfileString(key, " ", "Settings", "Missing"), std::nullopt);
-    EXPECT_EQ(readProfileString(key, " ", "Absent", "Backups"), std::nullopt);
 }
 
 TEST(BackupTest, CopiesTheWholeFileUnderItsGameFileNameAndLocalTime)

@@ -12,6 +12,7 @@
 #include "features/tallomar4/NavloreView.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
+#include "tests/hosts/QtTestApp.h"
 #include "tests/support/Tm4File.h"
 
 #include <QApplication>
@@ -36,16 +37,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "qt_fit_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* created = new QApplication(argc, argv);
-        prepareToolkit();
-        return created;
-    }();
-    return *a;
+    return test::qtTestApp();
 }
 
 QString qs(const std::string& s)

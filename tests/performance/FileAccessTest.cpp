@@ -7,11 +7,11 @@
 #include "tests/performance/FileAccessTracer.h"
 
 #include "core/SaveImage.h"
-#include "res/resource.h"
 #include "features/tallomar4/NavloreView.h"
 #include "formats/tallomar4/Tm4Save.h"
-#include "tests/reliability/SaveFields.h"
+#include "res/resource.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SaveFields.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
 

@@ -4,11 +4,11 @@
 // editor's window and save: the main form for Tallomar 4 (one form for the whole test, as in the
 // program), the menu commands 32771 and 32774 for the two editor dialogs.
 
-#include "res/resource.h"
 #include "features/tallomar4/NavloreView.h"
-#include "tests/reliability/SaveFields.h"
+#include "res/resource.h"
 #include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SaveFields.h"
 #include "tests/support/Tm4File.h"
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace navlore::reliability {
@@ -92,6 +93,55 @@ TEST_P(EditorSessionTest, SaveRefusesAFileSpoiledSinceOpen)
         const auto result = runEditorSession(format, dir.path(), file, choices, 0);
         EXPECT_TRUE(result.accepted && result.tampered) << spoilName(spoil);
         EXPECT_TRUE(result.faults.empty()) << spoilName(spoil) << describe(result);
+    }
+}
+
+// The fuzzers keep the save and its backups in memory. Every kind of session, a file taken or
+// refused, spoiled in each way or not at all, with random work and saves, ends in memory exactly as
+// it ends on the disk: the same messages, the same bytes left, the same checks passed.
+TEST_P(EditorSessionTest, SessionsInMemoryEndAsOnTheDisk)
+{
+    const auto& format = *GetParam();
+    Rng rng(123);
+    const Bytes valid = generateSave(format, rng);
+    const Bytes tooShort(valid.begin(), valid.begin() + 100);
+    std::set<Spoil> spoiled;
+    for (const Bytes* file : {&valid, &tooShort}) {
+        for (int kind = 0; kind < kSpoilKinds + 1; ++kind) {
+            for (std::uint64_t seed = 0; seed < 3; ++seed) {
+                Bytes choiceBytes(96);
+                Rng choiceRng(seed * 31 + static_cast<std::uint64_t>(kind));
+                for (auto& b : choiceBytes)
+                    b = static_cast<std::uint8_t>(choiceRng.next());
+                choiceBytes[0] = static_cast<std::uint8_t>(kind); // kSpoilKinds: not spoiled
+                const auto where =
+                    std::string(spoilName(chooseSpoil(format, static_cast<std::uint32_t>(kind)))) +
+                    ", seed " + std::to_string(seed) + (file == &valid ? "" : ", short file");
+
+                ByteChoices diskChoices(choiceBytes.data(), choiceBytes.size());
+                const auto onDisk = runEditorSession(format, dir.path(), *file, diskChoices);
+                SessionResult inMemory;
+                {
+                    MemorySessionFiles memory;
+                    ByteChoices memoryChoices(choiceBytes.data(), choiceBytes.size());
+                    inMemory = runEditorSession(format, memory, dir.path(), *file, memoryChoices);
+                }
+                EXPECT_TRUE(onDisk.faults.empty()) << where << describe(onDisk);
+                EXPECT_TRUE(inMemory.faults.empty()) << where << describe(inMemory);
+                std::string differ;
+                for (const auto& line : differences(inMemory, onDisk))
+                    differ += "\n  " + line;
+                EXPECT_TRUE(differ.empty()) << where << differ;
+                EXPECT_EQ(inMemory.accepted, file == &valid) << where;
+                if (inMemory.tampered)
+                    spoiled.insert(inMemory.spoil);
+            }
+        }
+    }
+    // Each way of spoiling the file was reached in memory.
+    for (int kind = 1; kind < kSpoilKinds; ++kind) {
+        const auto spoil = chooseSpoil(format, static_cast<std::uint32_t>(kind));
+        EXPECT_TRUE(spoil == Spoil::None || spoiled.contains(spoil)) << spoilName(spoil);
     }
 }
 

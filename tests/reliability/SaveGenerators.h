@@ -5,7 +5,7 @@
 // from empty to the full field, ships in random slots. The same seed gives the same image on
 // every machine.
 
-#include "tests/reliability/SaveFields.h"
+#include "tests/support/SaveFields.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // edited rewrites only what every save rewrites, and each edit writes exactly the bytes of the
 // fields it names, holding the value it was given.
 
-#include "tests/reliability/SaveFields.h"
 #include "tests/reliability/SaveGenerators.h"
+#include "tests/support/SaveFields.h"
 
 #include "formats/sidestory/LateralSave.h"
 #include "formats/tallomar3/Tm3Save.h"

@@ -5,8 +5,8 @@
 // knows.
 
 #include "tests/reliability/EditorDriver.h"
-#include "tests/reliability/SaveFields.h"
 #include "tests/reliability/SaveGenerators.h"
+#include "tests/support/SaveFields.h"
 
 #include "res/resource.h"
 #include "tests/support/ByteAssertions.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/Cp949.h"
-#include "res/resource.h"
 #include "features/tallomar4/NavloreView.h"
-#include "tests/reliability/SaveFields.h"
+#include "res/resource.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SaveFields.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
 

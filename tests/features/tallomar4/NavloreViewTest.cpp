@@ -4,7 +4,7 @@
 #include "features/tallomar4/NavloreView.h"
 
 #include "framework/DataExchange.h"
-#include "tests/features/tallomar4/FormFixture.h"
+#include "tests/features/tallomar4/ModeSave.h"
 
 #include <filesystem>
 #include <vector>
@@ -12,10 +12,9 @@
 namespace navlore {
 namespace {
 
-using test::cp949Bytes;
-using test::FormTest;
-using test::Tm4Image;
-namespace tm4file = test::tm4file;
+using namespace test;
+
+class NavloreViewTest : public FormTest {};
 
 constexpr int kLabelIds[] = {1088, 1089, 1090, 1091, 1092, 1093, 1095, 1096, 1097, 1098, 1099,
                              1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1118, 1119, 1129};
@@ -50,7 +49,7 @@ void expectResetForm(const CNavloreView& view)
     EXPECT_EQ(view.getCount(IDC_LIST), 0);
 }
 
-TEST_F(FormTest, FirstDisplayShowsEmptyValuesAndLimitsTheTextEdits)
+TEST_F(NavloreViewTest, FirstDisplayShowsEmptyValuesAndLimitsTheTextEdits)
 {
     expectResetForm(view);
     EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
@@ -64,7 +63,7 @@ TEST_F(FormTest, FirstDisplayShowsEmptyValuesAndLimitsTheTextEdits)
 }
 
 // Open empties the list and the combo boxes 1111 to 1116; the level combo 1117 keeps its table.
-TEST_F(FormTest, OpenEmptiesTheListAndTheCombosButTheLevelCombo)
+TEST_F(NavloreViewTest, OpenEmptiesTheListAndTheCombosButTheLevelCombo)
 {
     open(Tm4Image(1).ship(0, 3));
     click(IDC_BTN_CHARACTER);
@@ -78,7 +77,7 @@ TEST_F(FormTest, OpenEmptiesTheListAndTheCombosButTheLevelCombo)
     EXPECT_EQ(view.getCount(IDC_COMBO7), levels);
 }
 
-TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
+TEST_F(NavloreViewTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
 {
     // A name with bytes that are no code page 949 text must go back as it came.
     auto b = protagonistSave();
@@ -103,7 +102,7 @@ TEST_F(FormTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
                                                 3));
 }
 
-TEST_F(FormTest, CancelledOpenChangesNothing)
+TEST_F(NavloreViewTest, CancelledOpenChangesNothing)
 {
     open(protagonistSave());
     type(IDC_MONEY, "777");
@@ -118,7 +117,7 @@ TEST_F(FormTest, CancelledOpenChangesNothing)
 // The exchange reads the controls in a fixed order and stops at the first that fails its check:
 // the failing control gets the focus, and the member of a control after it keeps its old value,
 // which apply then shows again.
-TEST_F(FormTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
+TEST_F(NavloreViewTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
 {
     struct Case {
         int first; // fails its check
@@ -154,7 +153,7 @@ TEST_F(FormTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
     }
 }
 
-TEST_F(FormTest, OutOfRangeMoneyIsKeptAndLettersKeepThePreviousValue)
+TEST_F(NavloreViewTest, OutOfRangeMoneyIsKeptAndLettersKeepThePreviousValue)
 {
     type(IDC_VALUE1, "42");
     click(IDC_APPLY);
@@ -176,7 +175,7 @@ TEST_F(FormTest, OutOfRangeMoneyIsKeptAndLettersKeepThePreviousValue)
 
 // --- Open refusals ---------------------------------------------------------------------------
 
-TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
+TEST_F(NavloreViewTest, OpenRefusesUnreadableShortAndUnknownFiles)
 {
     struct Case {
         const char* what;
@@ -242,7 +241,7 @@ TEST_F(FormTest, OpenRefusesUnreadableShortAndUnknownFiles)
 
 // --- Save --------------------------------------------------------------------------------------
 
-TEST_F(FormTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
+TEST_F(NavloreViewTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
 {
     struct Case {
         const char* what;
@@ -278,7 +277,7 @@ TEST_F(FormTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
     }
 }
 
-TEST_F(FormTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
+TEST_F(NavloreViewTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
 {
     open(protagonistSave());
     type(IDC_FIRST_NAME, "철수");
@@ -295,7 +294,7 @@ TEST_F(FormTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(FormTest, SaveWithoutAFileRunsApplyAndSaysThereIsNoSave)
+TEST_F(NavloreViewTest, SaveWithoutAFileRunsApplyAndSaysThereIsNoSave)
 {
     type(IDC_MONEY, "100000000");
     save();
@@ -307,7 +306,7 @@ TEST_F(FormTest, SaveWithoutAFileRunsApplyAndSaysThereIsNoSave)
 
 // The file's money goes back as read, even when it shows below 0 (2^31 and more); money typed
 // below 0 is stored as 0 once the range messages are shown, and the edit then shows 0.
-TEST_F(FormTest, MoneyTypedBelowZeroIsStoredAsZero)
+TEST_F(NavloreViewTest, MoneyTypedBelowZeroIsStoredAsZero)
 {
     struct Case {
         std::uint32_t inFile;
@@ -340,7 +339,7 @@ TEST_F(FormTest, MoneyTypedBelowZeroIsStoredAsZero)
     }
 }
 
-TEST_F(FormTest, SaveChecksTheControlsAgainAfterApply)
+TEST_F(NavloreViewTest, SaveChecksTheControlsAgainAfterApply)
 {
     open(protagonistSave());
     type(IDC_MONEY, "100000000");
@@ -352,7 +351,7 @@ TEST_F(FormTest, SaveChecksTheControlsAgainAfterApply)
 
 // --- Pair data, first display again -------------------------------------------------------------
 
-TEST_F(FormTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
+TEST_F(NavloreViewTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
 {
     click(IDC_PAIR_DATA);
     EXPECT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
@@ -370,7 +369,7 @@ TEST_F(FormTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
     EXPECT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
 }
 
-TEST_F(FormTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
+TEST_F(NavloreViewTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
 {
     open(protagonistSave());
     click(IDC_BTN_ITEM);
@@ -388,7 +387,7 @@ TEST_F(FormTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
     EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(3), 4}}));
 }
 
-TEST_F(FormTest, WithNoEntrySelectedApplyMaximumAndSaveChangeNoRecord)
+TEST_F(NavloreViewTest, WithNoEntrySelectedApplyMaximumAndSaveChangeNoRecord)
 {
     Tm4Image b(1);
     b.ship(0, 9);
@@ -404,6 +403,152 @@ TEST_F(FormTest, WithNoEntrySelectedApplyMaximumAndSaveChangeNoRecord)
         click(IDC_ITEM_NOT_OWNED);
         save();
         EXPECT_TRUE(savedChanges().empty());
+    }
+}
+
+TEST_F(NavloreViewTest, EachModeButtonFillsItsControlsOnce)
+{
+    struct Case {
+        int button;
+        int listCount;
+        std::array<int, 7> comboCounts;
+        std::array<bool, 7> comboVisible;
+        std::vector<std::pair<int, const char*>> captions;
+    };
+    Tm4Image b = modeSave();
+    b.ship(3, 9).ship(7, 6);
+    const bool all = true;
+    const Case cases[] = {
+        {IDC_BTN_CHARACTER,
+         73,
+         {29, 29, 45, 45, 45, 7, 12},
+         {all, all, all, all, all, all, all},
+         {{1106, "기본능력"},
+          {1107, "장비아이템"},
+          {1109, "등용"},
+          {1118, "정신상태"},
+          {1088, "체력:"},
+          {1093, "운:"},
+          {1095, "무기"},
+          {1099, "장비3"},
+          {1119, "원하는 레벨선택"},
+          {1108, ""},
+          {1110, ""},
+          {1129, ""},
+          {1103, ""}}},
+        {IDC_BTN_FLEET,
+         2,
+         {39, 7, 7, 7, 6, 0, 0},
+         {all, all, all, all, all, false, false},
+         {{1106, "함선내구도"},
+          {1107, "함선정보"},
+          {1088, "내구도"},
+          {1095, "함선종류"},
+          {1096, "돛1"},
+          {1098, "돛3"},
+          {1099, "함포"},
+          {1089, ""},
+          {1109, ""}}},
+        {IDC_BTN_CITY,
+         97,
+         {0, 0, 0, 0, 0, 0, 0},
+         {false, false, false, false, false, false, false},
+         {{1106, "도시발전"},
+          {1088, "상업치"},
+          {1089, "투자"},
+          {1090, "무장도"},
+          {1091, "투자"},
+          {1108, "도시점유(%)"},
+          {1110, "도시점유율얻기"},
+          {1095, ""},
+          {1092, ""}}},
+        {IDC_BTN_ITEM,
+         208,
+         {0, 0, 0, 0, 0, 0, 0},
+         {false, false, false, false, false, false, false},
+         {{1129, "아이템 소유여부"}, {1106, ""}, {1088, ""}}},
+    };
+    open(b);
+    for (const auto& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::to_string(c.button) + " round " + std::to_string(round));
+            click(c.button);
+            EXPECT_EQ(view.m_nMode, c.button == IDC_BTN_CHARACTER ? 1
+                                    : c.button == IDC_BTN_FLEET   ? 2
+                                    : c.button == IDC_BTN_CITY    ? 3
+                                                                  : 4);
+            EXPECT_EQ(view.getCount(IDC_LIST), c.listCount);
+            EXPECT_EQ(view.getCurSel(IDC_LIST), -1);
+            for (int i = 0; i < 7; ++i) {
+                EXPECT_EQ(view.getCount(IDC_COMBO1 + i), c.comboCounts[i]) << i;
+                EXPECT_EQ(view.isWindowVisible(IDC_COMBO1 + i), c.comboVisible[i]) << i;
+            }
+            for (const auto& [id, text] : c.captions)
+                EXPECT_EQ(view.text(id), text) << id;
+        }
+    }
+}
+
+// A value outside what a mode lets a person enter goes back with the bytes it was read with while
+// nobody changes it; a value typed over it is held to the mode's range.
+TEST_F(NavloreViewTest, OnlyChangedValuesAreHeldToTheModesRanges)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int entry;
+        std::size_t at; // the field in the file
+        std::size_t width;
+        std::uint32_t inFile;
+        int edit;
+        const char* typed;
+        std::uint32_t stored;
+        std::pair<std::size_t, int> owner{0, 0}; // share owner byte, when at is a percent
+    };
+    const Case cases[] = {
+        {"ability", IDC_BTN_CHARACTER, 1, 11386, 1, 200, IDC_VALUE1, "201", 100},
+        {"ability 6", IDC_BTN_CHARACTER, 1, 11391, 1, 255, IDC_VALUE6, "-3", 0},
+        {"durability", IDC_BTN_FLEET, 0, 24323, 2, 65535, IDC_VALUE1, "5000", 999},
+        {"commerce", IDC_BTN_CITY, 1, 14048, 2, 12000, IDC_VALUE1, "10000", 9999},
+        {"investment", IDC_BTN_CITY, 1, 14050, 4, 5000000, IDC_VALUE2, "1000000", 999999},
+        {"armament", IDC_BTN_CITY, 1, 14054, 2, 65535, IDC_VALUE3, "-1", 0},
+        {"investment of 2^31", IDC_BTN_CITY, 1, 14056, 4, 0x80000000, IDC_VALUE4, "7", 7},
+        {"free share of 0xFF",
+         IDC_BTN_CITY,
+         1,
+         14061,
+         1,
+         0xFF,
+         IDC_SHARE1,
+         "250",
+         100,
+         {14060, 26}},
+        {"player's share of 150", IDC_BTN_CITY, 1, 14063, 1, 150, IDC_SHARE2, "-20", 0, {14062, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = modeSave();
+        b.ship(0, 9);
+        if (c.owner.first != 0)
+            b.u8(c.owner.first, static_cast<std::uint32_t>(c.owner.second));
+        for (std::size_t i = 0; i < c.width; ++i)
+            b.u8(c.at + i, (c.inFile >> (8 * i)) & 0xFF);
+        open(b);
+        pick(c.mode, c.entry);
+        click(IDC_APPLY);
+        save();
+        EXPECT_TRUE(savedChanges().empty()) << "shown and applied, not changed";
+
+        type(c.edit, c.typed);
+        click(IDC_APPLY);
+        save();
+        std::map<std::size_t, int> expected;
+        for (std::size_t i = 0; i < c.width; ++i) {
+            const int byte = static_cast<int>((c.stored >> (8 * i)) & 0xFF);
+            if (byte != original[c.at + i])
+                expected[c.at + i] = byte;
+        }
+        EXPECT_EQ(savedChanges(), expected) << "typed " << c.typed;
     }
 }
 

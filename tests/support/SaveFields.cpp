@@ -1,4 +1,4 @@
-#include "tests/reliability/SaveFields.h"
+#include "tests/support/SaveFields.h"
 
 #include "tests/support/LateralFile.h"
 #include "tests/support/Tm3File.h"

@@ -1,0 +1,306 @@
+#include "framework/HostRules.h"
+
+#include "core/System.h"
+#include "framework/Framework.h"
+#include "framework/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace navlore {
+
+// --- Snapshots ---
+
+std::string snapshotFile(const std::string& folder, int templateId, const std::string& mode)
+{
+    return folder + "/" + std::to_string(templateId) + (mode.empty() ? "" : "-" + mode) + ".png";
+}
+
+int runSnapshots(CWinApp& app, const std::string& folder, SnapshotCamera& camera)
+{
+    std::error_code error;
+    std::filesystem::create_directories(pathFromUtf8(folder), error);
+    bool written = true;
+    if (auto* frame = app.m_pMainWnd.get()) {
+        auto* form = frame->view();
+        const int mainId = form ? form->templateId() : frame->resourceId();
+        written = camera.shootMainWindow(snapshotFile(folder, mainId)) && written;
+        for (const auto& mode : form ? app.snapshotModes() : std::vector<SnapshotMode>{}) {
+            for (const auto& step : mode.steps) {
+                if (step.select < 0)
+                    form->userClick(step.id);
+                else
+                    form->userSelect(step.id, step.select);
+            }
+            written = camera.shootMainWindow(snapshotFile(folder, mainId, mode.name)) && written;
+        }
+    }
+    camera.onDialogShown([&](CDialog& dialog) {
+        written = camera.shootDialog(dialog, snapshotFile(folder, dialog.templateId())) && written;
+        dialog.EndDialog(IDCANCEL);
+    });
+    for (const auto& [id, t] : resources().dialogs) {
+        if (t.hasStyle("child"))
+            continue;
+        if (auto dialog = app.createDialog(id))
+            dialog->DoModal();
+    }
+    camera.onDialogShown(nullptr);
+    return written ? 0 : 1;
+}
+
+// --- The main window's menu and accelerators ---
+
+std::optional<KeyChord> parseAccelerator(std::string_view keys)
+{
+    KeyChord chord;
+    while (true) {
+        const auto plus = keys.find('+');
+        const std::string_view part = keys.substr(0, plus);
+        if (plus == std::string_view::npos) {
+            static const std::pair<std::string_view, NamedKey> named[] = {
+                {"Backspace", NamedKey::Backspace}, {"Delete", NamedKey::Delete},
+                {"Insert", NamedKey::Insert},       {"Enter", NamedKey::Enter},
+                {"Escape", NamedKey::Escape},       {"Tab", NamedKey::Tab}};
+            for (const auto& [name, key] : named) {
+                if (part == name)
+                    chord.key = static_cast<int>(key);
+            }
+            if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0]))) {
+                chord.key = std::toupper(static_cast<unsigned char>(part[0]));
+            } else if (part.size() >= 2 && part.size() <= 3 && part[0] == 'F' &&
+                       std::all_of(part.begin() + 1, part.end(), [](char c) {
+                           return std::isdigit(static_cast<unsigned char>(c));
+                       })) {
+                const int n = std::stoi(std::string(part.substr(1)));
+                if (n >= 1 && n <= 24)
+                    chord.key = static_cast<int>(NamedKey::F1) + n - 1;
+            }
+            if (chord.key == 0)
+                return std::nullopt;
+            return chord;
+        }
+        if (part == "Ctrl")
+            chord.ctrl = true;
+        else if (part == "Shift")
+            chord.shift = true;
+        else if (part == "Alt")
+            chord.alt = true;
+        else
+            return std::nullopt;
+        keys.remove_prefix(plus + 1);
+    }
+}
+
+std::vector<std::pair<KeyChord, int>> frameAccelerators(const CFrameWnd& frame)
+{
+    std::vector<std::pair<KeyChord, int>> out;
+    const auto& tables = resources().accelerators;
+    if (const auto it = tables.find(frame.resourceId()); it != tables.end()) {
+        for (const auto& a : it->second.entries) {
+            if (const auto chord = parseAccelerator(a.keys))
+                out.emplace_back(*chord, a.command);
+        }
+    }
+    return out;
+}
+
+const std::vector<MenuItem>& frameMenu(const CFrameWnd& frame)
+{
+    static const std::vector<MenuItem> none;
+    const auto& menus = resources().menus;
+    const auto it = menus.find(frame.resourceId());
+    return it == menus.end() ? none : it->second.items;
+}
+
+std::optional<EditAction> editAction(int command)
+{
+    switch (command) {
+    case ID_EDIT_COPY:
+        return EditAction::Copy;
+    case ID_EDIT_CUT:
+        return EditAction::Cut;
+    case ID_EDIT_PASTE:
+        return EditAction::Paste;
+    case ID_EDIT_UNDO:
+        return EditAction::Undo;
+    default:
+        return std::nullopt;
+    }
+}
+
+// --- Groups, the tab order, Enter ---
+
+bool startsGroup(const DialogTemplate& t, std::size_t index)
+{
+    const auto& c = t.controls.at(index);
+    return c.hasStyle("group") || (index > 0 && t.controls[index - 1].kind == ControlKind::Radio &&
+                                   c.kind != ControlKind::Radio);
+}
+
+namespace {
+
+const Control& at(const Window& window, int index)
+{
+    return window.controls()[static_cast<std::size_t>(index)];
+}
+
+int count(const Window& window)
+{
+    return static_cast<int>(window.controls().size());
+}
+
+} // namespace
+
+bool takesFocus(const Window& window, int index)
+{
+    if (index < 0 || index >= count(window))
+        return false;
+    const auto& c = at(window, index);
+    return c.enabled && c.visible && c.kind != ControlKind::Static && c.kind != ControlKind::Icon &&
+           c.kind != ControlKind::GroupBox;
+}
+
+std::vector<int> radioGroup(const Window& window, int index)
+{
+    std::vector<int> radios;
+    if (index < 0 || index >= count(window))
+        return radios;
+    int first = index;
+    while (first > 0 && !at(window, first).startsGroup)
+        --first;
+    for (int i = first; i < count(window); ++i) {
+        if (i > first && at(window, i).startsGroup)
+            break;
+        if (at(window, i).kind == ControlKind::Radio)
+            radios.push_back(i);
+    }
+    return radios;
+}
+
+int nextRadio(const Window& window, int index, bool forward)
+{
+    const auto radios = radioGroup(window, index);
+    const auto found = std::find(radios.begin(), radios.end(), index);
+    if (found == radios.end())
+        return -1;
+    const int n = static_cast<int>(radios.size());
+    const int from = static_cast<int>(found - radios.begin());
+    for (int step = 1; step < n; ++step) {
+        const int r =
+            radios[static_cast<std::size_t>(((from + (forward ? step : -step)) % n + n) % n)];
+        if (takesFocus(window, r))
+            return r;
+    }
+    return -1;
+}
+
+int nextTabStop(const Window& window, int index, bool forward)
+{
+    const int n = count(window);
+    if (index < 0 || index >= n)
+        index = forward ? n - 1 : 0;
+    // Tab leaves the radio group it is in, whichever of its buttons has the focus.
+    const auto leaving = at(window, index).kind == ControlKind::Radio ? radioGroup(window, index)
+                                                                      : std::vector<int>{};
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((index + (forward ? step : -step)) % n + n) % n;
+        const auto& c = at(window, i);
+        if (!c.tmpl || !c.tmpl->hasStyle("tabstop") || !takesFocus(window, i) ||
+            std::find(leaving.begin(), leaving.end(), i) != leaving.end())
+            continue;
+        if (c.kind == ControlKind::Radio) {
+            for (int r : radioGroup(window, i)) {
+                if (at(window, r).checked && takesFocus(window, r))
+                    return r;
+            }
+        }
+        return i;
+    }
+    return -1;
+}
+
+int enterTarget(const Window& window, int focusIndex)
+{
+    if (focusIndex >= 0 && focusIndex < count(window)) {
+        const auto& c = at(window, focusIndex);
+        if (c.kind == ControlKind::Button || c.kind == ControlKind::DefButton)
+            return c.id;
+    }
+    for (const auto& c : window.controls()) {
+        if (c.kind == ControlKind::DefButton && c.id != -1)
+            return c.id;
+    }
+    return IDOK;
+}
+
+// --- Bringing a host's controls in step ---
+
+std::vector<int> controlsToResync(const Window& window, int index)
+{
+    if (index < 0 || index >= count(window))
+        return {};
+    if (at(window, index).kind == ControlKind::Radio)
+        return radioGroup(window, index);
+    return {index};
+}
+
+int caretAfter(TextChange change, std::size_t shownLength)
+{
+    return change == TextChange::ByProgram ? 0 : static_cast<int>(shownLength);
+}
+
+// --- The program's icon ---
+
+std::vector<std::uint32_t> appIconPixels(int size)
+{
+    // Drawn on a 32-unit square: a brown rim of radius 10 and four spokes across it, three units
+    // wide, under a blue hub of radius 4. Each pixel is sampled 4 x 4 times for smooth edges.
+    constexpr std::uint32_t kWood = 0x784614; // 120, 70, 20
+    constexpr std::uint32_t kHub = 0x2850A0;  // 40, 80, 160
+    constexpr int kSamples = 4;
+    const double unit = 32.0 / size;
+    const double pi = std::acos(-1.0);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int wood = 0;
+            int hub = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double px = (x + (sx + 0.5) / kSamples) * unit - 16;
+                    const double py = (y + (sy + 0.5) / kSamples) * unit - 16;
+                    const double r = std::hypot(px, py);
+                    if (r <= 4) {
+                        ++hub;
+                        continue;
+                    }
+                    bool onWood = std::abs(r - 10) <= 1.5;
+                    for (int i = 0; i < 4 && !onWood; ++i) {
+                        const double a = pi / 4 * i;
+                        const double along = px * std::cos(a) + py * std::sin(a);
+                        const double across = -px * std::sin(a) + py * std::cos(a);
+                        onWood = std::abs(along) <= 14 && std::abs(across) <= 1.5;
+                    }
+                    wood += onWood ? 1 : 0;
+                }
+            }
+            const int covered = wood + hub;
+            if (covered == 0)
+                continue;
+            const auto channel = [&](int shift) {
+                return static_cast<std::uint32_t>(
+                    (((kWood >> shift) & 0xFF) * wood + ((kHub >> shift) & 0xFF) * hub) / covered);
+            };
+            const auto alpha = static_cast<std::uint32_t>(255 * covered / (kSamples * kSamples));
+            pixels[static_cast<std::size_t>(y) * size + x] =
+                alpha << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+        }
+    }
+    return pixels;
+}
+
+} // namespace navlore

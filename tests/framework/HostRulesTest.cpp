@@ -1,0 +1,169 @@
+// The rules every window host follows: accelerator texts, groups, the tab order, Enter, what a
+// host brings back in step after a person's action, the caret, the icon's pixels.
+
+#include "framework/HostRules.h"
+
+#include "framework/FrameworkIds.h"
+#include "framework/Resources.h"
+#include "framework/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace navlore {
+namespace {
+
+TEST(HostRulesTest, AcceleratorTexts)
+{
+    constexpr int kF1 = static_cast<int>(NamedKey::F1);
+    const struct {
+        const char* text;
+        std::optional<KeyChord> chord;
+    } cases[] = {
+        {"Ctrl+N", KeyChord{'N', true, false, false}},
+        {"Ctrl+z", KeyChord{'Z', true, false, false}},
+        {"Alt+Backspace", KeyChord{static_cast<int>(NamedKey::Backspace), false, false, true}},
+        {"Shift+Delete", KeyChord{static_cast<int>(NamedKey::Delete), false, true, false}},
+        {"Ctrl+Insert", KeyChord{static_cast<int>(NamedKey::Insert), true, false, false}},
+        {"F6", KeyChord{kF1 + 5, false, false, false}},
+        {"Shift+F6", KeyChord{kF1 + 5, false, true, false}},
+        {"Ctrl+Shift+F12", KeyChord{kF1 + 11, true, true, false}},
+        {"Ctrl+1", KeyChord{'1', true, false, false}},
+        {"", std::nullopt},
+        {"Ctrl+", std::nullopt},
+        {"Ctrl", std::nullopt},
+        {"ctrl+N", std::nullopt},
+        {"Hyper+N", std::nullopt},
+        {"F0", std::nullopt},
+        {"F25", std::nullopt},
+        {"Ctrl+NN", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto chord = parseAccelerator(c.text);
+        ASSERT_EQ(chord.has_value(), c.chord.has_value()) << c.text;
+        if (!chord)
+            continue;
+        EXPECT_EQ(chord->key, c.chord->key) << c.text;
+        EXPECT_EQ(chord->ctrl, c.chord->ctrl) << c.text;
+        EXPECT_EQ(chord->shift, c.chord->shift) << c.text;
+        EXPECT_EQ(chord->alt, c.chord->alt) << c.text;
+    }
+    // Every accelerator of the program's resources parses.
+    for (const auto& [id, table] : resources().accelerators) {
+        for (const auto& a : table.entries)
+            EXPECT_TRUE(parseAccelerator(a.keys)) << a.keys;
+    }
+}
+
+// Radio groups interrupted by a label: a radio group ends where its radio buttons end.
+const DialogTemplate& groupsTemplate()
+{
+    static const DialogTemplate t = [] {
+        ResourceSet set;
+        std::string error;
+        parseResourceScript(R"(DIALOG 903 "groups" 100 100 "굴림" 9 caption
+    EDIT 10 "" 0 0 10 10 tabstop
+    RADIO 20 "a" 0 0 10 10 group tabstop
+    RADIO 21 "b" 0 0 10 10
+    RADIO 22 "c" 0 0 10 10
+    STATIC 30 "label" 0 0 10 10
+    RADIO 31 "d" 0 0 10 10
+    EDIT 40 "" 0 0 10 10 tabstop
+    BUTTON 50 "go" 0 0 10 10 tabstop
+    DEFBUTTON 51 "ok" 0 0 10 10 tabstop
+    EDIT 60 "" 0 0 10 10
+END
+)",
+                            set, error);
+        return set.dialogs.at(903);
+    }();
+    return t;
+}
+
+TEST(HostRulesTest, RadioGroupsAndArrowKeys)
+{
+    Window w(groupsTemplate());
+    std::vector<bool> starts;
+    for (const auto& c : w.controls())
+        starts.push_back(c.startsGroup);
+    EXPECT_EQ(starts, (std::vector<bool>{false, true, false, false, true, false, true, false, false,
+                                         false}));
+    EXPECT_EQ(radioGroup(w, w.indexOf(21)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(radioGroup(w, w.indexOf(31)), (std::vector<int>{5}));
+    // The window's own group is the same: a click on d leaves a, b, c as they were.
+    w.userClick(21);
+    w.userClick(31);
+    EXPECT_TRUE(w.isChecked(21));
+    EXPECT_EQ(w.radioGroupValue(20), 1);
+
+    EXPECT_EQ(nextRadio(w, w.indexOf(22), true), w.indexOf(20));
+    EXPECT_EQ(nextRadio(w, w.indexOf(20), false), w.indexOf(22));
+    w.enableWindow(21, false);
+    EXPECT_EQ(nextRadio(w, w.indexOf(20), true), w.indexOf(22));
+    EXPECT_EQ(nextRadio(w, w.indexOf(31), true), -1);
+    EXPECT_EQ(nextRadio(w, w.indexOf(10), true), -1);
+    EXPECT_EQ(controlsToResync(w, w.indexOf(22)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(controlsToResync(w, w.indexOf(40)), (std::vector<int>{w.indexOf(40)}));
+}
+
+TEST(HostRulesTest, TabOrderAndEnter)
+{
+    Window w(groupsTemplate());
+    const auto tabs = [&](int fromId, bool forward, int n) {
+        std::vector<int> ids;
+        int at = w.indexOf(fromId);
+        for (int i = 0; i < n; ++i) {
+            at = nextTabStop(w, at, forward);
+            ids.push_back(at < 0 ? -1 : w.controls()[static_cast<std::size_t>(at)].id);
+        }
+        return ids;
+    };
+    EXPECT_EQ(tabs(10, true, 6), (std::vector<int>{20, 40, 50, 51, 10, 20}));
+    // The group is entered at its checked button; hidden and disabled stops are passed over.
+    w.setCheck(22, true);
+    w.showWindow(50, false);
+    w.enableWindow(40, false);
+    EXPECT_EQ(tabs(10, true, 3), (std::vector<int>{22, 51, 10}));
+    EXPECT_EQ(tabs(10, false, 3), (std::vector<int>{51, 22, 10}));
+    EXPECT_EQ(nextTabStop(w, -1, true), w.indexOf(10));
+
+    // Enter: the push button with the focus, else the default button.
+    EXPECT_EQ(enterTarget(w, w.indexOf(51)), 51);
+    w.showWindow(50, true);
+    EXPECT_EQ(enterTarget(w, w.indexOf(50)), 50);
+    EXPECT_EQ(enterTarget(w, w.indexOf(60)), 51);
+    EXPECT_EQ(enterTarget(w, -1), 51);
+    Window plain(dialogTemplate(140)); // the sphinx quiz: no default button
+    EXPECT_EQ(enterTarget(plain, 1), IDOK);
+}
+
+TEST(HostRulesTest, TheCaretAfterANewText)
+{
+    EXPECT_EQ(caretAfter(TextChange::ByProgram, 5), 0);
+    EXPECT_EQ(caretAfter(TextChange::ByPerson, 5), 5);
+}
+
+TEST(HostRulesTest, TheIconIsAWheelOnATransparentGround)
+{
+    for (const int size : {16, 32}) {
+        const auto pixels = appIconPixels(size);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size));
+        const auto at = [&](int x, int y) {
+            return pixels[static_cast<std::size_t>(y * size + x)];
+        };
+        const int mid = size / 2;
+        EXPECT_EQ(at(0, 0), 0u) << size;
+        EXPECT_EQ(at(size - 1, size - 1), 0u) << size;
+        EXPECT_EQ(at(mid, mid), 0xFF2850A0u) << size;   // the blue hub
+        const auto rim = at(mid, mid - size * 10 / 32); // the brown rim, on a spoke
+        EXPECT_EQ(rim & 0xFFFFFF, 0x784614u) << size;
+        EXPECT_GE(rim >> 24, 0xC0u) << size;
+        EXPECT_EQ(at(mid + size * 12 / 32, mid + size * 5 / 32), 0u) << size; // outside the rim
+    }
+}
+
+} // namespace
+} // namespace navlore

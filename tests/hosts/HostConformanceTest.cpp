@@ -1,0 +1,363 @@
+// One suite for every window host: what a person does to the real controls reaches the window's
+// state and handlers, the program's own changes reach the controls without notifications, and
+// the keys do what the framework's rules say (radio groups, Tab, Enter, Esc). Each host's driver
+// (HostDriver.h) instantiates it.
+
+#include "tests/hosts/HostDriver.h"
+
+#include "core/System.h"
+#include "features/shell/Navlore.h"
+#include "framework/Resources.h"
+#include "res/resource.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/Tm4File.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace navlore::test {
+namespace {
+
+// A window laid out as a person sees it (real windows need room: an edit without automatic
+// scrolling takes no more text than it can show). Tab stops: the edits, the first radio group and
+// the button; the second radio group is radio 30 alone.
+const DialogTemplate& suiteTemplate()
+{
+    static const DialogTemplate t = [] {
+        ResourceSet set;
+        std::string error;
+        parseResourceScript(R"(DIALOG 902 "test" 200 120 "굴림" 9 caption
+    EDIT 10 "" 5 5 80 12 border autohscroll tabstop
+    EDIT 11 "" 5 20 80 12 border autohscroll tabstop
+    EDIT 12 "" 5 35 80 12 border autohscroll tabstop
+    EDIT 13 "" 5 50 80 12 border autohscroll tabstop
+    RADIO 20 "가" 100 5 40 10 group tabstop
+    RADIO 21 "나" 100 17 40 10
+    RADIO 22 "다" 100 29 40 10
+    RADIO 30 "라" 100 41 40 10 group
+    LISTBOX 40 "" 5 65 80 40 border vscroll notify
+    COMBOBOX 41 "" 100 55 60 60 dropdown autohscroll vscroll
+    COMBOBOX 42 "" 100 72 60 60 droplist vscroll
+    BUTTON 50 "실행" 100 95 50 14 tabstop
+END
+)",
+                            set, error);
+        return set.dialogs.at(902);
+    }();
+    return t;
+}
+
+// A window that records the notifications it receives.
+class SuiteWindow final : public Window {
+public:
+    SuiteWindow() : Window(suiteTemplate()) {}
+    std::vector<std::pair<int, Notify>> notifications;
+    bool dispatch(int id, Notify code) override
+    {
+        notifications.emplace_back(id, code);
+        return true;
+    }
+};
+
+// A dialog that records the clicks it receives.
+class RecordingDialog final : public CDialog {
+public:
+    using CDialog::CDialog;
+    std::vector<int> clicked;
+    bool dispatch(int id, Notify code) override
+    {
+        if (code == Notify::Clicked)
+            clicked.push_back(id);
+        return CDialog::dispatch(id, code);
+    }
+};
+
+TEST_P(HostConformance, TypingReachesTheControlsState)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setFocus(10);
+    driver().type("12가");
+    driver().settle();
+    EXPECT_EQ(w.text(10), "12가");
+    EXPECT_EQ(driver().shownText(10), "12가");
+    // The input limit is counted in code page 949 bytes: the second syllable does not fit, and
+    // the caret stays at the end of what was kept.
+    w.limitText(11, 3);
+    w.setFocus(11);
+    driver().type("가나");
+    driver().settle();
+    EXPECT_EQ(w.text(11), "가");
+    EXPECT_EQ(driver().shownText(11), "가");
+    EXPECT_EQ(driver().shownCaret(11), 1);
+    // A combo box's edit field too.
+    w.setFocus(41);
+    driver().type("항구");
+    driver().settle();
+    EXPECT_EQ(w.text(41), "항구");
+    EXPECT_TRUE(w.notifications.empty());
+}
+
+TEST_P(HostConformance, FocusMovesBothWays)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setFocus(12);
+    driver().settle();
+    EXPECT_EQ(driver().focusedId(), 12);
+    driver().click(11);
+    driver().settle();
+    EXPECT_EQ(w.focusId(), 11);
+    EXPECT_EQ(driver().focusedId(), 11);
+}
+
+TEST_P(HostConformance, AClickReachesItsHandler)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    driver().click(50);
+    driver().settle();
+    ASSERT_EQ(w.notifications.size(), 1u);
+    EXPECT_EQ(w.notifications[0], std::make_pair(50, Notify::Clicked));
+    // A radio button clicked twice stays checked, as an automatic radio button does.
+    driver().click(21);
+    driver().settle();
+    driver().click(21);
+    driver().settle();
+    EXPECT_TRUE(w.isChecked(21));
+    for (int id : {20, 21, 22})
+        EXPECT_EQ(driver().shownChecked(id), id == 21) << id;
+    EXPECT_EQ(w.focusId(), 21);
+}
+
+TEST_P(HostConformance, TheProgramsChangesReachTheControlsWithoutNotifications)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    // The person typed into 13 and left the caret at the end; the program's text starts it over.
+    w.setFocus(13);
+    driver().type("abc");
+    driver().settle();
+    w.addString(40, "하나");
+    w.addString(40, "둘");
+    w.setCurSel(40, 1);
+    w.addString(42, "갑");
+    w.addString(42, "을");
+    w.setCurSel(42, 0);
+    w.setText(10, "선박");
+    w.setText(13, "선박 이름");
+    w.setRadioGroupValue(20, 2);
+    w.enableWindow(12, false);
+    w.showWindow(50, false);
+    driver().settle();
+    EXPECT_EQ(driver().shownCount(40), 2);
+    EXPECT_EQ(driver().shownSelection(40), 1);
+    EXPECT_EQ(driver().shownCount(42), 2);
+    EXPECT_EQ(driver().shownSelection(42), 0);
+    EXPECT_EQ(driver().shownText(42), "갑");
+    EXPECT_EQ(driver().shownText(10), "선박");
+    // A Windows edit shows a text the program sets from its start, the caret before it.
+    EXPECT_EQ(driver().shownCaret(10), 0);
+    EXPECT_EQ(driver().shownText(13), "선박 이름");
+    EXPECT_EQ(driver().shownCaret(13), 0);
+    EXPECT_TRUE(driver().shownChecked(22));
+    EXPECT_FALSE(driver().shownChecked(20));
+    EXPECT_FALSE(driver().shownEnabled(12));
+    EXPECT_FALSE(driver().shownVisible(50));
+    EXPECT_TRUE(w.notifications.empty());
+    EXPECT_EQ(w.text(10), "선박");
+
+    // The person's selection does notify: the arrow key in the list box.
+    w.setFocus(40);
+    driver().press(Key::Up);
+    driver().settle();
+    ASSERT_EQ(w.notifications.size(), 1u);
+    EXPECT_EQ(w.notifications[0], std::make_pair(40, Notify::SelChange));
+    EXPECT_EQ(w.getCurSel(40), 0);
+}
+
+// The first radio group is 20, 21, 22; radio 30 is a group of its own.
+TEST_P(HostConformance, ArrowKeysMoveTheCheckWithinItsRadioGroup)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setFocus(20);
+    const struct {
+        Key key;
+        int checked; // and focused
+    } steps[] = {{Key::Down, 21}, {Key::Right, 22}, {Key::Down, 20},
+                 {Key::Up, 22},   {Key::Left, 21},  {Key::Left, 20}};
+    for (const auto& step : steps) {
+        driver().press(step.key);
+        driver().settle();
+        EXPECT_EQ(w.focusId(), step.checked);
+        for (int id : {20, 21, 22}) {
+            EXPECT_EQ(w.isChecked(id), id == step.checked) << id;
+            EXPECT_EQ(driver().shownChecked(id), id == step.checked) << id;
+        }
+        ASSERT_FALSE(w.notifications.empty());
+        EXPECT_EQ(w.notifications.back(), std::make_pair(step.checked, Notify::Clicked));
+    }
+    // A disabled button is passed over.
+    w.enableWindow(21, false);
+    driver().press(Key::Down);
+    driver().settle();
+    EXPECT_EQ(w.focusId(), 22);
+    // A group's only radio button keeps the focus: the keys never leave the group.
+    w.setFocus(30);
+    for (Key key : {Key::Down, Key::Right, Key::Up, Key::Left}) {
+        driver().press(key);
+        driver().settle();
+    }
+    EXPECT_EQ(w.focusId(), 30);
+    EXPECT_EQ(driver().focusedId(), 30);
+}
+
+TEST_P(HostConformance, ArrowKeysInTheCoinGameStayInItsRadioGroupAndTabLeavesIt)
+{
+    // Two radio buttons, then a label and an edit that are not of the group.
+    auto& dialog = make<CDialog>(IDD_COIN);
+    driver().show(dialog);
+    driver().click(IDC_COIN_RIVAL_FIRST);
+    driver().settle();
+    ASSERT_EQ(dialog.focusId(), IDC_COIN_RIVAL_FIRST);
+    const struct {
+        Key key;
+        int value; // the checked (and focused) button: 0 rival first, 1 protagonist first
+    } steps[] = {{Key::Down, 1}, {Key::Down, 0}, {Key::Right, 1},
+                 {Key::Up, 0},   {Key::Left, 1}, {Key::Up, 0}};
+    for (const auto& step : steps) {
+        driver().press(step.key);
+        driver().settle();
+        EXPECT_EQ(dialog.focusId(), IDC_COIN_RIVAL_FIRST + step.value);
+        EXPECT_EQ(dialog.radioGroupValue(IDC_COIN_RIVAL_FIRST), step.value);
+    }
+    driver().press(Key::Tab);
+    driver().settle();
+    EXPECT_EQ(dialog.focusId(), IDC_COIN_COUNT);
+}
+
+TEST_P(HostConformance, SpaceChecksTheRadioButtonAndPressesTheButtonWithTheFocus)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setFocus(21);
+    driver().press(Key::Space);
+    driver().settle();
+    EXPECT_TRUE(w.isChecked(21));
+    EXPECT_TRUE(driver().shownChecked(21));
+    w.setFocus(50);
+    driver().press(Key::Space);
+    driver().settle();
+    ASSERT_FALSE(w.notifications.empty());
+    EXPECT_EQ(w.notifications.back(), std::make_pair(50, Notify::Clicked));
+    // Enter presses the push button that has the focus.
+    w.notifications.clear();
+    driver().press(Key::Enter);
+    driver().settle();
+    ASSERT_EQ(w.notifications.size(), 1u);
+    EXPECT_EQ(w.notifications[0], std::make_pair(50, Notify::Clicked));
+}
+
+// Tab visits the template's tab stops in template order (10, 11, 12, 13, the radio group 20, the
+// button 50), passing over a disabled one, and comes round; it enters a radio group at its
+// checked button.
+TEST_P(HostConformance, TabVisitsTheTabStopsInTemplateOrder)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setCheck(22, true);
+    w.enableWindow(12, false);
+    w.setFocus(10);
+    std::vector<int> visited;
+    for (int i = 0; i < 6; ++i) {
+        driver().press(Key::Tab);
+        driver().settle();
+        visited.push_back(w.focusId());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{11, 13, 22, 50, 10, 11}));
+    visited.clear();
+    for (int i = 0; i < 3; ++i) {
+        driver().press(Key::BackTab);
+        driver().settle();
+        visited.push_back(w.focusId());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{10, 50, 22}));
+}
+
+TEST_P(HostConformance, EnterAndEscDoWhatTheTemplateSays)
+{
+    const struct {
+        int templateId;
+        int focusId; // 0: where the dialog puts it
+        std::vector<Key> keys;
+        std::vector<int> clicked;
+        int result; // 99: the keys left it open
+    } cases[] = {
+        {IDD_ABOUTBOX, 0, {Key::Enter}, {IDOK}, IDOK},          // the default button "확인"
+        {IDD_ABOUTBOX, 0, {Key::Escape}, {IDCANCEL}, IDCANCEL}, // no cancel button, still Esc
+        {IDD_COIN, IDC_COIN_COUNT, {Key::Enter}, {IDOK}, IDOK}, // from an edit: "종 료", id 1
+        {IDD_COIN, IDC_COIN_COUNT, {Key::Escape}, {IDCANCEL}, IDCANCEL},
+        // A push button with the focus is the one Enter presses, not the default one.
+        {IDD_COIN, IDC_COIN_PREDICT, {Key::Enter}, {IDC_COIN_PREDICT}, 99},
+        {IDD_COIN,
+         IDC_COIN_PREDICT,
+         {Key::Enter, Key::Escape},
+         {IDC_COIN_PREDICT, IDCANCEL},
+         IDCANCEL},
+        {IDD_SPHINX, 0, {Key::Escape}, {IDCANCEL}, IDCANCEL}, // its "종료" is the cancel button
+        {IDD_SPHINX, IDC_SPHINX_Q2_MONSTERS, {Key::Enter}, {IDOK}, IDOK}, // no default button: IDOK
+    };
+    setHost(&driver().host());
+    for (const auto& c : cases) {
+        RecordingDialog dialog(c.templateId);
+        const int result = driver().runModal(dialog, [&] {
+            if (c.focusId)
+                dialog.setFocus(c.focusId);
+            for (const Key key : c.keys)
+                driver().press(key);
+            driver().settle();
+            if (!dialog.ended())
+                dialog.EndDialog(99);
+        });
+        EXPECT_EQ(result, c.result) << "template " << c.templateId;
+        EXPECT_EQ(dialog.clicked, c.clicked) << "template " << c.templateId;
+    }
+    setHost(nullptr);
+}
+
+TEST_P(HostConformance, TheMainWindowAndTheOpenFileDialogsAnswerReachTheEditor)
+{
+    // A save in a folder with a Korean name.
+    TempDir dir;
+    std::filesystem::create_directories(pathFromUtf8(dir.path() + "/항해 기록"));
+    const auto path = dir.write("항해 기록/savedat3.tm4", Tm4Image(2).u32(23069, 4321).bytes());
+
+    CWinApp* app = driver().startApp(std::make_unique<CNavloreApp>());
+    ASSERT_NE(app, nullptr);
+    driver().settle();
+    EXPECT_EQ(driver().mainTitle(), "제목없음 - Tallomar 에디터");
+    EXPECT_EQ(driver().menuBarTitles(),
+              (std::vector<std::string>{"파일(&F)", "열기(&O)...", "저장(&S)...", "타 버전 에디트",
+                                        "미니게임...", "도움말(&H)", "종료(&X)"}));
+    EXPECT_TRUE(driver().formFillsClientArea());
+
+    // Ctrl+O through the accelerators, answered in the open-file dialog.
+    driver().answerOpenFileDialogs(path);
+    driver().pressCtrl('O');
+    driver().settle();
+    const auto types = driver().openFileDialogTypes();
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types[0].rfind("Tallomar4 XPK 세이브파일", 0), 0u) << types[0];
+    EXPECT_EQ(app->m_pMainWnd->view()->text(1003), "4321");
+    EXPECT_EQ(driver().shownText(1003), "4321");
+
+    // "종료(&X)" ends the main loop.
+    app->m_pMainWnd->OnCommand(ID_APP_EXIT);
+    EXPECT_EQ(driver().runMainLoop(), 0);
+}
+
+} // namespace
+} // namespace navlore::test
