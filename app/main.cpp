@@ -9,11 +9,15 @@
 #include "framework/Host.h"
 #include "framework/HostEntry.h"
 #include "framework/ScriptHost.h"
+#include "core/FileAccess.h"
 #include "core/System.h"
 #include "features/shell/Navlore.h"
 
-#include <fstream>
+#include <array>
+#include <cstdint>
 #include <iostream>
+#include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -48,17 +52,50 @@ int usage()
     return 2;
 }
 
+// A script file read through the platform's file access, which opens only a regular file and
+// never blocks on a FIFO or reads a device. A read that fails leaves the stream bad.
+class ScriptFileBuffer final : public std::streambuf {
+public:
+    explicit ScriptFileBuffer(std::unique_ptr<navlore::FileHandle> file) : m_file(std::move(file))
+    {}
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const auto n = m_file->readAt(m_offset, reinterpret_cast<std::uint8_t*>(m_buffer.data()),
+                                      m_buffer.size());
+        // The stream that reads through this buffer turns the exception into its bad state.
+        if (!n)
+            throw std::ios_base::failure("the script cannot be read");
+        if (*n == 0)
+            return traits_type::eof();
+        m_offset += *n;
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + *n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::unique_ptr<navlore::FileHandle> m_file;
+    std::uint64_t m_offset = 0;
+    std::array<char, 64 * 1024> m_buffer{};
+};
+
 int runScript(const std::string& source)
 {
     navlore::CNavloreApp app;
-    std::ifstream file;
+    std::unique_ptr<ScriptFileBuffer> buffer;
+    std::istream file(nullptr);
     std::istream* in = &std::cin;
     if (source != "-") {
-        file.open(navlore::pathFromUtf8(source), std::ios::binary);
-        if (!file) {
+        auto handle = navlore::platformFileAccess().open(source, navlore::FileAccessMode::Read);
+        if (!handle) {
             std::cerr << "navlore: cannot read script " << source << '\n';
             return 2;
         }
+        buffer = std::make_unique<ScriptFileBuffer>(std::move(handle));
+        file.rdbuf(buffer.get());
         in = &file;
     }
     navlore::ScriptHost scriptHost(*in, std::cout, std::cerr);

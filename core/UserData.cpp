@@ -1,10 +1,12 @@
 #include "core/UserData.h"
 
+#include "core/FileAccess.h"
 #include "core/System.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 #ifdef _WIN32
@@ -64,6 +66,53 @@ bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 } // namespace
 
+PlayerFile readPlayerFile(const std::string& path, std::size_t maxBytes)
+{
+    PlayerFile result;
+    auto file = platformFileAccess().open(path, FileAccessMode::Read);
+    if (!file) {
+        result.status =
+            pathExists(path) ? PlayerFile::Status::NotAFile : PlayerFile::Status::Missing;
+        return result;
+    }
+    const auto info = file->info();
+    if (!info) {
+        result.status = PlayerFile::Status::CannotRead;
+        return result;
+    }
+    if (info->size > maxBytes) {
+        result.status = PlayerFile::Status::TooLarge;
+        return result;
+    }
+    // Read to the end, whatever the size said, but never past one byte more than allowed.
+    std::string bytes(static_cast<std::size_t>(info->size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > maxBytes)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        const auto n = file->readAt(have, reinterpret_cast<std::uint8_t*>(bytes.data()) + have,
+                                    bytes.size() - have);
+        if (!n) {
+            result.status = PlayerFile::Status::CannotRead;
+            return result;
+        }
+        if (*n == 0)
+            break;
+        have += *n;
+    }
+    if (have > maxBytes) {
+        result.status = PlayerFile::Status::TooLarge;
+        return result;
+    }
+    bytes.resize(have);
+    result.status = PlayerFile::Status::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 std::string userDataFolder()
 {
 #ifdef _WIN32
@@ -110,15 +159,19 @@ std::optional<std::string> readProfileString(const std::string& registryKey,
     const auto path = profileSettingsFile(registryKey, appName);
     if (path.empty())
         return std::nullopt;
-    std::ifstream in(path);
-    if (!in)
+    const auto file = readPlayerFile(path, kPlayerFileMaxBytes);
+    if (file.status != PlayerFile::Status::Read)
         return std::nullopt;
     // INI as QSettings writes it: [section] lines, entry=value lines, ; and # comments.
     std::optional<std::string> found;
     bool inSection = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto text = trimmed(line);
+    const std::string_view all = file.bytes;
+    for (std::size_t pos = 0; pos < all.size();) {
+        auto end = all.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = all.size();
+        const auto text = trimmed(all.substr(pos, end - pos));
+        pos = end + 1;
         if (text.empty() || text.front() == ';' || text.front() == '#')
             continue;
         if (text.front() == '[') {

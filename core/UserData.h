@@ -4,6 +4,7 @@
 // per-user data folder (name tables the player supplies, backups of saves) and the framework's
 // per-user settings. Nothing here creates a folder or writes a setting.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,11 +21,33 @@ std::string userDataFolder();
 // names no home at all.
 std::string profileSettingsFile(const std::string& registryKey, const std::string& appName);
 
+// A file of the person's own read whole: settings, name tables.
+struct PlayerFile {
+    enum class Status {
+        Read,       // bytes holds the whole file
+        Missing,    // nothing at the path
+        NotAFile,   // something that is not a regular file (a FIFO, a device, a folder), or a
+                    // file that cannot be opened
+        TooLarge,   // more than the bytes allowed
+        CannotRead, // a read failed
+    };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+// Reads the regular file at path when it holds at most maxBytes bytes, through the platform's file
+// access: a FIFO never blocks the open and a device (a link to /dev/zero, for one) is never read,
+// and no more than maxBytes + 1 bytes are read even from a file that grows meanwhile.
+PlayerFile readPlayerFile(const std::string& path, std::size_t maxBytes);
+
+// The largest settings file and name table read: far more than either ever needs.
+inline constexpr std::size_t kPlayerFileMaxBytes = 4 * 1024 * 1024;
+
 // Reads entry of section from the per-user settings of registryKey/appName: profileSettingsFile
 // on Linux; on Windows the registry key Software\<registryKey>\<appName>\<section> of the
 // current user, whose value entry is a string or a number. Section and entry names match without
 // regard to ASCII case; the value is trimmed and loses one pair of enclosing double quotes (on
-// Linux). nullopt when the settings, the section or the entry are missing or cannot be read.
+// Linux). nullopt when the settings, the section or the entry are missing or cannot be read; on
+// Linux also when the settings file is not a regular file or is larger than kPlayerFileMaxBytes.
 std::optional<std::string> readProfileString(const std::string& registryKey,
                                              const std::string& appName, const std::string& section,
                                              const std::string& entry);

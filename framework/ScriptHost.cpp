@@ -5,6 +5,7 @@
 #include "framework/Resources.h"
 #include "core/System.h"
 
+#include <array>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -119,15 +120,46 @@ int ScriptHost::run(CWinApp& app)
     return 0;
 }
 
+std::optional<std::string> ScriptHost::nextLine()
+{
+    // A piece at a time, so that a line costs what it holds and a line that never ends stops
+    // at kMaxLine.
+    std::string line;
+    std::array<char, 4096> piece;
+    for (bool first = true;; first = false) {
+        m_script.getline(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto taken = static_cast<std::size_t>(m_script.gcount());
+        if (m_script.bad()) {
+            ++m_lineNumber;
+            throw ScriptError("the script cannot be read");
+        }
+        const bool ended = m_script.eof();
+        if (ended && first && taken == 0)
+            return std::nullopt;
+        const bool full = !ended && m_script.fail(); // the piece is full and the line goes on
+        // Without an end of line, or with a full piece, every byte taken is the line's own.
+        line.append(piece.data(), ended || full ? taken : taken - 1);
+        if (line.size() > kMaxLine) {
+            ++m_lineNumber;
+            throw ScriptError("the line is longer than 1 MiB");
+        }
+        if (!full) {
+            ++m_lineNumber;
+            return line;
+        }
+        m_script.clear();
+    }
+}
+
 void ScriptHost::runLines(CDialog* dialog)
 {
-    std::string line;
     while (!(dialog && dialog->ended())) {
-        if (!std::getline(m_script, line)) {
+        auto next = nextLine();
+        if (!next) {
             m_scriptEnded = true;
             return;
         }
-        ++m_lineNumber;
+        auto& line = *next;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const auto first = line.find_first_not_of(" \t");

@@ -15,6 +15,7 @@
 
 #include "framework/Host.h"
 
+#include <cstddef>
 #include <deque>
 #include <iosfwd>
 #include <optional>
@@ -30,8 +31,12 @@ class ScriptHost final : public Host {
 public:
     ScriptHost(std::istream& script, std::ostream& out, std::ostream& err);
 
+    // The longest script line: 1 MiB.
+    static constexpr std::size_t kMaxLine = 1024 * 1024;
+
     // Starts the application and runs the script. Returns the exit code: 0 when every line ran,
-    // 1 when a line could not run (reported on err with its line number).
+    // 1 when a line could not run, was longer than kMaxLine or could not be read (reported on
+    // err with its line number).
     int run(CWinApp& app);
 
     void messageBox(const std::string& text, const std::string& caption) override;
@@ -46,6 +51,10 @@ public:
 private:
     // Runs lines until the script ends or dialog (when given) has ended.
     void runLines(CDialog* dialog);
+    // The next line of the script without its line end, nullopt at the end of the script. A line
+    // longer than kMaxLine bytes stops the script without being kept whole, and so does a read of
+    // the script that fails.
+    std::optional<std::string> nextLine();
     void runLine(const std::string& line);
     Window& topWindow();
     CDialog& topDialog();

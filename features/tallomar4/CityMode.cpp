@@ -8,7 +8,6 @@
 #include "framework/Resources.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace navlore {
 
@@ -123,25 +122,33 @@ constexpr std::array<const char*, tm4::kCityCount> kCityNames{
 };
 static_assert(std::ranges::none_of(kCityNames, [](const char* name) { return name == nullptr; }));
 
-// The faction names by id, with the protagonist's own faction under the player's faction name.
-std::vector<std::string> factionTable(int variant, const std::string& factionNameBytes)
-{
-    auto names = factionNames();
-    const int own = ownFactionId(variant);
-    if (own >= 0 && static_cast<std::size_t>(own) < names.size())
-        names[static_cast<std::size_t>(own)] = cp949::decode(factionNameBytes);
-    return names;
-}
+// The holder of a share the player takes while the save tells no protagonist (no file open):
+// shown under the player's faction name, stored nowhere.
+constexpr int kPlayerWithoutFaction = -2;
 
-// The label a share's holder is shown under: the faction's name, or empty for no holder.
-std::string holderLabel(const std::vector<std::string>& factions, int owner)
+// Who the player is among the holders: the own faction id of the protagonist.
+int playerHolder(int variant)
 {
-    if (owner < 0 || owner >= kFactionCount || static_cast<std::size_t>(owner) >= factions.size())
-        return {};
-    return factions[static_cast<std::size_t>(owner)];
+    const int own = ownFactionId(variant);
+    return own >= 0 ? own : kPlayerWithoutFaction;
 }
 
 } // namespace
+
+// The label shows the holder's name: the faction's own, or the player's faction name for the
+// protagonist's faction; nothing for no holder.
+void CNavloreView::setShareHolder(std::size_t s, int holder)
+{
+    m_nShareHolders[s] = holder;
+    if (holder == kPlayerWithoutFaction || (holder >= 0 && holder == ownFactionId(m_nVariant))) {
+        m_strShareLabels[s] = cp949::decode(m_strFactionName);
+    } else if (holder >= 0 && holder < kFactionCount &&
+               static_cast<std::size_t>(holder) < factionNames().size()) {
+        m_strShareLabels[s] = factionNames()[static_cast<std::size_t>(holder)];
+    } else {
+        m_strShareLabels[s].clear();
+    }
+}
 
 void CNavloreView::enterCityMode()
 {
@@ -166,9 +173,6 @@ void CNavloreView::showCity()
     const int k = selectedEntry(tm4::kCityCount);
     if (k < 0)
         return;
-    for (auto& label : m_strShareLabels)
-        label.clear();
-    const auto factions = factionTable(m_nVariant, m_strFactionName);
     m_nCurIndex = k;
     const auto& city = m_cities[static_cast<std::size_t>(k)];
     m_nValues[0] = city.commerce;
@@ -176,17 +180,16 @@ void CNavloreView::showCity()
     m_nValues[2] = city.armament;
     m_nValues[3] = city.armamentInvest;
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
-        m_strShareLabels[s] = holderLabel(factions, city.shares[s].owner);
+        const int owner = city.shares[s].owner;
+        setShareHolder(s, owner >= 0 && owner < kFactionCount ? owner : kNoHolder);
         m_nShares[s] = city.shares[s].percent;
     }
 }
 
-// The share labels say who holds each share. An empty label is a share with no holder (or the
-// player's, while the faction has no name): its percent is stored, its owner stays. The player's
-// faction name makes the share the protagonist's with the percent shown: a share taken with the
-// share buttons, or the protagonist's own. Any other share is not changed at all, that of a
-// faction that only carries the player's faction name included. Only the values the person
-// changed are held to their ranges.
+// Apply goes by the holder each share shows, whatever its label reads. A share with no holder
+// takes the percent shown and keeps its owner; one the player holds or took goes to the
+// protagonist's own faction with the percent shown; another faction's share is not changed at
+// all. Only the values the person changed are held to their ranges.
 void CNavloreView::applyCity()
 {
     const int k = selectedEntry(tm4::kCityCount);
@@ -199,21 +202,16 @@ void CNavloreView::applyCity()
     city.armament = editedValue(m_nValues[2], city.armament, 0, kCityValueMax);
     city.armamentInvest = editedValue(m_nValues[3], city.armamentInvest, 0, kInvestmentMax);
 
-    const auto factions = factionTable(m_nVariant, m_strFactionName);
-    const auto player = cp949::decode(m_strFactionName);
-    const auto* variant = variantByNumber(m_nVariant);
+    const int own = ownFactionId(m_nVariant);
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
         auto& share = city.shares[s];
-        const auto& label = m_strShareLabels[s];
+        const int holder = m_nShareHolders[s];
         const int percent = editedValue(m_nShares[s], share.percent, 0, kPercentMax);
-        if (label.empty()) {
+        if (holder == kNoHolder) {
             share.percent = percent;
-        } else if (label == player && variant) {
-            const bool taken = label != holderLabel(factions, share.owner);
-            if (taken || share.owner == variant->ownFactionId) {
-                share.owner = variant->ownFactionId;
-                share.percent = percent;
-            }
+        } else if (holder == own && own >= 0) {
+            share.owner = own;
+            share.percent = percent;
         }
     }
 }
@@ -226,17 +224,17 @@ void CNavloreView::maximumCity()
     m_nValues[3] = kInvestmentMax;
 }
 
-// Takes a 10 % share for the player: the first free share, unless the player already holds the
-// share just before it; with every share taken, the third holder is replaced. The total is kept
-// at 100 by shrinking the new share.
+// Takes a 10 % share for the player: the first share without a holder, unless the player
+// already holds the share just before it; with every share held, the third holder is replaced.
+// The total is kept at 100 by shrinking the new share.
 void CNavloreView::OnShareTake()
 {
     m_nShareChoice = 0;
-    const auto player = cp949::decode(m_strFactionName);
-    auto& labels = m_strShareLabels;
+    const int player = playerHolder(m_nVariant);
+    const auto& holders = m_nShareHolders;
     auto& percents = m_nShares;
     auto take = [&](std::size_t s) {
-        labels[s] = player;
+        setShareHolder(s, player);
         percents[s] = kShareStep;
         int total = 0;
         for (std::size_t i = 0; i <= s; ++i)
@@ -244,25 +242,27 @@ void CNavloreView::OnShareTake()
         if (total > kPercentMax)
             percents[s] = kPercentMax - (total - percents[s]);
     };
-    if (labels[0].empty()) {
+    if (holders[0] == kNoHolder) {
         take(0);
-    } else if (labels[1].empty()) {
-        if (labels[0] != player)
+    } else if (holders[1] == kNoHolder) {
+        if (holders[0] != player)
             take(1);
-    } else if (labels[2].empty()) {
-        if (labels[1] != player)
+    } else if (holders[2] == kNoHolder) {
+        if (holders[1] != player)
             take(2);
-    } else if (labels[2] != player) {
+    } else if (holders[2] != player) {
         take(2);
     }
     updateData(false);
 }
 
-// Takes the whole city for the player: share 1 with 100, the other two emptied.
+// Takes the whole city for the player: share 1 with 100, the other two without a holder and 0.
 void CNavloreView::OnShareMonopoly()
 {
     m_nShareChoice = 1;
-    m_strShareLabels = {cp949::decode(m_strFactionName), std::string(), std::string()};
+    setShareHolder(0, playerHolder(m_nVariant));
+    setShareHolder(1, kNoHolder);
+    setShareHolder(2, kNoHolder);
     m_nShares = {kPercentMax, 0, 0};
     updateData(false);
 }

@@ -4,8 +4,6 @@
 #include "core/System.h"
 #include "core/UserData.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace navlore {
@@ -48,35 +46,76 @@ std::vector<std::string> nameTable(const std::string& folder, const char* fileNa
 #else
         const std::string path = folder + "/" + fileName;
 #endif
-        std::ifstream in(pathFromUtf8(path), std::ios::binary);
-        if (in) {
-            std::string text((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+        auto file = readPlayerFile(path, kPlayerFileMaxBytes);
+        const std::string expected =
+            "한 줄에 이름 하나씩 " + std::to_string(count) + "줄인 UTF-8 텍스트여야 합니다.";
+        switch (file.status) {
+        case PlayerFile::Status::Missing:
+            break;
+        case PlayerFile::Status::NotAFile:
+        case PlayerFile::Status::CannotRead:
+            problems.push_back(path + "\n읽을 수 없어 기본 이름을 씁니다. " + expected);
+            break;
+        case PlayerFile::Status::TooLarge:
+            problems.push_back(path + "\n" + std::to_string(kPlayerFileMaxBytes / (1024 * 1024)) +
+                               " MiB보다 커서 기본 이름을 씁니다. " + expected);
+            break;
+        case PlayerFile::Status::Read: {
+            auto& text = file.bytes;
             if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) // a byte order mark some editors write
                 text.erase(0, 3);
-            const std::string expected =
-                "한 줄에 이름 하나씩 " + std::to_string(count) + "줄인 UTF-8 텍스트여야 합니다.";
-            if (in.bad()) {
-                problems.push_back(path + "\n읽을 수 없어 기본 이름을 씁니다. " + expected);
-            } else if (!isUtf8(text)) {
+            if (!isUtf8(text)) {
                 problems.push_back(path + "\nUTF-8이 아닌 바이트가 있어 기본 이름을 씁니다. " +
                                    expected);
-            } else {
-                auto lines = splitLines(text);
-                if (lines.size() == count)
-                    return lines;
-                problems.push_back(path + "\n" + std::to_string(lines.size()) +
-                                   "줄이라서 기본 이름을 씁니다. " + expected);
+                break;
             }
+            auto lines = splitLines(text);
+            if (lines.size() == count)
+                return lines;
+            problems.push_back(path + "\n" + std::to_string(lines.size()) +
+                               "줄이라서 기본 이름을 씁니다. " + expected);
+            break;
+        }
         }
     }
     return splitLines(builtIn);
 }
 
+// "[2]name" and "[3]name" of version A with their names traded after the closing bracket.
+std::vector<std::string> versionB(std::vector<std::string> texts)
+{
+    const auto nameAt = [](const std::string& text) {
+        const auto end = text.find(']');
+        return end == std::string::npos ? std::size_t{0} : end + 1;
+    };
+    if (texts.size() > 2) {
+        const auto at1 = nameAt(texts[1]);
+        const auto at2 = nameAt(texts[2]);
+        const auto name1 = texts[1].substr(at1);
+        texts[1] = texts[1].substr(0, at1) + texts[2].substr(at2);
+        texts[2] = texts[2].substr(0, at2) + name1;
+    }
+    return texts;
+}
+
+struct TablesInUse {
+    NameTables tables;
+    std::vector<std::string> charactersB;
+};
+
+TablesInUse& tablesInUse()
+{
+    static TablesInUse inUse = [] {
+        auto tables = loadNameTables(userDataFolder());
+        auto b = versionB(tables.characters);
+        return TablesInUse{std::move(tables), std::move(b)};
+    }();
+    return inUse;
+}
+
 const NameTables& nameTables()
 {
-    static const NameTables tables = loadNameTables(userDataFolder());
-    return tables;
+    return tablesInUse().tables;
 }
 
 } // namespace
@@ -94,25 +133,14 @@ NameTables loadNameTables(const std::string& folder)
 
 const std::vector<std::string>& characterNames(char version)
 {
-    if (version != 'B')
-        return nameTables().characters;
-    static const auto versionB = [] {
-        auto texts = nameTables().characters;
-        // "[2]name" and "[3]name": the names trade places after the closing bracket.
-        const auto nameAt = [](const std::string& text) {
-            const auto end = text.find(']');
-            return end == std::string::npos ? std::size_t{0} : end + 1;
-        };
-        if (texts.size() > 2) {
-            const auto at1 = nameAt(texts[1]);
-            const auto at2 = nameAt(texts[2]);
-            const auto name1 = texts[1].substr(at1);
-            texts[1] = texts[1].substr(0, at1) + texts[2].substr(at2);
-            texts[2] = texts[2].substr(0, at2) + name1;
-        }
-        return texts;
-    }();
-    return versionB;
+    return version == 'B' ? tablesInUse().charactersB : nameTables().characters;
+}
+
+void useNameTables(NameTables tables)
+{
+    auto& inUse = tablesInUse();
+    inUse.charactersB = versionB(tables.characters);
+    inUse.tables = std::move(tables);
 }
 
 const std::vector<std::string>& itemNames()

@@ -28,5 +28,9 @@ struct NameTables {
 };
 // The tables as they are read with folder as the per-user data folder (empty: built-in only).
 NameTables loadNameTables(const std::string& folder);
+// Puts tables in place of those in use (a test's own tables): the functions above give them from
+// now on. A reference that they returned before shows the new table; iterators into it and the
+// texts' data do not survive the call.
+void useNameTables(NameTables tables);
 
 } // namespace navlore

@@ -232,6 +232,7 @@ void CNavloreView::clearLabelsAndValues()
         label.clear();
     for (auto& label : m_strShareLabels)
         label.clear();
+    m_nShareHolders.fill(kNoHolder);
     m_strCaptionValues.clear();
     m_strCaptionCombos.clear();
     m_strCaptionShares.clear();

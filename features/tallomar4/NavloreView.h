@@ -93,6 +93,12 @@ public:
     std::array<std::int32_t, 6> m_nValues{};
     // Share percent edits 1080..1082.
     std::array<int, 3> m_nShares{};
+    // Who holds each share as the city mode shows it, labels 1103..1105 showing the name: a
+    // faction id 0..23 (the player's own faction for a share the player holds or takes), or
+    // kNoHolder. Apply and the share buttons decide by these, never by the labels' texts, which
+    // a player's name table may leave empty or make alike.
+    static constexpr int kNoHolder = -1;
+    std::array<int, 3> m_nShareHolders{kNoHolder, kNoHolder, kNoHolder};
     int m_nShareChoice = -1; // radio group 1120, 1121
     int m_nRecruit = -1;     // radio group 1126, 1127, 1128
     int m_nItemChoice = -1;  // radio group 1131, 1132, 1133
@@ -134,6 +140,8 @@ private:
     void showCity();
     void applyCity();
     void maximumCity();
+    // Share s held by holder, its label showing the holder's name.
+    void setShareHolder(std::size_t s, int holder);
     // Item mode (ItemMode.cpp). markItem sets the state of m_nCurItem, when there is one.
     void enterItemMode();
     void showItem();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace navlore {
 
@@ -136,8 +137,13 @@ FileError tm3::encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet
             writeShip(image, data.ships[static_cast<std::size_t>(k)]);
     }
 
-    image.putText(kName1, kNameWidth, fitName(data.name1, kNameWidth));
-    image.putText(kName2, kNameWidth, fitName(data.name2, kNameWidth));
+    // A name whose text the field already holds is not written: the bytes after its terminator
+    // stay as the game left them.
+    for (const auto& [offset, name] : {std::pair{kName1, fitName(data.name1, kNameWidth)},
+                                       std::pair{kName2, fitName(data.name2, kNameWidth)}}) {
+        if (image.text(offset, kNameWidth) != name)
+            image.putText(offset, kNameWidth, name);
+    }
 
     image.putClampedU16(kCurYear, data.curYear);
     putSignedByte(image, kCurMonth, data.curMonth);

@@ -127,7 +127,9 @@ FileError decode(const SaveImage& image, Tm3SaveData& out);
 // The protagonist fields, and with writeFleet the ships 0 .. shipCount - 1. A ship's type and
 // class code are written only when its typeChanged is 1 and the type is 0..7; ship names are
 // never written. A number outside its field is written clamped to the field (below 0 as 0, above
-// 255, 65535 or 16777215 as that maximum). Names longer than 18 bytes are cut to 18.
+// 255, 65535 or 16777215 as that maximum). Names longer than 18 bytes are cut to 18; a name is
+// written only when its text differs from the one its field holds, so the bytes after the
+// terminator of a name nobody changed stay as they were.
 FileError encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet = true);
 // Also sets data.path.
 FileError load(const std::string& path, Tm3SaveData& data);

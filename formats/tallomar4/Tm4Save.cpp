@@ -200,13 +200,25 @@ FileError tm4::encode(const Tm4WorkingCopy& wc, SaveImage& image)
     image.putU32(static_cast<std::size_t>(variant->moneyOffset),
                  static_cast<std::uint32_t>(wc.m_lMoney));
 
-    image.putText(kHeaderFirstName, kNameWidth, wc.m_strFirstName);
-    image.putText(kFirstName, kNameWidth, wc.m_strFirstName);
-    image.putText(kHeaderMiddleName, kNameWidth, wc.m_strMiddleName);
-    image.putText(kMiddleName, kNameWidth, wc.m_strMiddleName);
-    image.putText(kHeaderFamilyName, kNameWidth, wc.m_strFamilyName);
-    image.putText(kFamilyName, kNameWidth, wc.m_strFamilyName);
-    image.putText(kFactionName, kFactionNameWidth, wc.m_strFactionName);
+    // A name is written, header copy and protagonist block alike, only when it differs from the
+    // text the protagonist block holds: a name nobody changed keeps the very bytes the game left,
+    // the header copy and whatever follows a terminator included.
+    const struct {
+        const std::string& name;
+        std::size_t header, block;
+    } names[] = {
+        {wc.m_strFirstName, kHeaderFirstName, kFirstName},
+        {wc.m_strMiddleName, kHeaderMiddleName, kMiddleName},
+        {wc.m_strFamilyName, kHeaderFamilyName, kFamilyName},
+    };
+    for (const auto& n : names) {
+        if (image.text(n.block, kNameWidth) == n.name)
+            continue;
+        image.putText(n.header, kNameWidth, n.name);
+        image.putText(n.block, kNameWidth, n.name);
+    }
+    if (image.text(kFactionName, kFactionNameWidth) != wc.m_strFactionName)
+        image.putText(kFactionName, kFactionNameWidth, wc.m_strFactionName);
 
     for (int k = 0; k < kCharacterCount; ++k)
         encodeCharacter(wc.m_characters[k], *variant, characterOffset(*variant, k), image);

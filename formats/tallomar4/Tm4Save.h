@@ -241,8 +241,10 @@ FileError decode(const SaveImage& image, Tm4WorkingCopy& out);
 // Field by field in the game's save order: the pair flag, the money at the variant's money
 // offset, the names (header copy, then protagonist block), the faction name, the characters, the
 // ships, the cities and the changed items. Level points, master pairs, rig bytes and items are
-// written only where the working copy calls for them. UnknownVariant: the image no longer carries
-// the signature of wc.m_nVariant.
+// written only where the working copy calls for them; a name or the faction name only when it
+// differs from the text the image holds in the protagonist block (then header copy and block
+// both, zero-filled through the terminator), so an encode of what decode gave changes no byte.
+// UnknownVariant: the image no longer carries the signature of wc.m_nVariant.
 FileError encode(const Tm4WorkingCopy& wc, SaveImage& image);
 FileError load(const std::string& path, Tm4WorkingCopy& out);
 FileError save(const std::string& path, Tm4WorkingCopy& wc, const SaveSession& session = {});

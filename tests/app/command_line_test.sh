@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The navlore executable's own options: command_line_test.sh NAVLORE [with-windows]
 # --version and --help answer on standard output with exit 0; a usage error prints the usage on
-# standard error, nothing on standard output, and exits 2. With windows, the executable in the
-# build folder finds the Qt host library beside itself.
+# standard error, nothing on standard output, and exits 2. A script that is no regular file or
+# that holds a line longer than 1 MiB never exits 0. With windows, the executable in the build
+# folder finds the Qt host library beside itself.
 set -uo pipefail
 navlore=$1
 windows=${2:-}
@@ -56,6 +57,26 @@ for args in "--bogus" "-x" "--script" "--script a b" "--snapshot" "--version ext
 done
 run --bogus
 [[ $err == *"--bogus"* ]] || fail "an unknown option is not named: $err"
+
+# A script is read only from a regular file (or standard input): a FIFO is refused at once,
+# without waiting for a writer, and so is a device; a script that cannot be read never exits 0.
+# Under Wine (a navlore.sh in front of navlore.exe) the Unix special files are not Windows ones.
+if [[ $navlore != *.sh ]]; then
+    mkfifo "$scratch/fifo"
+    ln -s /dev/zero "$scratch/zero"
+    for script in /dev/zero "$scratch/zero" "$scratch/fifo" "$scratch"; do
+        timeout 20 "$navlore" --script "$script" </dev/null >"$scratch/out" 2>"$scratch/err"
+        code=$?
+        [ "$code" = 2 ] || fail "--script $script exits $code, not 2"
+        grep -q "cannot read script" "$scratch/err" || fail "--script $script says: $(cat "$scratch/err")"
+    done
+fi
+# A line longer than 1 MiB on standard input is a line error.
+head -c 3000000 /dev/zero | "$navlore" --script - >"$scratch/out" 2>"$scratch/err"
+code=$?
+[ "$code" = 1 ] || fail "a 3 MB line exits $code, not 1"
+grep -q "line 1: the line is longer than 1 MiB" "$scratch/err" ||
+    fail "a 3 MB line says: $(cat "$scratch/err")"
 
 if [ "$windows" = with-windows ]; then
     QT_QPA_PLATFORM=offscreen run --snapshot "$scratch/shots"

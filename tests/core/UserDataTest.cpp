@@ -1,11 +1,19 @@
 #include "core/UserData.h"
 
+#include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace navlore {
 namespace {
@@ -89,6 +97,66 @@ TEST(UserDataTest, ProfileEntriesAreReadFromTheSettingsFile)
     EXPECT_EQ(readProfileString(key, " ", "Settings", "PreviewPages"), "1");
     EXPECT_EQ(readProfileString(key, " ", "Settings", "Missing"), std::nullopt);
     EXPECT_EQ(readProfileString(key, " ", "Absent", "Backups"), std::nullopt);
+}
+#endif
+
+// A file of the person's own is read only when it is a regular file no larger than allowed: a
+// FIFO, a device or a folder is refused at once, without blocking on it or reading from it.
+TEST(UserDataTest, PlayerFilesAreReadOnlyWhenRegularAndSmall)
+{
+    using Status = PlayerFile::Status;
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string path;
+        Status status;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"small", dir.write("small", Bytes{'a', '\n', 'b'}), Status::Read, "a\nb"},
+        {"empty", dir.write("empty", Bytes{}), Status::Read, ""},
+        {"at the limit", dir.write("limit", Bytes(16, 'x')), Status::Read, std::string(16, 'x')},
+        {"one byte over", dir.write("over", Bytes(17, 'x')), Status::TooLarge, ""},
+        {"missing", dir.path() + "/missing", Status::Missing, ""},
+        {"a folder", dir.path(), Status::NotAFile, ""},
+    };
+#ifndef _WIN32
+    const auto fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = dir.path() + "/zero";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    cases.push_back({"a FIFO", fifo, Status::NotAFile, ""});
+    cases.push_back({"a link to /dev/zero", zero, Status::NotAFile, ""});
+#endif
+    for (const auto& c : cases) {
+        const auto file = readPlayerFile(c.path, 16);
+        EXPECT_EQ(file.status, c.status) << c.what;
+        EXPECT_EQ(file.bytes, c.bytes) << c.what;
+    }
+}
+
+#ifndef _WIN32
+// A settings file that is a FIFO, a device or too large is taken as no settings at all.
+TEST(UserDataTest, SettingsThatAreNoSmallRegularFileAreNotRead)
+{
+    test::TempUserFolders folders;
+    const std::string key = "Local AppWizard-Generated Applications";
+    folders.writeSettings("[Settings]\nBackups=0\n");
+    const auto path = profileSettingsFile(key, " ");
+    ASSERT_EQ(readProfileString(key, " ", "Settings", "Backups"), "0");
+
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(readProfileString(key, " ", "Settings", "Backups"), std::nullopt);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_EQ(readProfileString(key, " ", "Settings", "Backups"), std::nullopt);
+
+    std::filesystem::remove(path);
+    folders.writeSettings("[Settings]\nBackups=0\n");
+    std::filesystem::resize_file(path, kPlayerFileMaxBytes + 1); // zeros after the entry
+    EXPECT_EQ(readProfileString(key, " ", "Settings", "Backups"), std::nullopt);
 }
 #endif
 

@@ -1,6 +1,6 @@
 // Properties of load and save over many generated saves of each format: a save with nothing
-// edited rewrites only what every save rewrites, and each edit writes exactly the bytes of the
-// fields it names, holding the value it was given.
+// edited changes no byte, and each edit writes exactly the bytes of the fields it names, holding
+// the value it was given.
 
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/SaveFields.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,9 +43,17 @@ public:
     void u24(std::size_t at, std::uint32_t v) { m_image.putU24(at, v); }
     void u32(std::size_t at, std::uint32_t v) { m_image.putU32(at, v); }
     // A name of n bytes: its bytes, then zeros through the terminator byte when n < width; a
-    // name of the full width leaves the terminator byte as the file had it.
+    // name of the full width leaves the terminator byte as the file had it. A name equal to the
+    // text the file holds at `readAt` (the field itself, or for a header copy the protagonist
+    // block) changes nothing.
     void text(std::size_t at, std::size_t width, const std::string& name)
     {
+        text(at, width, name, at);
+    }
+    void text(std::size_t at, std::size_t width, const std::string& name, std::size_t readAt)
+    {
+        if (SaveImage(*m_file).text(readAt, width) == name)
+            return;
         m_image.putBytes(at, name);
         for (std::size_t i = name.size(); name.size() < width && i <= width; ++i)
             m_image.putU8(at + i, 0);
@@ -102,6 +111,51 @@ void checkEdits(const SaveFormat& format, const std::vector<Edit<WorkingCopy>>& 
     }
 }
 
+// A plain open and save of each generated save leaves the file exactly as it was, though the
+// games leave old bytes after a name's terminator (the generators put random ones there, and in
+// Tallomar 4 header copies that do not match the names).
+void checkPlainOpenAndSave(const SaveFormat& format,
+                           const std::vector<std::pair<std::size_t, std::size_t>>& names)
+{
+    SCOPED_TRACE(std::string(format.id));
+    TempDir dir;
+    int padded = 0; // saves with a non-zero byte after some name's terminator
+    for (int seed = 0; seed < kImagesPerFormat; ++seed) {
+        Rng rng(static_cast<std::uint64_t>(seed) * 104729 + test::formatIndex(format));
+        const Bytes file = generateSave(format, rng);
+        const SaveImage image(file);
+        for (const auto& [at, width] : names) {
+            const auto n = image.text(at, width).size();
+            bool any = false;
+            for (auto i = at + n + 1; i <= at + width; ++i)
+                any = any || image.u8(i) != 0;
+            if (n < width && any) {
+                ++padded;
+                break;
+            }
+        }
+        const auto path = dir.write("save", file);
+        const auto wc = format.newWorkingCopy();
+        ASSERT_EQ(wc->load(path), FileError::None) << "seed " << seed;
+        ASSERT_EQ(wc->save(path, SaveSession{}), FileError::None) << "seed " << seed;
+        EXPECT_TRUE(test::sameBytes(file, readFile(path))) << "seed " << seed;
+    }
+    if (!names.empty())
+        EXPECT_GT(padded, kImagesPerFormat / 2);
+}
+
+TEST(SaveProperty, PlainOpenAndSaveChangesNoByte)
+{
+    // Name fields as (start, text width): the terminator byte lies at start + width.
+    const std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> names = {
+        {"tm4", {{13871, 16}, {13888, 16}, {13905, 16}, {13924, 18}}},
+        {"tm3", {{95, 18}, {114, 18}}},
+        {"lateral", {}}, // its names are never written
+    };
+    for (const auto* format : saveFormats())
+        checkPlainOpenAndSave(*format, names.at(std::string(format->id)));
+}
+
 // --- Tallomar 4 ------------------------------------------------------------------------------
 
 // Offsets of the file layout as the tests write them out (tests/support/Tm4File.h).
@@ -142,7 +196,7 @@ std::vector<Edit<Tm4WorkingCopy>> tm4Edits()
             };
             const auto& name = names[rng.below(3)];
             wc.*name.member = randomName(rng, kNameWidth);
-            e.text(name.header, kNameWidth, wc.*name.member);
+            e.text(name.header, kNameWidth, wc.*name.member, name.block);
             e.text(name.block, kNameWidth, wc.*name.member);
             return "name " + std::to_string(name.block);
         },

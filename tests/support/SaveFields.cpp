@@ -19,13 +19,6 @@ struct Span {
     const char* name;
 };
 
-// A text field: start, text width (its terminator byte lies at start + width), name.
-struct TextField {
-    std::size_t start;
-    std::size_t width;
-    const char* name;
-};
-
 // Offsets are those of the file layouts as tests/support writes them out, never the editors' own
 // tables: a wrong offset in an editor then shows up as a write outside the list.
 
@@ -42,21 +35,6 @@ constexpr std::array<Span, 8> kTm4Fixed{{
     {13888, 17, "family name"},
     {13905, 17, "middle name"},
     {13924, 19, "faction name"},
-}};
-
-// The text fields whose fill after the first zero byte every save clears.
-constexpr std::array<TextField, 4> kTm4Texts{{
-    {13871, 16, "first name"},
-    {13888, 16, "family name"},
-    {13905, 16, "middle name"},
-    {13924, 18, "faction name"},
-}};
-
-// Header copy of each name: (header offset, protagonist block offset).
-constexpr std::array<std::pair<std::size_t, std::size_t>, 3> kTm4HeaderCopies{{
-    {48, 13871},
-    {68, 13905},
-    {88, 13888},
 }};
 
 constexpr std::array<Span, 5> kTm4Character{{
@@ -99,11 +77,6 @@ constexpr std::array<Span, 16> kTm3Protagonist{{
     {153, 3, "money"},
     {157, 3, "savings"},
     {161, 3, "debt"},
-}};
-
-constexpr std::array<TextField, 2> kTm3Texts{{
-    {95, 18, "name 1"},
-    {114, 18, "name 2"},
 }};
 
 constexpr std::array<Span, 13> kTm3Ship{{
@@ -162,23 +135,6 @@ private:
 std::uint8_t byteAt(const Bytes& file, std::size_t offset)
 {
     return offset < file.size() ? file[offset] : 0;
-}
-
-// The length of the text in a field: bytes up to the first zero, at most width.
-std::size_t textLength(const Bytes& file, std::size_t start, std::size_t width)
-{
-    std::size_t n = 0;
-    while (n < width && byteAt(file, start + n) != 0)
-        ++n;
-    return n;
-}
-
-// Zero fill after the text of a field up to and including its terminator byte.
-void addTextFill(std::vector<Rewrite>& out, const Bytes& file, const TextField& field)
-{
-    const auto n = textLength(file, field.start, field.width);
-    if (n < field.width)
-        out.push_back({field.start + n + 1, Bytes(field.width - n, 0)});
 }
 
 const test::tm4file::Variant* tm4Variant(const Bytes& file)
@@ -288,37 +244,11 @@ std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& f
     return {};
 }
 
-std::vector<Rewrite> unavoidableRewrites(const SaveFormat& format, const Bytes& file)
+Bytes savedWithoutEdits(const SaveFormat&, const Bytes& file)
 {
-    std::vector<Rewrite> out;
-    if (writtenFields(format, file).empty())
-        return out;
-    if (format == tm4::kFormat) {
-        for (const auto& [header, block] : kTm4HeaderCopies) {
-            const auto n = textLength(file, block, 16);
-            Bytes copy(file.begin() + static_cast<std::ptrdiff_t>(block),
-                       file.begin() + static_cast<std::ptrdiff_t>(block + n));
-            // A name that fills its width leaves the header copy's terminator byte alone.
-            if (n < 16)
-                copy.resize(17, 0);
-            out.push_back({header, std::move(copy)});
-        }
-        for (const auto& text : kTm4Texts)
-            addTextFill(out, file, text);
-    } else if (format == tm3::kFormat) {
-        for (const auto& text : kTm3Texts)
-            addTextFill(out, file, text);
-    }
-    return out;
-}
-
-Bytes savedWithoutEdits(const SaveFormat& format, const Bytes& file)
-{
-    Bytes out = file;
-    for (const auto& rewrite : unavoidableRewrites(format, file))
-        std::copy(rewrite.bytes.begin(), rewrite.bytes.end(),
-                  out.begin() + static_cast<std::ptrdiff_t>(rewrite.offset));
-    return out;
+    // Nothing edited, nothing changed: a name goes back with the bytes it was read with, the
+    // bytes after its terminator and Tallomar 4's header copies included.
+    return file;
 }
 
 std::vector<ByteRange> rangesOf(const std::vector<WrittenField>& fields)

@@ -28,16 +28,13 @@ struct WrittenField {
 // refuses the file (too short, no protagonist): a refused file is never written.
 std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file);
 
-// The bytes that a save writes over with other values even when nothing was edited: the text
-// fill after the first zero byte of a name field and, in Tallomar 4, the header copies of the
-// three names. Each entry comes with the bytes it must then hold.
+// A change of bytes at offset, for tests that build the file a save must leave.
 struct Rewrite {
     std::size_t offset = 0;
     Bytes bytes;
 };
-std::vector<Rewrite> unavoidableRewrites(const SaveFormat& format, const Bytes& file);
 
-// The file as a save with nothing edited must leave it.
+// The file as a save with nothing edited must leave it: the file itself, byte for byte.
 Bytes savedWithoutEdits(const SaveFormat& format, const Bytes& file);
 
 std::vector<ByteRange> rangesOf(const std::vector<WrittenField>& fields);

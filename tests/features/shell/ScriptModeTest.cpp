@@ -1,12 +1,18 @@
 #include "tests/support/Script.h"
 
 #include "core/Json.h"
+#include "features/shell/Navlore.h"
+#include "framework/ScriptHost.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
+#include <istream>
+#include <sstream>
+#include <streambuf>
 
 namespace navlore {
 namespace {
@@ -53,6 +59,55 @@ TEST(ScriptModeTest, LinesThatCannotRunStopTheScriptWithTheirNumber)
         EXPECT_EQ(run.exitCode, 1) << c.script;
         EXPECT_EQ(run.err, c.err) << c.script;
     }
+}
+
+// A script line may be 1 MiB long; a longer one stops the script at that line without being kept
+// whole.
+TEST(ScriptModeTest, LinesLongerThanOneMebibyteStopTheScript)
+{
+    const std::size_t max = 1024 * 1024;
+    auto run = runScript("#" + std::string(max - 1, 'a') + "\ncommand 57664\nkey enter\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"state\":\"closed\""), std::string::npos);
+
+    run = runScript("# fine\n#" + std::string(max, 'a') + "\ncommand 57664\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "navlore: line 2: the line is longer than 1 MiB\n");
+    EXPECT_EQ(run.out.find("\"dialog\""), std::string::npos);
+
+    run = runScript(std::string(3 * max, '\0')); // what /dev/zero gives on standard input
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "navlore: line 1: the line is longer than 1 MiB\n");
+}
+
+// A script whose reading fails stops with an error, not as if it had ended.
+TEST(ScriptModeTest, AScriptThatCannotBeReadIsAnError)
+{
+    // Gives its text, then fails the way a read of a broken disk or a gone network file does.
+    class FailingBuffer final : public std::streambuf {
+    public:
+        explicit FailingBuffer(std::string text) : m_text(std::move(text))
+        {
+            setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+        }
+
+    protected:
+        int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+    private:
+        std::string m_text;
+    };
+    FailingBuffer buffer("# first line\nshow 1000\n");
+    std::istream script(&buffer);
+    std::ostringstream out, err;
+    CNavloreApp app;
+    ScriptHost host(script, out, err);
+    setHost(&host);
+    const int code = host.run(app);
+    setHost(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), "navlore: line 3: the script cannot be read\n");
+    EXPECT_NE(out.str().find("\"id\":1000"), std::string::npos); // the lines before it ran
 }
 
 // Commands of the accelerator table that nothing handles (undo, cut, copy, paste, next pane) do

@@ -8,6 +8,7 @@
 #include "framework/Resources.h"
 #include "tests/features/tallomar4/ModeSave.h"
 
+#include <functional>
 #include <vector>
 
 namespace navlore {
@@ -219,6 +220,112 @@ TEST_F(CityModeTest, ShareOwnersChangeOnlyForSharesThePlayerTakes)
             EXPECT_EQ(image.i8(14247 + 2 * s), c.stored[s].second) << s;
         }
     }
+}
+
+// The labels only show names; apply and the share buttons go by the holder each share shows. So
+// the same keystrokes on the same save give the same bytes whatever the player's name table
+// calls the factions: empty, all alike, or like the player's own faction ("해적단").
+TEST_F(CityModeTest, SharesGoByHolderWhateverTheFactionsAreCalled)
+{
+    struct Step {
+        int id;
+        const char* typed; // nullptr: a click
+    };
+    using Shares = std::array<std::pair<int, int>, 3>; // owner, percent
+    struct Case {
+        const char* what;
+        Shares shares;
+        std::vector<Step> steps;
+        Shares stored;
+    };
+    const Step take{IDC_SHARE_TAKE, nullptr}, monopoly{IDC_SHARE_MONOPOLY, nullptr};
+    const Step apply{IDC_APPLY, nullptr};
+    const Case cases[] = {
+        {"10 % beside two holders",
+         {{{5, 30}, {6, 20}, {26, 0}}},
+         {take, apply},
+         {{{5, 30}, {6, 20}, {0, 10}}}},
+        {"99 typed beside another faction",
+         {{{5, 30}, {6, 20}, {26, 0}}},
+         {{IDC_SHARE1, "99"}, apply},
+         {{{5, 30}, {6, 20}, {26, 0}}}},
+        {"percents typed beside each holder",
+         {{{5, 30}, {0, 20}, {26, 0}}},
+         {{IDC_SHARE1, "31"}, {IDC_SHARE2, "21"}, {IDC_SHARE3, "1"}, apply},
+         {{{5, 30}, {0, 21}, {26, 1}}}},
+        {"10 % after the player's own share",
+         {{{0, 30}, {6, 20}, {-1, 0}}},
+         {take, apply},
+         {{{0, 30}, {6, 20}, {0, 10}}}},
+        {"10 % with every share held",
+         {{{5, 60}, {6, 35}, {7, 5}}},
+         {take, apply},
+         {{{5, 60}, {6, 35}, {0, 5}}}},
+        {"10 % twice on a city without holders",
+         {{{-1, 0}, {-1, 0}, {-1, 0}}},
+         {take, take, apply},
+         {{{0, 10}, {-1, 0}, {-1, 0}}}},
+        {"monopoly", {{{5, 60}, {6, 35}, {7, 5}}}, {monopoly, apply}, {{{0, 100}, {6, 0}, {7, 0}}}},
+    };
+    const auto builtIn = test::tablesInUse();
+    auto named = [&builtIn](const std::function<void(std::vector<std::string>&)>& rename) {
+        auto tables = builtIn;
+        rename(tables.factions);
+        return tables;
+    };
+    const std::pair<const char*, NameTables> tables[] = {
+        {"built-in names", builtIn},
+        {"empty names", named([](auto& f) { f.assign(24, ""); })},
+        {"one name for all", named([](auto& f) { f.assign(24, "같은 세력"); })},
+        {"faction 6 named like the player's", named([](auto& f) { f[6] = "해적단"; })},
+        {"every faction named like the player's", named([](auto& f) { f.assign(24, "해적단"); })},
+    };
+    for (const auto& c : cases) {
+        Bytes first;
+        for (const auto& [names, table] : tables) {
+            SCOPED_TRACE(std::string(c.what) + ", " + names);
+            test::ScopedNameTables inUse(table);
+            auto b = modeSave();
+            putShares(b, 7, c.shares);
+            open(b);
+            pick(IDC_BTN_CITY, 7);
+            for (const auto& step : c.steps) {
+                if (step.typed)
+                    type(step.id, step.typed);
+                else
+                    click(step.id);
+            }
+            save();
+            const auto saved = test::readFile(path);
+            const SaveImage image(saved);
+            for (std::size_t s = 0; s < 3; ++s) {
+                EXPECT_EQ(image.i8(tm4file::city(7) + 12 + 2 * s), c.stored[s].first) << s;
+                EXPECT_EQ(image.i8(tm4file::city(7) + 13 + 2 * s), c.stored[s].second) << s;
+            }
+            if (first.empty())
+                first = saved;
+            EXPECT_TRUE(test::sameBytes(first, saved));
+        }
+    }
+}
+
+// The labels show the holders' names as the table in use has them, the player's faction under
+// the player's faction name.
+TEST_F(CityModeTest, ShareLabelsShowTheNamesOfTheTableInUse)
+{
+    auto table = test::tablesInUse();
+    table.factions.assign(24, "");
+    table.factions[7] = "해적단";
+    test::ScopedNameTables inUse(table);
+    auto b = modeSave();
+    putShares(b, 2, {{{5, 30}, {7, 20}, {26, 0}}});
+    open(b);
+    pick(IDC_BTN_CITY, 2);
+    click(IDC_SHARE_TAKE);
+    EXPECT_EQ(view.text(IDC_LABEL_SHARE1), "");
+    EXPECT_EQ(view.text(IDC_LABEL_SHARE2), "해적단");
+    EXPECT_EQ(view.text(IDC_LABEL_SHARE3), "해적단");
+    EXPECT_EQ(view.text(IDC_SHARE3), "10");
 }
 
 TEST_F(CityModeTest, CityListHasBlankLinesForUnusedCities)

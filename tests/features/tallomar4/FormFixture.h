@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Cp949.h"
+#include "features/tallomar4/NameTables.h"
 #include "features/tallomar4/NavloreView.h"
 #include "res/resource.h"
 #include "tests/support/ByteAssertions.h"
@@ -13,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace navlore::test {
 
@@ -22,8 +24,28 @@ inline std::string cp949Bytes(const std::string& utf8)
     return cp949::encode(utf8).value();
 }
 
-// The file as a save with nothing edited leaves it (the header copies of the names, the zero fill
-// after each name), from the layout as the tests know it, not from the code under test.
+// The name tables in use now.
+inline NameTables tablesInUse()
+{
+    return {characterNames(), itemNames(), factionNames(), protagonistNames(), nameTableProblems()};
+}
+
+// Puts tables in use while it lives, and then those that were in use before.
+class ScopedNameTables final {
+public:
+    explicit ScopedNameTables(NameTables tables) : m_before(tablesInUse())
+    {
+        useNameTables(std::move(tables));
+    }
+    ~ScopedNameTables() { useNameTables(std::move(m_before)); }
+    ScopedNameTables(const ScopedNameTables&) = delete;
+    ScopedNameTables& operator=(const ScopedNameTables&) = delete;
+
+private:
+    NameTables m_before;
+};
+
+// The file as a save with nothing edited leaves it: unchanged, byte for byte.
 inline Bytes savedUnchanged(const Bytes& original)
 {
     return reliability::savedWithoutEdits(tm4::kFormat, original);

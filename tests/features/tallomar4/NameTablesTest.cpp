@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace navlore {
 namespace {
 
@@ -68,6 +77,35 @@ TEST(NameTablesTest, APlayersNameTablesReplaceTheBuiltInOnes)
                                  "\nUTF-8이 아닌 바이트가 있어 기본 이름을 씁니다. 한 줄에 이름 "
                                  "하나씩 208줄인 UTF-8 텍스트여야 합니다.");
 }
+
+#ifndef _WIN32
+// A table that is a FIFO or a device is refused without blocking or reading it, and one larger
+// than 4 MiB without reading it whole: the built-in names stay and the message names the file.
+TEST(NameTablesTest, TablesThatAreNoSmallRegularFileAreRefused)
+{
+    test::TempDir dir;
+    const auto factions = dir.path() + "/faction_names.txt";
+    ASSERT_EQ(::mkfifo(factions.c_str(), 0600), 0);
+    const auto items = dir.path() + "/item_names.txt";
+    ASSERT_EQ(::symlink("/dev/zero", items.c_str()), 0);
+    const auto characters = dir.write("character_names.txt", lines(73, "선원 "));
+    std::filesystem::resize_file(characters, 4 * 1024 * 1024 + 1);
+
+    const auto t = loadNameTables(dir.path());
+    EXPECT_EQ(t.characters, loadNameTables("").characters);
+    EXPECT_EQ(t.items, loadNameTables("").items);
+    EXPECT_EQ(t.factions, loadNameTables("").factions);
+    EXPECT_EQ(t.problems,
+              (std::vector<std::string>{
+                  characters + "\n4 MiB보다 커서 기본 이름을 씁니다. 한 줄에 이름 하나씩 73줄인 "
+                               "UTF-8 텍스트여야 합니다.",
+                  items + "\n읽을 수 없어 기본 이름을 씁니다. 한 줄에 이름 하나씩 208줄인 UTF-8 "
+                          "텍스트여야 합니다.",
+                  factions + "\n읽을 수 없어 기본 이름을 씁니다. 한 줄에 이름 하나씩 24줄인 UTF-8 "
+                             "텍스트여야 합니다.",
+              }));
+}
+#endif
 
 // Version B of the character names trades the names of texts 2 and 3 and keeps their numbers.
 TEST(NameTablesTest, CharacterNamesVersionBTradesTwoNames)

@@ -256,21 +256,19 @@ TEST_F(Tm3SaveTest, MoneyIsThreeBytesAndTheFourthIsKept)
               (std::vector<std::uint8_t>{0x0D, 0x0E, 0x0F, 0x11, 0xD2, 0x04, 0x00, 0x22}));
 }
 
-TEST_F(Tm3SaveTest, LoadThenStoreChangesOnlyNameTails)
+TEST_F(Tm3SaveTest, LoadThenStoreChangesNoByte)
 {
     Tm3Image image;
     image.protagonist().ship(0, 2, "Alpha").ship(4, 5, "Beta");
     const auto path = write(image);
     const auto original = image.bytes();
+    // The names "\xB1\xE8" and "Joao" have filler bytes after their terminators.
+    ASSERT_NE(original[95 + 3], 0);
+    ASSERT_NE(original[114 + 5], 0);
 
     auto data = load(path);
     ASSERT_EQ(data.Store(true), FileError::None);
-    const auto after = readFile(path);
-
-    // Names "\xB1\xE8" (2 bytes) and "Joao" (4 bytes): their terminators were already zero, the
-    // filler after them is cleared through the field's 19th byte.
-    EXPECT_EQ(changedRanges(original, after),
-              (std::vector<ByteRange>{{95 + 3, 16}, {114 + 5, 14}}));
+    EXPECT_EQ(changedRanges(original, readFile(path)), std::vector<ByteRange>{});
 }
 
 TEST_F(Tm3SaveTest, UnknownSkillLevelIsStoredBack)

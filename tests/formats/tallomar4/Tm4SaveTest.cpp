@@ -433,7 +433,10 @@ TEST(Tm4Items, OnlyDirtyItemsAreWritten)
 
 // --- Files ----------------------------------------------------------------------------------
 
-TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTerminators)
+// Names nobody changed go back with the bytes they were read with: the garbage a game leaves
+// after a terminator, a full-width name's terminator byte and header copies that do not match
+// the protagonist block. A changed name rewrites its header copy and its block, zero-filled.
+TEST(Tm4Files, NamesAreWrittenOnlyWhenTheirTextChanged)
 {
     test::TempDir dir;
     Tm4Image b(3);
@@ -442,6 +445,8 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
         .bytes(13888, "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xF1\xF2") // full
         .bytes(13905, std::string("\0", 1))    // empty middle name
         .bytes(13924, std::string("xy\0", 3)); // faction name
+    // The header copies hold other bytes than the names.
+    ASSERT_NE(SaveImage(b.bytes()).text(48, 16), "abc");
     const auto path = dir.write("savedat3.tm4", b.bytes());
 
     Tm4WorkingCopy wc;
@@ -451,27 +456,27 @@ TEST(Tm4Files, OpenThenSaveWithoutEditsTouchesOnlyNameCopiesAndBytesAfterTermina
     EXPECT_EQ(wc.m_strMiddleName, "");
     EXPECT_EQ(wc.m_strFactionName, "xy");
     ASSERT_EQ(tm4::save(path, wc), FileError::None);
-    const auto out = test::readFile(path);
-    ASSERT_EQ(out.size(), b.bytes().size());
+    EXPECT_TRUE(sameBytes(b.bytes(), test::readFile(path)));
 
-    auto allowed = [](std::size_t i) {
-        return (i >= 48 && i <= 64) || (i >= 68 && i <= 84) || (i >= 88 && i <= 104) ||
-               (i >= 13874 && i <= 13887) || (i >= 13906 && i <= 13921) ||
-               (i >= 13926 && i <= 13942);
-    };
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != b.bytes()[i]) {
-            EXPECT_TRUE(allowed(i)) << "byte " << i << " changed";
-        }
+    // Typed again as it was: the same text, nothing written.
+    wc.m_strFirstName = std::string("abc");
+    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    EXPECT_TRUE(sameBytes(b.bytes(), test::readFile(path)));
+
+    wc.m_strFirstName = "ab";
+    wc.m_strFactionName = "xyz";
+    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    Bytes expected = b.bytes();
+    for (const std::size_t at : {48u, 13871u}) {
+        std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), 17, 0);
+        expected[at] = 'a';
+        expected[at + 1] = 'b';
     }
-    const SaveImage after(out);
-    EXPECT_EQ(after.text(48, 16), "abc");
-    EXPECT_EQ(after.text(68, 16), "");
-    EXPECT_EQ(after.text(88, 16), wc.m_strFamilyName);
-    EXPECT_EQ(after.u8(13904), b.image().u8(13904)); // a full family name leaves its terminator
-    EXPECT_EQ(after.u8(13942), 0u);
-    EXPECT_EQ(after.u8(13922), b.image().u8(13922)); // between middle and faction name
-    EXPECT_EQ(after.u8(13923), b.image().u8(13923));
+    std::fill_n(expected.begin() + 13924, 19, 0);
+    expected[13924] = 'x';
+    expected[13925] = 'y';
+    expected[13926] = 'z';
+    EXPECT_TRUE(sameBytes(expected, test::readFile(path)));
 }
 
 TEST(Tm4Files, SecondSaveWritesTheSameBytes)
