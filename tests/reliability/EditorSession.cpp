@@ -286,8 +286,9 @@ SessionResult runEditorSession(const SaveFormat& format, const std::string& dir,
     return runEditorSession(format, diskFiles(), dir, file, choices, maxActions);
 }
 
-SessionResult runEditorSession(const SaveFormat& format, SessionFiles& files, const std::string& dir,
-                               const Bytes& file, Choices& choices, int maxActions)
+SessionResult runEditorSession(const SaveFormat& format, SessionFiles& files,
+                               const std::string& dir, const Bytes& file, Choices& choices,
+                               int maxActions)
 {
     SessionResult result;
     result.spoil = chooseSpoil(format, choices.below(16));

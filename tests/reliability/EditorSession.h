@@ -96,8 +96,9 @@ struct SessionResult {
 // The files are on the disk (diskFiles) unless `files` says otherwise.
 SessionResult runEditorSession(const SaveFormat& format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions = 24);
-SessionResult runEditorSession(const SaveFormat& format, SessionFiles& files, const std::string& dir,
-                               const Bytes& file, Choices& choices, int maxActions = 24);
+SessionResult runEditorSession(const SaveFormat& format, SessionFiles& files,
+                               const std::string& dir, const Bytes& file, Choices& choices,
+                               int maxActions = 24);
 
 // The differences between two results of the same session (in memory and on the disk), one line
 // each; empty when they agree in every respect.
