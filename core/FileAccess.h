@@ -27,6 +27,14 @@ struct FileInfo {
 
 enum class FileAccessMode { Read, ReadWrite };
 
+// Why an open failed, where the system says why.
+enum class OpenFailure {
+    Other,        // missing, not a regular file, or any reason not below
+    ReadOnly,     // writing refused: the file is read-only (its attribute, no write permission
+                  // for anyone, or a read-only file system)
+    AccessDenied, // writing refused: this user may not write the file
+};
+
 enum class LockResult {
     Locked,      // this handle holds the file's exclusive lock until it is closed
     HeldByOther, // another program (or another handle) holds a lock on the file
@@ -62,6 +70,8 @@ public:
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
+    // Why the last open() that returned nullptr failed; Other when the access cannot tell.
+    virtual OpenFailure lastOpenFailure() const { return OpenFailure::Other; }
     // Opens an existing regular file. Never creates or truncates a file, never blocks (a FIFO or
     // a device is refused at once) and never makes a terminal the program's own. nullptr when the
     // path names nothing, something that is not a regular file, or a file that cannot be opened
@@ -71,6 +81,13 @@ public:
 
 // The platform's own file access (FileAccessPosix.cpp or FileAccessWin32.cpp).
 FileAccess& platformFileAccess();
+
+#ifndef _WIN32
+// Why an open failed, from its errno and the st_mode of the file at the path (0 when it could not
+// be queried): EROFS, and EACCES or EPERM for a regular file without any write permission, are
+// ReadOnly; other EACCES and EPERM AccessDenied.
+OpenFailure openFailureFromErrno(int error, unsigned mode);
+#endif
 
 // The file access every save file goes through: the platform's, unless a test installed another
 // (a wrapper that injects faults). setFileAccess(nullptr) puts the platform's back.

@@ -100,8 +100,11 @@ private:
 
 class PosixFileAccess final : public FileAccess {
 public:
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
+
     std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override
     {
+        m_lastFailure = OpenFailure::Other;
         // O_NONBLOCK keeps a FIFO from blocking the open; O_NOCTTY keeps a terminal from becoming
         // ours. Neither O_CREAT nor O_TRUNC is ever given.
         const int access = mode == FileAccessMode::ReadWrite ? O_RDWR : O_RDONLY;
@@ -109,17 +112,39 @@ public:
         do {
             fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0)
+        if (fd < 0) {
+            const int error = errno;
+            struct stat st {};
+            const bool exists = ::stat(path.c_str(), &st) == 0;
+            m_lastFailure = openFailureFromErrno(error, exists ? st.st_mode : 0);
             return nullptr;
+        }
         auto file = std::make_unique<PosixFile>(fd);
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
             return nullptr;
         return file;
     }
+
+private:
+    OpenFailure m_lastFailure = OpenFailure::Other;
 };
 
 } // namespace
+
+OpenFailure openFailureFromErrno(int error, unsigned mode)
+{
+    if (error == EROFS)
+        return OpenFailure::ReadOnly;
+    if (error == EACCES || error == EPERM) {
+        // A file that nobody may write is read-only; otherwise writing is denied to this user
+        // (another owner, an immutable file, a folder that cannot be entered).
+        const unsigned writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
+        return mode != 0 && S_ISREG(mode) && (mode & writeBits) == 0 ? OpenFailure::ReadOnly
+                                                                       : OpenFailure::AccessDenied;
+    }
+    return OpenFailure::Other;
+}
 
 FileAccess& platformFileAccess()
 {

@@ -123,8 +123,11 @@ HANDLE openExisting(const std::wstring& path, DWORD access, DWORD share)
 
 class Win32FileAccess final : public FileAccess {
 public:
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
+
     std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override
     {
+        m_lastFailure = OpenFailure::Other;
         const auto wide = widen(path);
         HANDLE h = INVALID_HANDLE_VALUE;
         bool othersWriting = false;
@@ -140,8 +143,20 @@ public:
                 othersWriting = h != INVALID_HANDLE_VALUE;
             }
         }
-        if (h == INVALID_HANDLE_VALUE)
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_WRITE_PROTECT) {
+                m_lastFailure = OpenFailure::ReadOnly;
+            } else if (error == ERROR_ACCESS_DENIED) {
+                // The read-only attribute, or this user may not write the file.
+                const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+                const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES &&
+                                      (attributes & FILE_ATTRIBUTE_READONLY) &&
+                                      !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+                m_lastFailure = readOnly ? OpenFailure::ReadOnly : OpenFailure::AccessDenied;
+            }
             return nullptr;
+        }
         auto file = std::make_unique<Win32File>(h, othersWriting);
         // Disk files only: no console, pipe, printer or other device.
         BY_HANDLE_FILE_INFORMATION fi{};
@@ -150,6 +165,9 @@ public:
             return nullptr;
         return file;
     }
+
+private:
+    OpenFailure m_lastFailure = OpenFailure::Other;
 };
 
 } // namespace

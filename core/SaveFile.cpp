@@ -95,8 +95,18 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                         const BeforeWrite& beforeWrite)
 {
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
-    if (!file)
+    if (!file) {
+        // Says why when the system said why.
+        switch (fileAccess().lastOpenFailure()) {
+        case OpenFailure::ReadOnly:
+            return FileError::ReadOnly;
+        case OpenFailure::AccessDenied:
+            return FileError::AccessDenied;
+        case OpenFailure::Other:
+            break;
+        }
         return FileError::CannotWrite;
+    }
     // A file system without locks still saves; only a lock that someone holds stops the save.
     if (file->lockExclusive() == LockResult::HeldByOther)
         return FileError::Locked;

@@ -25,6 +25,8 @@ enum class FileError {
     PartlyWritten,  // a save failed and the bytes already written could not be put back
     BackupFailed,   // the copy of the file that goes before its first write could not be made
     BackupTooLarge, // the file is too large to be copied before its first write
+    ReadOnly,       // cannot be opened for writing: the file (or its file system) is read-only
+    AccessDenied,   // cannot be opened for writing: the system denies this user the right
 };
 
 // What an editor last knew of its save file: at Open what it read, after each successful save

@@ -27,6 +27,10 @@ std::string reasonText(FileError error)
         return backupReasonText(BackupError::CannotWrite);
     case FileError::BackupTooLarge:
         return backupReasonText(BackupError::TooLarge);
+    case FileError::ReadOnly:
+        return "파일이 읽기 전용입니다.";
+    case FileError::AccessDenied:
+        return "파일에 쓸 권한이 없습니다.";
     }
     return {};
 }

@@ -18,8 +18,9 @@ namespace navlore {
 // "파일이 너무 짧습니다.", "주인공을 알 수 없는 세이브파일입니다.",
 // "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
 // "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일이 일부만 저장되었습니다.", and for the two backup errors the backup's own line, which names
-// the backup folder (backupReasonText); empty for None.
+// "파일이 일부만 저장되었습니다.", for the two backup errors the backup's own line, which names
+// the backup folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다.";
+// empty for None.
 std::string reasonText(FileError error);
 
 // The file a save writes: where it is, the folder of its game under backups/ (the format's own,

@@ -28,8 +28,10 @@ bool isBlank(char c)
 
 void DataExchange::fail(int id, const std::string& message)
 {
-    host().messageBox(message, loadString(AFX_IDS_APP_TITLE));
+    host().messageBox(message, messageCaption());
     m_window.setFocus(id);
+    // As the platform does, the text of the failing edit is selected, ready to be typed over.
+    m_window.selectText(id);
     m_failed = true;
 }
 
@@ -98,10 +100,10 @@ void ddxText(DataExchange& dx, int id, std::string& value)
 {
     if (!dx.active())
         return;
-    if (dx.saving())
-        value = dx.window().text(id);
-    else
+    if (!dx.saving())
         dx.window().setText(id, value);
+    else if (!dx.checkOnly())
+        value = dx.window().text(id);
 }
 
 void ddxBytes(DataExchange& dx, int id, std::string& value, std::size_t maxBytes)
@@ -119,7 +121,8 @@ void ddxBytes(DataExchange& dx, int id, std::string& value, std::size_t maxBytes
     if (!c)
         return;
     if (c->hasRawBytes && c->text == c->rawShownText) {
-        value = c->rawBytes;
+        if (!dx.checkOnly())
+            value = c->rawBytes;
         return;
     }
     auto bytes = cp949::encode(c->text);
@@ -131,8 +134,27 @@ void ddxBytes(DataExchange& dx, int id, std::string& value, std::size_t maxBytes
         dx.fail(id, messageTooLong(maxBytes));
         return;
     }
-    value = std::move(*bytes);
+    if (!dx.checkOnly())
+        value = std::move(*bytes);
 }
+
+namespace {
+
+// Reads a whole number from edit id into value (unless the pass only checks) and returns it;
+// nullopt, after the message, when the text is not one.
+std::optional<std::int32_t> readWholeNumber(DataExchange& dx, int id, int& value)
+{
+    const auto parsed = parseWholeNumber(dx.window().text(id));
+    if (!parsed) {
+        dx.fail(id, messageNotWholeNumber());
+        return std::nullopt;
+    }
+    if (!dx.checkOnly())
+        value = *parsed;
+    return parsed;
+}
+
+} // namespace
 
 void ddxInt(DataExchange& dx, int id, int& value)
 {
@@ -142,18 +164,24 @@ void ddxInt(DataExchange& dx, int id, int& value)
         dx.window().setText(id, std::to_string(value));
         return;
     }
-    const auto parsed = parseWholeNumber(dx.window().text(id));
-    if (!parsed) {
-        dx.fail(id, messageNotWholeNumber());
-        return;
-    }
-    value = *parsed;
+    readWholeNumber(dx, id, value);
 }
 
 void ddxInt(DataExchange& dx, int id, int& value, int min, int max)
 {
-    ddxInt(dx, id, value);
-    if (dx.active() && dx.saving() && (value < min || value > max))
+    if (!dx.active())
+        return;
+    if (!dx.saving()) {
+        dx.window().setText(id, std::to_string(value));
+        return;
+    }
+    // A number out of range is kept as typed (in a pass that reads), then refused. A number the
+    // program showed and the person left as it was is not held to the range: a value read from a
+    // save goes back as it was read.
+    const auto parsed = readWholeNumber(dx, id, value);
+    const Control* c = dx.window().findControl(id);
+    const bool untouched = c && c->text == c->shownText;
+    if (parsed && !untouched && (*parsed < min || *parsed > max))
         dx.fail(id, messageRange(min, max));
 }
 
@@ -166,10 +194,10 @@ void ddxRadio(DataExchange& dx, int firstId, int& value)
 {
     if (!dx.active())
         return;
-    if (dx.saving())
-        value = dx.window().radioGroupValue(firstId);
-    else
+    if (!dx.saving())
         dx.window().setRadioGroupValue(firstId, value);
+    else if (!dx.checkOnly())
+        value = dx.window().radioGroupValue(firstId);
 }
 
 } // namespace navlore

@@ -4,7 +4,8 @@
 // writing the controls (saving() false) and reading them with validation (saving() true).
 //
 // Reading stops at the first field that fails its check: the failure shows the standard message
-// in a message box captioned with the application title, moves the focus to that control, and
+// in a message box captioned with the program's name, moves the focus to that control (its text
+// selected), and
 // every later exchange call of the same pass does nothing. Earlier fields keep their new values;
 // a number out of range is kept as typed; a text that is not a whole number, and a text that is
 // too long or has a character without a code page 949 form, leaves its member as it was.
@@ -22,19 +23,26 @@ class DataExchange final {
 public:
     DataExchange(Window& window, bool saveAndValidate) : m_window(window), m_saving(saveAndValidate)
     {}
+    // A reading pass that only checks: every check runs and fails as in a reading pass, but no
+    // member changes.
+    struct CheckOnly {};
+    DataExchange(Window& window, CheckOnly) : m_window(window), m_saving(true), m_checkOnly(true) {}
 
     Window& window() { return m_window; }
     bool saving() const { return m_saving; }
+    // True in a reading pass that must leave the members alone.
+    bool checkOnly() const { return m_checkOnly; }
     bool failed() const { return m_failed; }
     // True while this pass still exchanges (not stopped by a failure).
     bool active() const { return !m_failed; }
 
-    // Shows message, puts the focus on control id and stops the pass.
+    // Shows message, puts the focus on control id with its text selected and stops the pass.
     void fail(int id, const std::string& message);
 
 private:
     Window& m_window;
     bool m_saving;
+    bool m_checkOnly = false;
     bool m_failed = false;
 };
 
@@ -50,7 +58,8 @@ void ddxText(DataExchange& dx, int id, std::string& value);
 // maxBytes (when > 0) as the edit's input limit; reading gives back the very bytes shown while the
 // text is unchanged, otherwise encodes the text and checks it fits maxBytes.
 void ddxBytes(DataExchange& dx, int id, std::string& value, std::size_t maxBytes = 0);
-// A whole number, with an optional closed range.
+// A whole number, with an optional closed range. The range holds for what the person typed: a
+// number the program showed and the person left as it was passes as it is.
 void ddxInt(DataExchange& dx, int id, int& value);
 void ddxInt(DataExchange& dx, int id, int& value, int min, int max);
 void ddxLong(DataExchange& dx, int id, std::int32_t& value, std::int32_t min, std::int32_t max);

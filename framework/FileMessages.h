@@ -1,7 +1,7 @@
 #pragma once
 
-// The messages that the editors show about their save files, in a message box captioned with the
-// application title.
+// The messages that the editors show about their save files, in a message box captioned with
+// messageCaption().
 
 #include "core/SaveSession.h"
 

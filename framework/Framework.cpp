@@ -106,14 +106,27 @@ void CFrameWnd::setView(std::unique_ptr<CFormView> view)
         m_view->setFrame(this);
 }
 
-void CFrameWnd::OnUpdateFrameTitle()
+void CFrameWnd::setResourceId(int id)
+{
+    m_resourceId = id;
+    setMessageCaption(appName());
+}
+
+std::string CFrameWnd::appName() const
 {
     // String 128 holds the document template's parts separated by line feeds; the first is the
     // application's name in the title.
     auto name = loadString(m_resourceId);
     if (const auto nl = name.find('\n'); nl != std::string::npos)
         name.resize(nl);
-    SetWindowText((m_document ? m_document->GetTitle() : std::string()) + " - " + name);
+    return name;
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    const bool modified = m_document && m_document->IsModified();
+    SetWindowText(std::string(modified ? "*" : "") +
+                  (m_document ? m_document->GetTitle() : std::string()) + " - " + appName());
 }
 
 void CFrameWnd::SetWindowText(std::string title)
@@ -129,6 +142,16 @@ bool CFrameWnd::OnCommand(int id)
     if (m_view && m_view->dispatch(id, Notify::Command))
         return true;
     return m_app && m_app->dispatch(id, Notify::Command);
+}
+
+void CFrameWnd::OnClose()
+{
+    if (m_closed)
+        return;
+    // The application's exit command asks about unsaved changes and closes the window; without an
+    // application the window just closes.
+    if (!(m_app && m_app->dispatch(ID_APP_EXIT, Notify::Command)))
+        DestroyWindow();
 }
 
 void CFrameWnd::ShowWindow()

@@ -78,12 +78,16 @@ public:
     void SetTitle(std::string title) { m_title = std::move(title); }
     const std::string& GetPathName() const { return m_pathName; }
     void SetPathName(std::string path) { m_pathName = std::move(path); }
+    // Whether the document holds changes that are not saved; the main window's title marks them.
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     virtual bool OnNewDocument() { return true; }
     virtual bool OnOpenDocument(const std::string& path);
 
 private:
     std::string m_title;
     std::string m_pathName;
+    bool m_modified = false;
 };
 
 class CWinApp;
@@ -98,7 +102,10 @@ public:
     CFrameWnd& operator=(const CFrameWnd&) = delete;
 
     int resourceId() const { return m_resourceId; } // menu, accelerators, icon
-    void setResourceId(int id) { m_resourceId = id; }
+    // Also names the program in the caption of every message box (messageCaption()).
+    void setResourceId(int id);
+    // The program's name in the title: the first part of the string resourceId().
+    std::string appName() const;
     CFormView* view() const { return m_view.get(); }
     void setView(std::unique_ptr<CFormView> view);
     CDocument* document() const { return m_document.get(); }
@@ -106,12 +113,16 @@ public:
     void setApp(CWinApp* app) { m_app = app; }
 
     const std::string& title() const { return m_title; }
-    // "<document title> - <application name>"
+    // "<document title> - <application name>", with "*" in front while the document is modified
+    // ("*savedat1.tm4 - Tallomar 에디터").
     void OnUpdateFrameTitle();
     void SetWindowText(std::string title);
 
     // A menu or accelerator command. Returns true when some handler took it.
     bool OnCommand(int id);
+    // The close box (and the system menu's Close): closes the window through the application's
+    // exit command, so that the same question about unsaved changes is asked.
+    void OnClose();
 
     void ShowWindow();
     void DestroyWindow();

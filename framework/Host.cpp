@@ -11,6 +11,10 @@ namespace {
 class NullHost final : public Host {
 public:
     void messageBox(const std::string&, const std::string&) override {}
+    Answer question(const std::string&, const std::string&, QuestionButtons) override
+    {
+        return Answer::No;
+    }
     std::optional<std::string> openFileDialog(const std::string&) override { return std::nullopt; }
     int runModal(CDialog& dialog) override
     {
@@ -26,8 +30,38 @@ public:
 
 NullHost g_nullHost;
 Host* g_host = &g_nullHost;
+std::string g_caption;
 
 } // namespace
+
+std::string messageCaption()
+{
+    return g_caption.empty() ? loadString(AFX_IDS_APP_TITLE) : g_caption;
+}
+
+void setMessageCaption(std::string caption)
+{
+    g_caption = std::move(caption);
+}
+
+std::string_view answerText(Answer answer)
+{
+    switch (answer) {
+    case Answer::Yes:
+        return kAnswerYes;
+    case Answer::No:
+        return kAnswerNo;
+    case Answer::Cancel:
+        return kAnswerCancel;
+    }
+    return kAnswerNo;
+}
+
+Answer askSaveChanges()
+{
+    return host().question(std::string(kAskSaveChanges), messageCaption(),
+                           QuestionButtons::YesNoCancel);
+}
 
 Host& host()
 {

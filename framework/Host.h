@@ -14,12 +14,22 @@ namespace navlore {
 class CDialog;
 class CFrameWnd;
 
+// The buttons of a question box, and the one the person pressed.
+enum class QuestionButtons { YesNo, YesNoCancel };
+enum class Answer { Yes, No, Cancel };
+
 class Host {
 public:
     virtual ~Host() = default;
 
     // Shows text in a message box with an OK button and waits until it is answered.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
+
+    // Asks text in a box with the buttons 예 and 아니요 (and 취소 with YesNoCancel) and waits
+    // for the answer. Closing the box without a button (Esc, the close box) answers Cancel where
+    // there is a 취소 button and No where there is none.
+    virtual Answer question(const std::string& text, const std::string& caption,
+                            QuestionButtons buttons) = 0;
 
     // The common open-file dialog. filter is "description|pattern|" with one entry; the chosen
     // file must exist. Returns its full path, or nullopt when the person cancels.
@@ -50,6 +60,23 @@ public:
         (void)appName;
     }
 };
+
+// The caption of every message box and question: the program's name as the main window shows
+// it ("Tallomar 에디터"), as Windows shows a program's name above its messages. Until a main
+// window names it, the application title.
+std::string messageCaption();
+void setMessageCaption(std::string caption);
+
+// The button texts of a question box, and the words script mode uses for the answers.
+inline constexpr std::string_view kAnswerYes = "예";
+inline constexpr std::string_view kAnswerNo = "아니요";
+inline constexpr std::string_view kAnswerCancel = "취소";
+std::string_view answerText(Answer answer);
+
+// Asks the person whether to save unsaved changes before they would be lost.
+inline constexpr std::string_view kAskSaveChanges =
+    "저장하지 않은 변경 내용이 있습니다. 저장할까요?";
+Answer askSaveChanges();
 
 // The host in charge; a host that ignores everything until one is set.
 Host& host();

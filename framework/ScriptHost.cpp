@@ -199,6 +199,15 @@ void ScriptHost::runLine(const std::string& line)
         m_fileAnswers.emplace_back(rest);
     } else if (verb == "file-cancel") {
         m_fileAnswers.emplace_back(std::nullopt);
+    } else if (verb == "answer") {
+        if (rest == kAnswerYes)
+            m_answers.push_back(Answer::Yes);
+        else if (rest == kAnswerNo)
+            m_answers.push_back(Answer::No);
+        else if (rest == kAnswerCancel)
+            m_answers.push_back(Answer::Cancel);
+        else
+            throw ScriptError("answer needs 예, 아니요 or 취소, got '" + rest + "'");
     } else if (verb == "command") {
         const int id = toNumber(rest, "the command");
         if (!m_dialogs.empty())
@@ -233,7 +242,10 @@ void ScriptHost::runLine(const std::string& line)
         else
             throw ScriptError("unknown key '" + rest + "'");
     } else if (verb == "close") {
-        topDialog().closeBox();
+        if (m_dialogs.empty() && m_frame)
+            m_frame->OnClose();
+        else
+            topDialog().closeBox();
     } else if (verb == "show") {
         Window& w = topWindow();
         if (rest.empty()) {
@@ -276,6 +288,20 @@ void ScriptHost::printControl(const Window& window, int index)
 void ScriptHost::messageBox(const std::string& text, const std::string&)
 {
     m_out << "{\"event\":\"message\",\"text\":" << jsonString(text) << "}\n";
+}
+
+Answer ScriptHost::question(const std::string& text, const std::string&, QuestionButtons buttons)
+{
+    Answer answer = Answer::No;
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    if (answer == Answer::Cancel && buttons == QuestionButtons::YesNo)
+        throw ScriptError("this question has no 취소 button");
+    m_out << "{\"event\":\"question\",\"text\":" << jsonString(text)
+          << ",\"answer\":" << jsonString(std::string(answerText(answer))) << "}\n";
+    return answer;
 }
 
 std::optional<std::string> ScriptHost::openFileDialog(const std::string& filter)

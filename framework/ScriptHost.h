@@ -8,7 +8,9 @@
 //   click ID         click a push button or radio button of the top window
 //   type ID TEXT     replace the text of an edit (or a combo box's edit field)
 //   select ID INDEX  select an entry of a list box or combo box, as a person would
-//   key enter | key escape | close   Enter, Esc, the close box on the top dialog
+//   answer 예|아니요|취소  queue the answer to the next question (none queued: 아니요)
+//   key enter | key escape | close   Enter, Esc, the close box on the top dialog (close with no
+//                    dialog open: the main window's close box)
 //   show [ID]        print one control of the top window, or all of them
 // Every event is printed as one JSON object per line (see the README), always as valid UTF-8:
 // bytes that are not UTF-8 (typed text, file paths) come out as U+FFFD.
@@ -40,6 +42,9 @@ public:
     int run(CWinApp& app);
 
     void messageBox(const std::string& text, const std::string& caption) override;
+    // Answers with the next queued answer, 아니요 when none is queued.
+    Answer question(const std::string& text, const std::string& caption,
+                    QuestionButtons buttons) override;
     std::optional<std::string> openFileDialog(const std::string& filter) override;
     int runModal(CDialog& dialog) override;
     void showFrame(CFrameWnd& frame) override;
@@ -66,6 +71,7 @@ private:
     int m_lineNumber = 0;
     bool m_scriptEnded = false;
     std::deque<std::optional<std::string>> m_fileAnswers;
+    std::deque<Answer> m_answers;
     std::vector<CDialog*> m_dialogs;
     CWinApp* m_app = nullptr;
     CFrameWnd* m_frame = nullptr;

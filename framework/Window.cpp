@@ -25,6 +25,7 @@ Window::Window(const DialogTemplate& dialogTemplate) : m_template(&dialogTemplat
         c.id = t.id;
         if (t.kind != ControlKind::ListBox && t.kind != ControlKind::ComboBox)
             c.text = t.text;
+        c.shownText = c.text;
         c.enabled = !t.hasStyle("disabled");
         c.visible = !t.hasStyle("hidden");
         c.startsGroup = startsGroup(*m_template, m_controls.size());
@@ -86,6 +87,7 @@ void Window::setText(int id, std::string_view utf8)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
     c.text = std::string(utf8);
+    c.shownText = c.text;
     c.hasRawBytes = false;
     changed(i);
 }
@@ -103,6 +105,7 @@ void Window::setTextFromBytes(int id, std::string_view cp949)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
     c.text = cp949::decode(cp949);
+    c.shownText = c.text;
     c.hasRawBytes = true;
     c.rawBytes = std::string(cp949);
     c.rawShownText = c.text;
@@ -128,6 +131,7 @@ void Window::resetContent(int id)
     c.selection = -1;
     if (c.kind == ControlKind::ComboBox)
         c.text.clear();
+    c.shownText = c.text;
     changed(i);
 }
 
@@ -142,6 +146,7 @@ void Window::setCurSel(int id, int index)
     c.selection = index;
     if (c.kind == ControlKind::ComboBox)
         c.text = index < 0 ? std::string() : c.items[static_cast<std::size_t>(index)];
+    c.shownText = c.text;
     changed(i);
 }
 
@@ -216,8 +221,29 @@ void Window::setFocus(int id)
     if (i < 0)
         return;
     m_focusId = id;
+    if (m_selectedTextId != id)
+        m_selectedTextId = -1;
     if (m_observer)
         m_observer->focusChanged(i);
+}
+
+void Window::selectText(int id)
+{
+    const int i = programIndex(id);
+    if (i < 0)
+        return;
+    m_selectedTextId = id;
+    if (m_observer)
+        m_observer->textSelected(i);
+}
+
+bool Window::controlsEdited() const
+{
+    for (const auto& c : m_controls) {
+        if (c.kind == ControlKind::Edit && c.text != c.shownText)
+            return true;
+    }
+    return false;
 }
 
 // The controls of the group that holds index: from the group start up to the control before the
@@ -286,9 +312,13 @@ bool Window::userType(int id, std::string_view utf8)
         return false;
     if (c.limitBytes > 0)
         utf8 = cp949::cutToBytes(utf8, c.limitBytes);
+    if (m_selectedTextId == id)
+        m_selectedTextId = -1;
     if (c.text != utf8) {
         c.text = std::string(utf8);
         changed(i);
+        if (c.kind == ControlKind::Edit)
+            textEdited(id);
     }
     return true;
 }
@@ -342,6 +372,8 @@ bool Window::userFocus(int id)
     const auto* c = control(id);
     if (!c || !c->enabled || !c->visible)
         return false;
+    if (m_focusId != id)
+        m_selectedTextId = -1;
     m_focusId = id;
     return true;
 }
@@ -356,6 +388,15 @@ bool Window::updateData(bool saveAndValidate)
     DataExchange dx(*this, saveAndValidate);
     DoDataExchange(dx);
     return !dx.failed();
+}
+
+bool Window::updateDataAllOrNothing()
+{
+    DataExchange check(*this, DataExchange::CheckOnly{});
+    DoDataExchange(check);
+    if (check.failed())
+        return false;
+    return updateData(true);
 }
 
 void Window::DoDataExchange(DataExchange&) {}

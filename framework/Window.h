@@ -31,6 +31,8 @@ struct Control {
     ControlKind kind = ControlKind::Static;
     int id = -1;
     std::string text; // UTF-8; for a combo box, what its edit field or face shows
+    // The text as the program last put it there; an edit whose text differs was typed into.
+    std::string shownText;
     std::vector<std::string> items;
     int selection = -1;
     bool checked = false;
@@ -59,6 +61,7 @@ public:
     virtual void controlChanged(int index) = 0; // index into Window::controls()
     virtual void focusChanged(int index) = 0;   // -1: no control
     virtual void windowEnded() {}               // a modal dialog ended
+    virtual void textSelected(int index) { (void)index; } // the program selected an edit's text
 };
 
 class Window {
@@ -101,6 +104,13 @@ public:
     void limitText(int id, std::size_t bytes);
     void setFocus(int id);
     int focusId() const { return m_focusId; }
+    // Selects the whole text of edit id, as a failed check does before the person corrects it.
+    void selectText(int id);
+    // The edit whose whole text the program selected, until the person types or moves the focus;
+    // -1 for none.
+    int selectedTextId() const { return m_selectedTextId; }
+    // Whether the person changed the text of an edit since the program last set it.
+    bool controlsEdited() const;
     // The index of the checked radio button in the group that starts at firstId, -1 for none.
     int radioGroupValue(int firstId) const;
     void setRadioGroupValue(int firstId, int value);
@@ -117,8 +127,14 @@ public:
     // A command or notification into the window's message table. Returns true when handled.
     virtual bool dispatch(int id, Notify code);
 
-    // Data exchange between the controls and the members bound to them.
+    // Data exchange between the controls and the members bound to them. Reading stops at the
+    // first control that fails its check, the members before it already read (DataExchange.h).
     bool updateData(bool saveAndValidate = true);
+    // Reads the controls all or nothing: every control is checked first without changing any
+    // member; on the first failure its message shows once, the focus goes to that control with
+    // its text selected, and no member changes (what the person typed stays in the controls).
+    // Only when every check passes are the members read. Returns whether they were.
+    bool updateDataAllOrNothing();
     virtual void DoDataExchange(class DataExchange& dx);
 
     void setObserver(WindowObserver* observer) { m_observer = observer; }
@@ -126,6 +142,9 @@ public:
 
 protected:
     void changed(int index);
+    // The person changed the text of edit id (not a combo box's edit field). No notification
+    // reaches the message table; a window that follows its edits (unsaved changes) overrides this.
+    virtual void textEdited(int id) { (void)id; }
 
 private:
     int groupRange(int index, int& last) const;
@@ -135,6 +154,7 @@ private:
     std::vector<Control> m_controls;
     std::vector<std::pair<int, int>> m_indexById; // (id, index), sorted by id
     int m_focusId = -1;
+    int m_selectedTextId = -1;
     mutable int m_unknownIdCalls = 0;
     WindowObserver* m_observer = nullptr;
 };

@@ -43,11 +43,14 @@ bool CNavloreApp::InitInstance()
     // A player's name table that cannot be used is named once, at start; its built-in
     // counterpart stands in.
     for (const auto& problem : nameTableProblems())
-        host().messageBox(problem, loadString(AFX_IDS_APP_TITLE));
+        host().messageBox(problem, messageCaption());
     // A file named on the command line is opened by the form just as if it had been chosen in
-    // the Open dialog: the same reading, the same messages, and the document stays untitled.
-    if (!m_strCommandFile.empty())
-        static_cast<CNavloreView*>(m_pMainWnd->view())->openFile(m_strCommandFile);
+    // the Open dialog: the same reading, the same messages, and the title names it.
+    if (!m_strCommandFile.empty()) {
+        auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
+        view->openFile(m_strCommandFile);
+        view->updateFrameTitle();
+    }
     return true;
 }
 
@@ -57,8 +60,9 @@ void CNavloreApp::newDocument()
     doc->OnNewDocument();
     doc->SetPathName({});
     doc->SetTitle(loadString(AFX_IDS_UNTITLED));
-    m_pMainWnd->OnUpdateFrameTitle();
+    // The form's first display names the save it holds, if any, in the title.
     m_pMainWnd->view()->OnInitialUpdate();
+    m_pMainWnd->OnUpdateFrameTitle();
 }
 
 bool CNavloreApp::dispatch(int id, Notify code)
@@ -123,7 +127,7 @@ void CNavloreApp::OnFileBackupFolder()
 {
     // The folder is made first, so that there is something to show before the first backup.
     const auto folder = backupFolder();
-    const auto title = loadString(AFX_IDS_APP_TITLE);
+    const auto title = messageCaption();
     if (!makeBackupFolder()) {
         host().messageBox(
             std::string(kCannotMakeBackupFolder) + "\n" +
@@ -137,7 +141,11 @@ void CNavloreApp::OnFileBackupFolder()
 
 void CNavloreApp::OnAppExit()
 {
-    // Nothing is ever modified, so the window closes without asking.
+    // "종료(&X)", Alt+X and the close box: unsaved changes of the Tallomar 4 save are asked about
+    // first; 취소, or a save that fails, keeps the window open.
+    auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
+    if (view && !view->canLeaveSave())
+        return;
     m_pMainWnd->DestroyWindow();
 }
 

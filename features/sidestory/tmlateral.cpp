@@ -1,6 +1,7 @@
 #include "features/sidestory/tmlateral.h"
 
 #include "core/Cp949.h"
+#include "features/OtherGame.h"
 #include "framework/DataExchange.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
@@ -68,38 +69,38 @@ void CTmLateralDlg::DoDataExchange(DataExchange& dx)
     ddxControl(dx, IDC_LAT_CANNON, m_cbCannon);
     ddxControl(dx, IDC_LAT_SHIP_TYPE, m_cbShipType);
     ddxControl(dx, IDC_LAT_SHIP_LIST, m_lbShips);
-    ddxInt(dx, IDC_LAT_LEADERSHIP, m_save.leadership, 0, 255);
-    ddxInt(dx, IDC_LAT_SEAMANSHIP, m_save.seamanship, 0, 255);
-    ddxInt(dx, IDC_LAT_KNOWLEDGE, m_save.knowledge, 0, 255);
-    ddxInt(dx, IDC_LAT_CHARM, m_save.charm, 0, 255);
-    ddxInt(dx, IDC_LAT_COURAGE, m_save.courage, 0, 255);
-    ddxInt(dx, IDC_LAT_INTUITION, m_save.intuition, 0, 255);
-    ddxInt(dx, IDC_LAT_SWORDSMANSHIP, m_save.swordsmanship, 0, 255);
-    ddxInt(dx, IDC_LAT_SAIL_LEVEL, m_save.sailLevel, 0, 255);
-    ddxInt(dx, IDC_LAT_BATTLE_LEVEL, m_save.battleLevel, 0, 255);
-    ddxInt(dx, IDC_LAT_SAIL_EXP, m_save.sailExp, 0, 9999);
-    ddxInt(dx, IDC_LAT_BATTLE_EXP, m_save.battleExp, 0, 9999);
+    ddxInt(dx, IDC_LAT_LEADERSHIP, m_nLeadership, 0, 255);
+    ddxInt(dx, IDC_LAT_SEAMANSHIP, m_nSeamanship, 0, 255);
+    ddxInt(dx, IDC_LAT_KNOWLEDGE, m_nKnowledge, 0, 255);
+    ddxInt(dx, IDC_LAT_CHARM, m_nCharm, 0, 255);
+    ddxInt(dx, IDC_LAT_COURAGE, m_nCourage, 0, 255);
+    ddxInt(dx, IDC_LAT_INTUITION, m_nIntuition, 0, 255);
+    ddxInt(dx, IDC_LAT_SWORDSMANSHIP, m_nSwordsmanship, 0, 255);
+    ddxInt(dx, IDC_LAT_SAIL_LEVEL, m_nSailLevel, 0, 255);
+    ddxInt(dx, IDC_LAT_BATTLE_LEVEL, m_nBattleLevel, 0, 255);
+    ddxInt(dx, IDC_LAT_SAIL_EXP, m_nSailExp, 0, 9999);
+    ddxInt(dx, IDC_LAT_BATTLE_EXP, m_nBattleExp, 0, 9999);
     ddxLong(dx, IDC_LAT_MONEY, m_lMoney, 0, 100000000);
-    ddxInt(dx, IDC_LAT_AGE, m_save.age, 0, 255);
-    ddxLong(dx, IDC_LAT_TRADE_FAME, m_save.tradeFame, 0, 50000);
-    ddxLong(dx, IDC_LAT_PIRATE_FAME, m_save.pirateFame, 0, 50000);
-    ddxLong(dx, IDC_LAT_ADVENTURE_FAME, m_save.adventureFame, 0, 50000);
-    ddxRadio(dx, IDC_LAT_LEARN_ALL, m_save.learnAll);
-    ddxBytes(dx, IDC_LAT_NAME1, m_save.name1);
-    ddxBytes(dx, IDC_LAT_NAME2, m_save.name2);
-    ddxInt(dx, IDC_LAT_MAX_CANNONS, m_shipShown.maxCannons, 0, 255);
-    ddxInt(dx, IDC_LAT_CANNONS, m_shipShown.cannons, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_CREW, m_shipShown.maxCrew, 0, 1000);
-    ddxInt(dx, IDC_LAT_CREW, m_shipShown.crew, 0, 1000);
-    ddxInt(dx, IDC_LAT_TURNING, m_shipShown.turning, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_TURNING, m_typeShown.maxTurning, 0, 255);
-    ddxInt(dx, IDC_LAT_PROPULSION, m_shipShown.propulsion, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_PROPULSION, m_typeShown.maxPropulsion, 0, 255);
-    ddxInt(dx, IDC_LAT_DURABILITY, m_shipShown.durability, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_DURABILITY, m_shipShown.maxDurability, 0, 255);
-    ddxInt(dx, IDC_LAT_REQUIRED_CREW, m_typeShown.requiredCrew, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_CARGO, m_shipShown.maxCargo, 0, 32767);
-    ddxInt(dx, IDC_LAT_MAX_CAPACITY, m_typeShown.maxCapacity, 0, 32767);
+    ddxInt(dx, IDC_LAT_AGE, m_nAge, 0, 255);
+    ddxLong(dx, IDC_LAT_TRADE_FAME, m_lTradeFame, 0, 50000);
+    ddxLong(dx, IDC_LAT_PIRATE_FAME, m_lPirateFame, 0, 50000);
+    ddxLong(dx, IDC_LAT_ADVENTURE_FAME, m_lAdventureFame, 0, 50000);
+    ddxRadio(dx, IDC_LAT_LEARN_ALL, m_nLearnAll);
+    ddxBytes(dx, IDC_LAT_NAME1, m_strName1);
+    ddxBytes(dx, IDC_LAT_NAME2, m_strName2);
+    ddxInt(dx, IDC_LAT_MAX_CANNONS, m_nMaxCannons, 0, 255);
+    ddxInt(dx, IDC_LAT_CANNONS, m_nCannons, 0, 255);
+    ddxInt(dx, IDC_LAT_MAX_CREW, m_nMaxCrew, 0, 1000);
+    ddxInt(dx, IDC_LAT_CREW, m_nCrew, 0, 1000);
+    ddxInt(dx, IDC_LAT_TURNING, m_nTurning, 0, 255);
+    ddxInt(dx, IDC_LAT_MAX_TURNING, m_nMaxTurning, 0, 255);
+    ddxInt(dx, IDC_LAT_PROPULSION, m_nPropulsion, 0, 255);
+    ddxInt(dx, IDC_LAT_MAX_PROPULSION, m_nMaxPropulsion, 0, 255);
+    ddxInt(dx, IDC_LAT_DURABILITY, m_nDurability, 0, 255);
+    ddxInt(dx, IDC_LAT_MAX_DURABILITY, m_nMaxDurability, 0, 255);
+    ddxInt(dx, IDC_LAT_REQUIRED_CREW, m_nRequiredCrew, 0, 255);
+    ddxInt(dx, IDC_LAT_MAX_CARGO, m_nMaxCargo, 0, 32767);
+    ddxInt(dx, IDC_LAT_MAX_CAPACITY, m_nMaxCapacity, 0, 32767);
 }
 
 bool CTmLateralDlg::OnInitDialog()
@@ -108,11 +109,11 @@ bool CTmLateralDlg::OnInitDialog()
 
     // Slot 0 is always listed; the fleet ends at the first empty slot after it, so a list
     // position is the fleet slot.
-    m_lbShips.AddString(cp949::decode(m_save.ships[0].name));
-    for (std::size_t s = 1; s < m_save.ships.size(); ++s) {
-        if (m_save.ships[s].tableIndex == lateral::kEmptySlot)
+    m_lbShips.AddString(cp949::decode(m_ships[0].name));
+    for (std::size_t s = 1; s < m_ships.size(); ++s) {
+        if (m_ships[s].tableIndex == lateral::kEmptySlot)
             break;
-        m_lbShips.AddString(cp949::decode(m_save.ships[s].name));
+        m_lbShips.AddString(cp949::decode(m_ships[s].name));
     }
     for (const auto name : kCannonNames)
         m_cbCannon.AddString(name);
@@ -129,49 +130,123 @@ FileError CTmLateralDlg::load(const std::string& path)
         return error;
 
     m_strPathName = path;
+    m_protagonist = save.protagonist;
+    m_ships = save.ships;
+    m_shipTypes = save.shipTypes;
+    m_nLeadership = save.leadership;
+    m_nSeamanship = save.seamanship;
+    m_nKnowledge = save.knowledge;
+    m_nCharm = save.charm;
+    m_nCourage = save.courage;
+    m_nIntuition = save.intuition;
+    m_nSwordsmanship = save.swordsmanship;
+    m_nSailLevel = save.sailLevel;
+    m_nBattleLevel = save.battleLevel;
+    m_nSailExp = save.sailExp;
+    m_nBattleExp = save.battleExp;
     m_moneyAsRead = save.money;
     m_lMoney = shownMoney(save.money);
-    m_save = std::move(save);
+    m_nAge = save.age;
+    m_lTradeFame = save.tradeFame;
+    m_lPirateFame = save.pirateFame;
+    m_lAdventureFame = save.adventureFame;
+    m_strName1 = save.name1;
+    m_strName2 = save.name2;
+    m_snapshot = std::move(save.snapshot);
+    m_savedBytes = encoded(workingCopy());
     return FileError::None;
+}
+
+SideStorySave CTmLateralDlg::workingCopy() const
+{
+    SideStorySave save;
+    save.protagonist = m_protagonist;
+    save.leadership = m_nLeadership;
+    save.seamanship = m_nSeamanship;
+    save.knowledge = m_nKnowledge;
+    save.charm = m_nCharm;
+    save.intuition = m_nIntuition;
+    save.courage = m_nCourage;
+    save.swordsmanship = m_nSwordsmanship;
+    save.sailLevel = m_nSailLevel;
+    save.battleLevel = m_nBattleLevel;
+    save.sailExp = m_nSailExp;
+    save.battleExp = m_nBattleExp;
+    save.age = m_nAge;
+    // While the money edit shows what the file's money was shown as, the money goes back as
+    // read: money of 2^31 and more included.
+    save.money = m_lMoney == shownMoney(m_moneyAsRead) ? m_moneyAsRead : m_lMoney;
+    save.tradeFame = m_lTradeFame;
+    save.pirateFame = m_lPirateFame;
+    save.adventureFame = m_lAdventureFame;
+    save.name1 = m_strName1;
+    save.name2 = m_strName2;
+    save.learnAll = m_nLearnAll;
+    save.ships = m_ships;
+    save.shipTypes = m_shipTypes;
+    save.snapshot = m_snapshot;
+    return save;
 }
 
 void CTmLateralDlg::StoreShipFields(int index)
 {
-    auto& ship = m_save.ships[static_cast<std::size_t>(index)];
-    ship.maxCannons = m_shipShown.maxCannons;
-    ship.cannons = m_shipShown.cannons;
-    ship.maxCrew = m_shipShown.maxCrew;
-    ship.crew = m_shipShown.crew;
-    ship.turning = m_shipShown.turning;
-    ship.propulsion = m_shipShown.propulsion;
-    ship.durability = m_shipShown.durability;
-    ship.maxDurability = m_shipShown.maxDurability;
-    ship.maxCargo = m_shipShown.maxCargo;
-    if (isShipType(ship.shipType))
-        m_save.shipTypes[static_cast<std::size_t>(ship.shipType)] = m_typeShown;
+    auto& ship = m_ships[static_cast<std::size_t>(index)];
+    ship.maxCannons = m_nMaxCannons;
+    ship.cannons = m_nCannons;
+    ship.maxCrew = m_nMaxCrew;
+    ship.crew = m_nCrew;
+    ship.turning = m_nTurning;
+    ship.propulsion = m_nPropulsion;
+    ship.durability = m_nDurability;
+    ship.maxDurability = m_nMaxDurability;
+    ship.maxCargo = m_nMaxCargo;
+    if (!isShipType(ship.shipType))
+        return;
+    auto& type = m_shipTypes[static_cast<std::size_t>(ship.shipType)];
+    type.maxTurning = m_nMaxTurning;
+    type.maxPropulsion = m_nMaxPropulsion;
+    type.requiredCrew = m_nRequiredCrew;
+    type.maxCapacity = m_nMaxCapacity;
 }
 
 void CTmLateralDlg::ShowShipFields(int index)
 {
-    // Only the bound values of the copies are ever read.
-    m_shipShown = m_save.ships[static_cast<std::size_t>(index)];
+    const auto& ship = m_ships[static_cast<std::size_t>(index)];
+    m_nMaxCannons = ship.maxCannons;
+    m_nCannons = ship.cannons;
+    m_nMaxCrew = ship.maxCrew;
+    m_nCrew = ship.crew;
+    m_nTurning = ship.turning;
+    m_nPropulsion = ship.propulsion;
+    m_nDurability = ship.durability;
+    m_nMaxDurability = ship.maxDurability;
+    m_nMaxCargo = ship.maxCargo;
+
     const int shown = m_cbShipType.GetCurSel();
-    m_typeShown =
-        isShipType(shown) ? m_save.shipTypes[static_cast<std::size_t>(shown)] : LateralShipType{};
+    const LateralShipType type =
+        isShipType(shown) ? m_shipTypes[static_cast<std::size_t>(shown)] : LateralShipType{};
+    m_nMaxTurning = type.maxTurning;
+    m_nMaxPropulsion = type.maxPropulsion;
+    m_nRequiredCrew = type.requiredCrew;
+    m_nMaxCapacity = type.maxCapacity;
 }
 
 void CTmLateralDlg::OnSelchangeShipList()
 {
-    // A failed check shows its message; the change of ship goes on with the members as they are.
-    updateData(true);
+    // A value that a check refuses keeps the ship that is shown: its message has shown, the
+    // list goes back to that ship, and what the person typed stays to be corrected.
+    if (!updateDataAllOrNothing()) {
+        m_lbShips.SetCurSel(m_nCurShip);
+        return;
+    }
     if (m_nCurShip >= 0)
         StoreShipFields(m_nCurShip);
 
     const int selected = m_lbShips.GetCurSel();
-    if (selected < 0 || selected >= static_cast<int>(m_save.ships.size()))
+    if (selected < 0 || selected >= static_cast<int>(m_ships.size()))
         return;
     m_nCurShip = selected;
-    auto& ship = m_save.ships[static_cast<std::size_t>(selected)];
+    auto& ship = m_ships[static_cast<std::size_t>(selected)];
     m_cbShipType.SetCurSel(ship.shipType);
     ship.touched = 1;
     m_cbCannon.SetCurSel(ship.cannonType);
@@ -183,34 +258,41 @@ void CTmLateralDlg::OnSelchangeShipType()
 {
     const int ship = m_lbShips.GetCurSel();
     const int type = m_cbShipType.GetCurSel();
-    if (ship < 0 || ship >= static_cast<int>(m_save.ships.size()) || type < 0)
+    if (ship < 0 || ship >= static_cast<int>(m_ships.size()) || type < 0)
         return;
     // The per-type fields keep what they show; the next store puts it under the new type.
-    m_save.ships[static_cast<std::size_t>(ship)].shipType = type;
+    m_ships[static_cast<std::size_t>(ship)].shipType = type;
 }
 
 void CTmLateralDlg::OnSelchangeCannon()
 {
     const int ship = m_lbShips.GetCurSel();
     const int cannon = m_cbCannon.GetCurSel();
-    if (ship < 0 || ship >= static_cast<int>(m_save.ships.size()) || cannon < 0)
+    if (ship < 0 || ship >= static_cast<int>(m_ships.size()) || cannon < 0)
         return;
-    m_save.ships[static_cast<std::size_t>(ship)].cannonType = cannon;
+    m_ships[static_cast<std::size_t>(ship)].cannonType = cannon;
 }
 
 void CTmLateralDlg::OnLearnAll()
 {
-    m_save.learnAll = 0;
+    m_nLearnAll = 0;
 }
 
 void CTmLateralDlg::OnSaveSideStory()
 {
-    // A failed check shows its message; the save goes on with the members as they are.
-    updateData(true);
+    save();
+}
+
+bool CTmLateralDlg::save()
+{
+    // A value that a check refuses stops the save: its message has shown once, the focus is on
+    // it, and neither the working copy nor the file has changed.
+    if (!updateDataAllOrNothing())
+        return false;
 
     const int selected = m_lbShips.GetCurSel();
-    if (selected >= 0 && selected < static_cast<int>(m_save.ships.size())) {
-        auto& ship = m_save.ships[static_cast<std::size_t>(selected)];
+    if (selected >= 0 && selected < static_cast<int>(m_ships.size())) {
+        auto& ship = m_ships[static_cast<std::size_t>(selected)];
         if (const int type = m_cbShipType.GetCurSel(); type >= 0)
             ship.shipType = type;
         if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
@@ -221,21 +303,109 @@ void CTmLateralDlg::OnSaveSideStory()
     // A dialog that holds no loaded save has no file to write.
     if (m_strPathName.empty()) {
         showNoSaveOpen();
+        return false;
+    }
+    auto copy = workingCopy();
+    const auto error = WriteSideStorySave(m_strPathName, copy, saveSession());
+    // After a save the file holds what was written: the next save checks against that.
+    m_snapshot = std::move(copy.snapshot);
+    if (error != FileError::None) {
+        showFileError(kCannotSaveFile, error);
+        return false;
+    }
+    // The edits now show what the file holds.
+    m_savedBytes = encoded(workingCopy());
+    updateData(false);
+    return true;
+}
+
+SideStorySave CTmLateralDlg::pendingCopy() const
+{
+    SideStorySave copy = workingCopy();
+    const int selected = m_lbShips.GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(copy.ships.size()))
+        return copy;
+    auto& ship = copy.ships[static_cast<std::size_t>(selected)];
+    if (const int type = m_cbShipType.GetCurSel(); type >= 0)
+        ship.shipType = type;
+    if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
+        ship.cannonType = cannon;
+    ship.maxCannons = m_nMaxCannons;
+    ship.cannons = m_nCannons;
+    ship.maxCrew = m_nMaxCrew;
+    ship.crew = m_nCrew;
+    ship.turning = m_nTurning;
+    ship.propulsion = m_nPropulsion;
+    ship.durability = m_nDurability;
+    ship.maxDurability = m_nMaxDurability;
+    ship.maxCargo = m_nMaxCargo;
+    if (isShipType(ship.shipType)) {
+        auto& type = copy.shipTypes[static_cast<std::size_t>(ship.shipType)];
+        type.maxTurning = m_nMaxTurning;
+        type.maxPropulsion = m_nMaxPropulsion;
+        type.requiredCrew = m_nRequiredCrew;
+        type.maxCapacity = m_nMaxCapacity;
+    }
+    return copy;
+}
+
+bool CTmLateralDlg::isModified() const
+{
+    if (m_strPathName.empty())
+        return false;
+    return controlsEdited() || encoded(pendingCopy()) != m_savedBytes;
+}
+
+Bytes CTmLateralDlg::encoded(SideStorySave copy) const
+{
+    // A ship shown once is written back at every later save: each is compared as written.
+    for (auto& ship : copy.ships)
+        ship.touched = 1;
+    SaveImage image(m_snapshot.bytes);
+    if (lateral::encode(copy, image) != FileError::None)
+        return {};
+    return image.bytes();
+}
+
+void CTmLateralDlg::closeAsking(int result)
+{
+    if (isModified()) {
+        switch (askSaveChanges()) {
+        case Answer::Yes:
+            if (!save())
+                return;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return;
+        }
+        EndDialog(result);
         return;
     }
-    // While the money edit shows what the file's money was shown as, the money goes back as
-    // read: money of 2^31 and more included.
-    m_save.money = m_lMoney == shownMoney(m_moneyAsRead) ? m_moneyAsRead : m_lMoney;
-    // A save leaves in m_save.snapshot what the file now holds: the next save checks against that.
-    const auto error = WriteSideStorySave(m_strPathName, m_save, saveSession());
-    if (error != FileError::None)
-        showFileError(kCannotSaveFile, error);
+    if (result == IDOK)
+        CDialog::OnOK();
+    else
+        CDialog::OnCancel();
+}
+
+void CTmLateralDlg::OnOK()
+{
+    closeAsking(IDOK);
+}
+
+void CTmLateralDlg::OnCancel()
+{
+    closeAsking(IDCANCEL);
 }
 
 void openSideStoryEditor()
 {
     const auto path = host().openFileDialog(std::string(lateral::kFormat.fileFilter));
     if (!path)
+        return;
+
+    if (!agreeToOpenOtherGame(*path, SaveGame::SideStory))
         return;
 
     CTmLateralDlg dialog;

@@ -4,6 +4,7 @@
 #include "core/SaveFile.h"
 #include "formats/sidestory/LateralSave.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,8 +12,9 @@ namespace navlore {
 
 // The Tallomar Side Story editor (dialog 143): the protagonist's abilities, levels, experience,
 // money, age and fames, "learn all skills", and the ships of the fleet with the maxima of their
-// ship types. Each "저  장" writes the working copy back into the save it was read from; closing
-// writes nothing.
+// ship types. Each "저  장" writes the working copy back into the save it was read from; a value
+// that a check refuses stops it before anything reaches the working copy or the file. Closing
+// ("종  료", Enter, Esc, the close box) with unsaved changes asks whether to save them first.
 //
 // The four per-type values (최대선회, 최대추진, 필요운항, 최대용량) belong to the ship type:
 // editing them for one ship changes them for every ship of that type.
@@ -24,35 +26,81 @@ public:
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
+    // "종  료" and Enter, and Esc or the close box: with unsaved changes, asks whether to save
+    // them first (예 saves and closes only when the save succeeded, 아니요 closes, 취소 stays).
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Unsaved changes: the values shown or bound differ from what the file holds, or an edit
+    // shows a text the person typed.
+    bool isModified() const;
 
     // Reads the save at path into the working copy and the protagonist members, and remembers
     // the path for every later save. On failure returns the error and leaves the dialog as it
     // was constructed.
     FileError load(const std::string& path);
 
-    // The file the save was read from; every save writes to it.
+    // Working copy of the loaded save.
     std::string m_strPathName;
-    // The working copy of the loaded save. Its protagonist is the one the save was read as: every
-    // save writes that protagonist's records, even when the fames in the file no longer tell it.
-    // The protagonist's edit boxes are bound to it, all but the money.
-    SideStorySave m_save;
+    std::array<LateralShip, lateral::kSlotCount> m_ships{};
+    std::array<LateralShipType, lateral::kShipTypeCount> m_shipTypes{};
+    // The protagonist the save was read as; every save writes this protagonist's records, even
+    // when the fames in the file no longer tell it.
+    Protagonist m_protagonist = Protagonist::Undetermined;
+    // The file as last read or saved; a save goes ahead only while the file still matches it.
+    SaveSnapshot m_snapshot;
+    // What a save of the values as read or last saved would leave in the file, every ship
+    // written back; unsaved changes are values that would leave anything else.
+    Bytes m_savedBytes;
     int m_nCurShip = -1; // ship whose values the ship fields show; -1 = none yet
     // The money as the file held it (unsigned 32-bit); saved back as read while m_lMoney still
     // shows it.
     std::int64_t m_moneyAsRead = 0;
-    std::int32_t m_lMoney = 0;
-    // What the ship fields show and edit: the values of the selected ship (maxCannons .. maxCargo)
-    // and of the ship type chosen for it (all four).
-    LateralShip m_shipShown;
-    LateralShipType m_typeShown;
 
     CComboBox m_cbCannon;
     CComboBox m_cbShipType;
     CListBox m_lbShips;
 
+    int m_nLeadership = 0;
+    int m_nSeamanship = 0;
+    int m_nKnowledge = 0;
+    int m_nCharm = 0;
+    int m_nCourage = 0;
+    int m_nIntuition = 0;
+    int m_nSwordsmanship = 0;
+    int m_nSailLevel = 0;
+    int m_nBattleLevel = 0;
+    int m_nSailExp = 0;
+    int m_nBattleExp = 0;
+    std::int32_t m_lMoney = 0;
+    int m_nAge = 0;
+    std::int32_t m_lTradeFame = 0;
+    std::int32_t m_lPirateFame = 0;
+    std::int32_t m_lAdventureFame = 0;
+    int m_nLearnAll = -1;   // 0 = "모든 기능 습득" chosen; holds until the dialog closes
+    std::string m_strName1; // code page 949 bytes, shown only
+    std::string m_strName2;
+    int m_nMaxCannons = 0;
+    int m_nCannons = 0;
+    int m_nMaxCrew = 0;
+    int m_nCrew = 0;
+    int m_nTurning = 0;
+    int m_nMaxTurning = 0;
+    int m_nPropulsion = 0;
+    int m_nMaxPropulsion = 0;
+    int m_nDurability = 0;
+    int m_nMaxDurability = 0;
+    int m_nRequiredCrew = 0;
+    int m_nMaxCargo = 0;
+    int m_nMaxCapacity = 0;
+
 private:
     void OnSelchangeShipList();
     void OnSaveSideStory();
+    // The save button's work; whether the file now holds the working copy.
+    bool save();
+    // With unsaved changes, asks; ends the dialog with result unless the person chose to stay.
+    void closeAsking(int result);
     void OnLearnAll();
     void OnSelchangeShipType();
     void OnSelchangeCannon();
@@ -63,6 +111,12 @@ private:
     // Ship `index`'s values into the ship members, and the values of the type selected in the
     // ship-type combo into the per-type members (0 while the combo has no selection).
     void ShowShipFields(int index);
+
+    SideStorySave workingCopy() const;
+    // The working copy as a save would write it now: with the ship shown stored from the fields.
+    SideStorySave pendingCopy() const;
+    // What a save of copy would leave in the file with every ship written back.
+    Bytes encoded(SideStorySave copy) const;
 };
 
 // Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.

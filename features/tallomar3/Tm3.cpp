@@ -1,6 +1,7 @@
 #include "features/tallomar3/Tm3.h"
 
 #include "core/Cp949.h"
+#include "features/OtherGame.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
@@ -39,6 +40,7 @@ constexpr std::string_view kJobNames[] = {"탐험가", "발굴자", "사냥꾼",
 constexpr std::string_view kNationNames[] = {"포르투갈", "에스파니아"};
 
 constexpr std::string_view kBloodTypeNames[] = {"A형", "B형", "O형", "AB형"};
+
 
 // The file fields hold at most this many bytes of a name.
 constexpr std::size_t kNameMaxBytes = tm3::kNameWidth;
@@ -85,33 +87,33 @@ void CTm3Dlg::DoDataExchange(DataExchange& dx)
     ddxControl(dx, IDC_TM3_SHIP_LIST, m_lbShips);
     ddxControl(dx, IDC_TM3_SKILL_LIST, m_lbSkills);
 
-    ddxInt(dx, IDC_TM3_CUR_YEAR, m_saveData.curYear, 1470, 1700);
-    ddxInt(dx, IDC_TM3_CUR_MONTH, m_saveData.curMonth, 1, 12);
-    ddxInt(dx, IDC_TM3_CUR_DAY, m_saveData.curDay, 1, 31);
-    ddxLong(dx, IDC_TM3_SAVINGS, m_saveData.savings, 0, 1000000);
-    ddxLong(dx, IDC_TM3_DEBT, m_saveData.debt, 0, 1000000);
-    ddxInt(dx, IDC_TM3_VITALITY, m_saveData.ability[0], 0, 255);
-    ddxInt(dx, IDC_TM3_INTELLECT, m_saveData.ability[1], 0, 255);
-    ddxInt(dx, IDC_TM3_MIGHT, m_saveData.ability[2], 0, 255);
-    ddxInt(dx, IDC_TM3_CHARM, m_saveData.ability[3], 0, 255);
-    ddxInt(dx, IDC_TM3_LUCK, m_saveData.ability[4], 0, 255);
-    ddxInt(dx, IDC_TM3_CREW, m_shipShown.crew, 0, 1000);
-    ddxInt(dx, IDC_TM3_PROPULSION, m_shipShown.propulsion, 0, 255);
-    ddxInt(dx, IDC_TM3_MAX_PROPULSION, m_shipShown.maxPropulsion, 0, 255);
-    ddxLong(dx, IDC_TM3_MAX_WEIGHT, m_shipShown.maxWeight, 0, 64000);
-    ddxLong(dx, IDC_TM3_MAX_CAPACITY, m_shipShown.maxCapacity, 0, 64000);
-    ddxInt(dx, IDC_TM3_DURABILITY, m_shipShown.durability, 0, 255);
-    ddxInt(dx, IDC_TM3_MAX_DURABILITY, m_shipShown.maxDurability, 0, 255);
-    ddxInt(dx, IDC_TM3_TURRETS, m_shipShown.turrets, 0, 255);
-    ddxInt(dx, IDC_TM3_MAX_TURRETS, m_shipShown.maxTurrets, 0, 255);
-    ddxInt(dx, IDC_TM3_BIRTH_YEAR, m_saveData.birthYear, 1400, 1700);
-    ddxInt(dx, IDC_TM3_BIRTH_MONTH, m_saveData.birthMonth, 1, 12);
-    ddxInt(dx, IDC_TM3_BIRTH_DAY, m_saveData.birthDay, 1, 31);
-    ddxBytes(dx, IDC_TM3_NAME1, m_saveData.name1, kNameMaxBytes);
-    ddxBytes(dx, IDC_TM3_NAME2, m_saveData.name2, kNameMaxBytes);
-    ddxLong(dx, IDC_TM3_FAME, m_saveData.fame, 0, 99999);
-    ddxLong(dx, IDC_TM3_NOTORIETY, m_saveData.notoriety, 0, 99999);
-    ddxLong(dx, IDC_TM3_MONEY, m_saveData.money, 0, 1000000);
+    ddxInt(dx, IDC_TM3_CUR_YEAR, m_nCurYear, 1470, 1700);
+    ddxInt(dx, IDC_TM3_CUR_MONTH, m_nCurMonth, 1, 12);
+    ddxInt(dx, IDC_TM3_CUR_DAY, m_nCurDay, 1, 31);
+    ddxLong(dx, IDC_TM3_SAVINGS, m_lSavings, 0, 1000000);
+    ddxLong(dx, IDC_TM3_DEBT, m_lDebt, 0, 1000000);
+    ddxInt(dx, IDC_TM3_VITALITY, m_nVitality, 0, 255);
+    ddxInt(dx, IDC_TM3_INTELLECT, m_nIntellect, 0, 255);
+    ddxInt(dx, IDC_TM3_MIGHT, m_nMight, 0, 255);
+    ddxInt(dx, IDC_TM3_CHARM, m_nCharm, 0, 255);
+    ddxInt(dx, IDC_TM3_LUCK, m_nLuck, 0, 255);
+    ddxInt(dx, IDC_TM3_CREW, m_nCrew, 0, 1000);
+    ddxInt(dx, IDC_TM3_PROPULSION, m_nPropulsion, 0, 255);
+    ddxInt(dx, IDC_TM3_MAX_PROPULSION, m_nMaxPropulsion, 0, 255);
+    ddxLong(dx, IDC_TM3_MAX_WEIGHT, m_lMaxWeight, 0, 64000);
+    ddxLong(dx, IDC_TM3_MAX_CAPACITY, m_lMaxCapacity, 0, 64000);
+    ddxInt(dx, IDC_TM3_DURABILITY, m_nDurability, 0, 255);
+    ddxInt(dx, IDC_TM3_MAX_DURABILITY, m_nMaxDurability, 0, 255);
+    ddxInt(dx, IDC_TM3_TURRETS, m_nTurrets, 0, 255);
+    ddxInt(dx, IDC_TM3_MAX_TURRETS, m_nMaxTurrets, 0, 255);
+    ddxInt(dx, IDC_TM3_BIRTH_YEAR, m_nBirthYear, 1400, 1700);
+    ddxInt(dx, IDC_TM3_BIRTH_MONTH, m_nBirthMonth, 1, 12);
+    ddxInt(dx, IDC_TM3_BIRTH_DAY, m_nBirthDay, 1, 31);
+    ddxBytes(dx, IDC_TM3_NAME1, m_strName1, kNameMaxBytes);
+    ddxBytes(dx, IDC_TM3_NAME2, m_strName2, kNameMaxBytes);
+    ddxLong(dx, IDC_TM3_FAME, m_lFame, 0, 99999);
+    ddxLong(dx, IDC_TM3_NOTORIETY, m_lNotoriety, 0, 99999);
+    ddxLong(dx, IDC_TM3_MONEY, m_lMoney, 0, 1000000);
 }
 
 bool CTm3Dlg::OnInitDialog()
@@ -144,27 +146,93 @@ FileError CTm3Dlg::loadSave(const std::string& path)
     if (const auto error = m_saveData.Load(path); error != FileError::None)
         return error;
     m_nCurrentShip = -1;
+
+    m_nCurYear = m_saveData.curYear;
+    m_nCurMonth = m_saveData.curMonth;
+    m_nCurDay = m_saveData.curDay;
+    m_strName1 = m_saveData.name1;
+    m_strName2 = m_saveData.name2;
+    m_nBirthYear = m_saveData.birthYear;
+    m_nBirthMonth = m_saveData.birthMonth;
+    m_nBirthDay = m_saveData.birthDay;
+    m_lMoney = m_saveData.money;
+    m_lSavings = m_saveData.savings;
+    m_lDebt = m_saveData.debt;
+    m_nVitality = m_saveData.ability[0];
+    m_nIntellect = m_saveData.ability[1];
+    m_nMight = m_saveData.ability[2];
+    m_nCharm = m_saveData.ability[3];
+    m_nLuck = m_saveData.ability[4];
+    m_lFame = m_saveData.fame;
+    m_lNotoriety = m_saveData.notoriety;
+    rememberSavedState();
     return FileError::None;
+}
+
+void CTm3Dlg::copyProtagonistToSave()
+{
+    copyProtagonistTo(m_saveData);
+}
+
+void CTm3Dlg::copyProtagonistTo(Tm3SaveData& data) const
+{
+    data.curYear = m_nCurYear;
+    data.curMonth = m_nCurMonth;
+    data.curDay = m_nCurDay;
+    data.birthYear = m_nBirthYear;
+    data.birthMonth = m_nBirthMonth;
+    data.birthDay = m_nBirthDay;
+    data.money = m_lMoney;
+    data.savings = m_lSavings;
+    data.debt = m_lDebt;
+    data.ability[0] = m_nVitality;
+    data.ability[1] = m_nIntellect;
+    data.ability[2] = m_nMight;
+    data.ability[3] = m_nCharm;
+    data.ability[4] = m_nLuck;
+    data.fame = m_lFame;
+    data.notoriety = m_lNotoriety;
+    data.name1 = m_strName1;
+    data.name2 = m_strName2;
 }
 
 void CTm3Dlg::copyShipToSave()
 {
-    auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
-    ship.crew = m_shipShown.crew;
-    ship.propulsion = m_shipShown.propulsion;
-    ship.maxPropulsion = m_shipShown.maxPropulsion;
-    ship.maxWeight = m_shipShown.maxWeight;
-    ship.maxCapacity = m_shipShown.maxCapacity;
-    ship.durability = m_shipShown.durability;
-    ship.maxDurability = m_shipShown.maxDurability;
-    ship.turrets = m_shipShown.turrets;
-    ship.maxTurrets = m_shipShown.maxTurrets;
+    copyShipTo(m_saveData);
+}
+
+bool CTm3Dlg::shipShown() const
+{
+    // Any of the loaded ships, the ninth and tenth included.
+    return m_nCurrentShip >= 0 && m_nCurrentShip < m_saveData.shipCount;
+}
+
+void CTm3Dlg::copyShipTo(Tm3SaveData& data) const
+{
+    auto& ship = data.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    ship.crew = m_nCrew;
+    ship.propulsion = m_nPropulsion;
+    ship.maxPropulsion = m_nMaxPropulsion;
+    ship.maxWeight = m_lMaxWeight;
+    ship.maxCapacity = m_lMaxCapacity;
+    ship.durability = m_nDurability;
+    ship.maxDurability = m_nMaxDurability;
+    ship.turrets = m_nTurrets;
+    ship.maxTurrets = m_nMaxTurrets;
 }
 
 void CTm3Dlg::copyShipFromSave()
 {
-    // Only the nine bound values of the copy are ever read.
-    m_shipShown = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    const auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    m_nCrew = ship.crew;
+    m_nPropulsion = ship.propulsion;
+    m_nMaxPropulsion = ship.maxPropulsion;
+    m_lMaxWeight = ship.maxWeight;
+    m_lMaxCapacity = ship.maxCapacity;
+    m_nDurability = ship.durability;
+    m_nMaxDurability = ship.maxDurability;
+    m_nTurrets = ship.turrets;
+    m_nMaxTurrets = ship.maxTurrets;
 }
 
 Tm3Ship* CTm3Dlg::selectedShip()
@@ -210,8 +278,12 @@ void CTm3Dlg::OnSelchangeJob()
 
 void CTm3Dlg::OnSelchangeShipList()
 {
-    // A failed check has shown its message; the switch goes on with the values as read.
-    updateData(true);
+    // A value that a check refuses keeps the ship that is shown: its message has shown, the
+    // list goes back to that ship, and what the person typed stays to be corrected.
+    if (!updateDataAllOrNothing()) {
+        m_lbShips.SetCurSel(m_nCurrentShip);
+        return;
+    }
     if (m_nCurrentShip != -1)
         copyShipToSave();
 
@@ -258,27 +330,102 @@ void CTm3Dlg::OnSelchangeFigurehead()
 
 void CTm3Dlg::OnSave()
 {
-    // A failed check has shown its message; the save goes on with the values as read.
-    updateData(true);
+    save();
+}
 
-    // Any of the loaded ships, the ninth and tenth included.
-    const bool shipShown = m_nCurrentShip >= 0 && m_nCurrentShip < m_saveData.shipCount;
-    if (shipShown)
+bool CTm3Dlg::save()
+{
+    // A value that a check refuses stops the save: its message has shown once, the focus is on
+    // it, and neither the working copy nor the file has changed.
+    if (!updateDataAllOrNothing())
+        return false;
+    copyProtagonistToSave();
+    const bool withFleet = shipShown();
+    if (withFleet)
         copyShipToSave();
 
     // A dialog that holds no loaded save has no file to write.
     if (m_saveData.path.empty()) {
         showNoSaveOpen();
+        return false;
+    }
+    if (const auto error = m_saveData.Store(withFleet, saveSession()); error != FileError::None) {
+        showFileError(kCannotSaveFile, error);
+        return false;
+    }
+    // The edits now show what the file holds.
+    rememberSavedState();
+    updateData(false);
+    return true;
+}
+
+bool CTm3Dlg::isModified() const
+{
+    if (m_saveData.path.empty())
+        return false;
+    if (controlsEdited())
+        return true;
+    const bool withFleet = shipShown();
+    return encoded(withFleet) != (withFleet ? m_savedBytesWithFleet : m_savedBytes);
+}
+
+Bytes CTm3Dlg::encoded(bool withFleet) const
+{
+    Tm3SaveData data = m_saveData;
+    copyProtagonistTo(data);
+    if (withFleet && shipShown())
+        copyShipTo(data);
+    SaveImage image(m_saveData.snapshot.bytes);
+    if (tm3::encode(data, image, withFleet) != FileError::None)
+        return {};
+    return image.bytes();
+}
+
+void CTm3Dlg::rememberSavedState()
+{
+    m_savedBytes = encoded(false);
+    m_savedBytesWithFleet = encoded(true);
+}
+
+void CTm3Dlg::closeAsking(int result)
+{
+    if (isModified()) {
+        switch (askSaveChanges()) {
+        case Answer::Yes:
+            if (!save())
+                return;
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return;
+        }
+        EndDialog(result);
         return;
     }
-    if (const auto error = m_saveData.Store(shipShown, saveSession()); error != FileError::None)
-        showFileError(kCannotSaveFile, error);
+    if (result == IDOK)
+        CDialog::OnOK();
+    else
+        CDialog::OnCancel();
+}
+
+void CTm3Dlg::OnOK()
+{
+    closeAsking(IDOK);
+}
+
+void CTm3Dlg::OnCancel()
+{
+    closeAsking(IDCANCEL);
 }
 
 void openTm3Editor()
 {
     const auto path = host().openFileDialog(std::string(tm3::kFormat.fileFilter));
     if (!path)
+        return;
+
+    if (!agreeToOpenOtherGame(*path, SaveGame::Tallomar3))
         return;
 
     CTm3Dlg dlg;

@@ -64,7 +64,70 @@ bool CNavloreView::dispatch(int id, Notify code)
         {IDC_ITEM_ALL_OWNED, Notify::Clicked, &CNavloreView::OnItemAllOwned},
         {IDC_PAIR_DATA, Notify::Clicked, &CNavloreView::OnPairData},
     };
-    return dispatchMessage(this, map, id, code) || CFormView::dispatch(id, code);
+    const bool handled = dispatchMessage(this, map, id, code) || CFormView::dispatch(id, code);
+    updateFrameTitle();
+    return handled;
+}
+
+void CNavloreView::textEdited(int)
+{
+    updateFrameTitle();
+}
+
+void CNavloreView::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    updateFrameTitle();
+}
+
+bool CNavloreView::isModified() const
+{
+    if (!m_bFileOpened)
+        return false;
+    return controlsEdited() || encodedWorkingCopy() != m_savedBytes;
+}
+
+Bytes CNavloreView::encodedWorkingCopy() const
+{
+    SaveImage image(m_snapshot.bytes);
+    if (tm4::encode(*this, image) != FileError::None)
+        return {};
+    return image.bytes();
+}
+
+void CNavloreView::updateFrameTitle()
+{
+    CFrameWnd* frame = GetParentFrame();
+    CDocument* doc = frame ? frame->document() : nullptr;
+    if (!doc)
+        return;
+    doc->SetTitle(m_bFileOpened ? fileNameOf(m_strPathName) : loadString(AFX_IDS_UNTITLED));
+    doc->SetModifiedFlag(isModified());
+    frame->OnUpdateFrameTitle();
+}
+
+bool CNavloreView::canLeaveSave()
+{
+    if (!isModified())
+        return true;
+    switch (askSaveChanges()) {
+    case Answer::Yes:
+        return saveFile();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CNavloreView::openFileAfterAsking(const std::string& path)
+{
+    if (!canLeaveSave())
+        return false;
+    openFile(path);
+    updateFrameTitle();
+    return true;
 }
 
 // The order of the exchange decides which message a failed check shows first and which members
@@ -86,6 +149,8 @@ void CNavloreView::DoDataExchange(DataExchange& dx)
     ddxBytes(dx, IDC_FIRST_NAME, m_strFirstName, tm4::kNameWidth);
     ddxBytes(dx, IDC_MIDDLE_NAME, m_strMiddleName, tm4::kNameWidth);
     ddxBytes(dx, IDC_FAMILY_NAME, m_strFamilyName, tm4::kNameWidth);
+    // The file's own money, while the edit still shows it, passes as read even when it shows
+    // below 0 (2^31 and more in the file); a typed money must lie within 0..99999999.
     ddxLong(dx, IDC_MONEY, m_lMoney, 0, kMoneyMax);
     ddxBytes(dx, IDC_FACTION_NAME, m_strFactionName, tm4::kFactionNameWidth);
     ddxText(dx, IDC_BASE_CHARACTER, m_strBaseCharacter);
@@ -132,6 +197,9 @@ void CNavloreView::DoDataExchange(DataExchange& dx)
 
 void CNavloreView::OnFileOpen()
 {
+    // The edits of the save open now are asked about before another one is chosen.
+    if (!canLeaveSave())
+        return;
     const auto path = host().openFileDialog(std::string(tm4::kFormat.fileFilter));
     if (!path)
         return;
@@ -158,6 +226,7 @@ void CNavloreView::openFile(const std::string& path)
     const FileError error = tm4::load(m_strPathName, *this);
     m_bFileOpened = error == FileError::None;
     m_lMoneyAsRead = m_lMoney;
+    m_savedBytes = encodedWorkingCopy();
 
     // Open empties the list and the combo boxes 1111 to 1116, not the seventh (1117): that is the
     // character mode's level combo, whose table is the same for every save and which only that
@@ -183,21 +252,28 @@ void CNavloreView::openFile(const std::string& path)
 
 void CNavloreView::OnFileSave()
 {
-    OnApply();
+    saveFile();
+}
+
+bool CNavloreView::saveFile()
+{
+    // A value that a check refuses stops the save here: its message has shown, the focus is on
+    // it, and neither the working copy nor the file has changed.
+    if (!applyEdit())
+        return false;
     if (!m_bFileOpened) {
         showNoSaveOpen();
-        return;
-    }
-    updateData(true);
-    // Money typed below 0 is stored as 0, after the range message; the file's own money goes
-    // back as read even when it shows below 0.
-    if (m_lMoney < 0 && m_lMoney != m_lMoneyAsRead) {
-        m_lMoney = 0;
-        setText(IDC_MONEY, "0");
+        return false;
     }
     const FileError error = tm4::save(m_strPathName, *this, saveSession());
-    if (error != FileError::None)
+    if (error != FileError::None) {
         showFileError(kCannotSaveFile, error);
+        return false;
+    }
+    // The controls now show what the file holds.
+    m_savedBytes = encodedWorkingCopy();
+    updateData(false);
+    return true;
 }
 
 // --- The other editors and the solvers -------------------------------------------------------
@@ -243,10 +319,12 @@ void CNavloreView::clearLabelsAndValues()
     m_nShares.fill(0);
 }
 
-void CNavloreView::beginMode(int mode)
+bool CNavloreView::beginMode(int mode)
 {
-    // Keeps the protagonist fields typed so far.
-    updateData(true);
+    // Keeps the protagonist fields typed so far; a value that a check refuses keeps the mode as
+    // it is, with what was typed, to be corrected.
+    if (!updateDataAllOrNothing())
+        return false;
     m_nMode = mode;
     for (auto& combo : m_combos)
         combo.ShowWindow(true);
@@ -257,12 +335,13 @@ void CNavloreView::beginMode(int mode)
     m_nCurItem = -1;
     clearLabelsAndValues();
     updateData(false);
+    return true;
 }
 
 void CNavloreView::OnCharacterEdit()
 {
-    beginMode(kModeCharacter);
-    enterCharacterMode();
+    if (beginMode(kModeCharacter))
+        enterCharacterMode();
 }
 
 void CNavloreView::OnFleetEdit()
@@ -270,20 +349,20 @@ void CNavloreView::OnFleetEdit()
     // The fleet list comes from the file alone: without one the button does nothing.
     if (!m_bFileOpened)
         return;
-    beginMode(kModeFleet);
-    enterFleetMode();
+    if (beginMode(kModeFleet))
+        enterFleetMode();
 }
 
 void CNavloreView::OnCityEdit()
 {
-    beginMode(kModeCity);
-    enterCityMode();
+    if (beginMode(kModeCity))
+        enterCityMode();
 }
 
 void CNavloreView::OnItemEdit()
 {
-    beginMode(kModeItem);
-    enterItemMode();
+    if (beginMode(kModeItem))
+        enterItemMode();
 }
 
 // --- The shared controls -----------------------------------------------------------------------
@@ -325,11 +404,19 @@ void CNavloreView::OnSelchangeList()
 
 void CNavloreView::OnApply()
 {
-    updateData(true);
+    applyEdit();
+}
+
+bool CNavloreView::applyEdit()
+{
+    // All or nothing: a refused value leaves every member and record as it was, and the typed
+    // texts stay in the controls to be corrected.
+    if (!updateDataAllOrNothing())
+        return false;
     m_nShareChoice = -1;
     updateData(false);
     if (!m_bFileOpened)
-        return;
+        return true;
     switch (m_nMode) {
     case kModeCharacter:
         applyCharacter();
@@ -343,6 +430,7 @@ void CNavloreView::OnApply()
     default:
         break;
     }
+    return true;
 }
 
 void CNavloreView::OnMaximum()

@@ -29,8 +29,14 @@ public:
 
     CNavloreView();
 
+    // Every command and notification also brings the main window's title up to date.
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
+    // First display (and the new-document command): writes the members to the controls and
+    // names the open save in the title.
+    void OnInitialUpdate() override;
+    // Typing marks or unmarks unsaved changes in the title at once.
+    void textEdited(int id) override;
 
     // File commands.
     void OnFileOpen();
@@ -38,6 +44,23 @@ public:
     // when the file cannot be read. Also used for a file named on the command line.
     void openFile(const std::string& path);
     void OnFileSave();
+    // Save: applies the current edit and writes the working copy. A value that a check refuses
+    // stops it before anything reaches the working copy or the file. Returns whether the file
+    // now holds the working copy.
+    bool saveFile();
+
+    // Unsaved changes: the working copy differs from the file, or an edit shows a text the
+    // person typed that is not applied yet. Never with no save open.
+    bool isModified() const;
+    // Before unsaved changes would be lost: asks "저장하지 않은 변경 내용이 있습니다. 저장할까요?".
+    // True when the caller may go on: nothing unsaved, 아니요, or 예 and the save succeeded.
+    bool canLeaveSave();
+    // Opens path as Open does, after canLeaveSave agrees (a save dropped on the window). Returns
+    // whether it was opened.
+    bool openFileAfterAsking(const std::string& path);
+    // The main window's title: the open save's file name ("제목없음" with none), "*" in front
+    // while there are unsaved changes.
+    void updateFrameTitle();
     // The other editors and the solvers.
     void OnEditTm3();
     void OnSphinxQuiz();
@@ -69,6 +92,9 @@ public:
     // The money as the file held it; while the money edit still shows it, Save writes it back as
     // read, even when it loads below 0 (2^31 and more).
     std::int32_t m_lMoneyAsRead = 0;
+    // What a save would leave in the file for the working copy as it was read or last saved;
+    // unsaved changes are a working copy that would leave anything else.
+    Bytes m_savedBytes;
 
     // --- State of the form ---
     int m_nMode = kModeNone;
@@ -112,10 +138,16 @@ public:
 
 private:
     // Common steps of the four mode buttons: read the controls, take the mode, show and empty the
-    // combos and the list, clear captions, labels and values, write the controls.
-    void beginMode(int mode);
+    // combos and the list, clear captions, labels and values, write the controls. False, with
+    // nothing changed, when a check refused a value.
+    bool beginMode(int mode);
+    // Apply: reads the controls all or nothing, then the mode's apply step on the selected entry.
+    // False when a check refused a value (nothing changed).
+    bool applyEdit();
     // Empties every caption and label and zeroes the nine value variables.
     void clearLabelsAndValues();
+    // What a save of the working copy would leave in the file now.
+    Bytes encodedWorkingCopy() const;
     // The list entry selected now, or -1 when there is none or it is not below count.
     int selectedEntry(int count) const;
     // What apply stores from an edit that showed `stored`: `stored` itself while the edit still

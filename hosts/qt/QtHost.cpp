@@ -414,6 +414,11 @@ public:
         if (index >= 0 && index < static_cast<int>(m_widgets.size()))
             m_widgets[static_cast<std::size_t>(index)]->setFocus();
     }
+    void textSelected(int index) override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(widgetAt(index)))
+            edit->selectAll();
+    }
     void windowEnded() override
     {
         if (auto* dlg = qobject_cast<QDialog*>(window()); dlg)
@@ -764,9 +769,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        // The close box is the same as "종료(&X)": nothing is asked and nothing is saved.
-        event->accept();
-        m_frame.DestroyWindow();
+        // The close box is the same as "종료(&X)": unsaved changes are asked about first, and the
+        // window closes (through closeFrame) only when the program agrees.
+        event->ignore();
+        m_frame.OnClose();
     }
 
 private:
@@ -817,6 +823,31 @@ void QtHost::messageBox(const std::string& text, const std::string& caption)
     QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+Answer QtHost::question(const std::string& text, const std::string& caption,
+                        QuestionButtons buttons)
+{
+    if (d->quietMessages) {
+        std::fprintf(stderr, "navlore: %s (%s)\n", text.c_str(), std::string(kAnswerNo).c_str());
+        return Answer::No;
+    }
+    const bool withCancel = buttons == QuestionButtons::YesNoCancel;
+    QMessageBox box(QMessageBox::Question, qs(caption), qs(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    auto* yes = box.addButton(qs(std::string(kAnswerYes)), QMessageBox::YesRole);
+    auto* no = box.addButton(qs(std::string(kAnswerNo)), QMessageBox::NoRole);
+    QAbstractButton* cancel =
+        withCancel ? box.addButton(qs(std::string(kAnswerCancel)), QMessageBox::RejectRole)
+                   : nullptr;
+    box.setDefaultButton(yes);
+    box.setEscapeButton(withCancel ? cancel : no);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no || !withCancel)
+        return Answer::No;
+    return Answer::Cancel;
 }
 
 std::optional<std::string> QtHost::openFileDialog(const std::string& filter)

@@ -302,6 +302,11 @@ public:
         if (HWND c = control(index); c && m_hwnd)
             SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(c), TRUE);
     }
+    void textSelected(int index) override
+    {
+        if (HWND c = control(index))
+            SendMessageW(c, EM_SETSEL, 0, -1);
+    }
     void windowEnded() override
     {
         // Wakes the dialog's loop, which ends it.
@@ -750,9 +755,10 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
         break;
     case WM_CLOSE:
-        // The close box is the same as "종료(&X)": nothing is asked and nothing is saved.
+        // The close box is the same as "종료(&X)": unsaved changes are asked about first, and the
+        // window closes (through closeFrame) only when the program agrees.
         if (frame)
-            frame->DestroyWindow();
+            frame->OnClose();
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_INACTIVE && g_state) {
@@ -858,6 +864,26 @@ void Win32Host::messageBox(const std::string& text, const std::string& caption)
     }
     MessageBoxW(ownerWindow(), widen(text).c_str(), widen(caption).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
+}
+
+Answer Win32Host::question(const std::string& text, const std::string& caption,
+                           QuestionButtons buttons)
+{
+    if (d->quietMessages) {
+        std::fprintf(stderr, "navlore: %s (%s)\n", text.c_str(), std::string(kAnswerNo).c_str());
+        return Answer::No;
+    }
+    const bool withCancel = buttons == QuestionButtons::YesNoCancel;
+    // The system draws the buttons in the language of Windows: 예, 아니요, 취소 on a Korean one.
+    switch (MessageBoxW(ownerWindow(), widen(text).c_str(), widen(caption).c_str(),
+                        (withCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION)) {
+    case IDYES:
+        return Answer::Yes;
+    case IDNO:
+        return Answer::No;
+    default:
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
 }
 
 std::optional<std::string> Win32Host::openFileDialog(const std::string& filter)

@@ -32,6 +32,8 @@ public:
     Win32Host& operator=(const Win32Host&) = delete;
 
     void messageBox(const std::string& text, const std::string& caption) override;
+    Answer question(const std::string& text, const std::string& caption,
+                    QuestionButtons buttons) override;
     std::optional<std::string> openFileDialog(const std::string& filter) override;
     int runModal(CDialog& dialog) override;
     void showFrame(CFrameWnd& frame) override;

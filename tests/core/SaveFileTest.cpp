@@ -479,6 +479,49 @@ TEST(SaveFileTest, AFullFileSystemLeavesTheSaveAsItWas)
 }
 #endif
 
+#ifndef _WIN32
+// Why a save cannot be opened for writing, from what the system says: a read-only file system
+// or a file nobody may write is read-only; any other refusal is a missing right.
+TEST(SaveFileTest, AWriteRefusedByTheSystemSaysWhy)
+{
+    struct Case {
+        int error;
+        unsigned mode;
+        OpenFailure expected;
+    };
+    const Case cases[] = {
+        {EROFS, S_IFREG | 0644, OpenFailure::ReadOnly},
+        {EACCES, S_IFREG | 0444, OpenFailure::ReadOnly},
+        {EPERM, S_IFREG | 0400, OpenFailure::ReadOnly},
+        {EACCES, S_IFREG | 0644, OpenFailure::AccessDenied},
+        {EPERM, S_IFREG | 0600, OpenFailure::AccessDenied},
+        {EACCES, 0, OpenFailure::AccessDenied},
+        {ENOENT, 0, OpenFailure::Other},
+        {EISDIR, S_IFDIR | 0555, OpenFailure::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openFailureFromErrno(c.error, c.mode), c.expected) << c.error << " " << c.mode;
+
+    EXPECT_EQ(reasonText(FileError::ReadOnly), "파일이 읽기 전용입니다.");
+    EXPECT_EQ(reasonText(FileError::AccessDenied), "파일에 쓸 권한이 없습니다.");
+
+    // A real read-only file, where permissions apply (not to root).
+    if (::geteuid() == 0)
+        return;
+    TempDir dir;
+    const auto path = dir.write("savedat1.tm4", Bytes(64, 1));
+    auto read = readSaveFile(path, 64);
+    ASSERT_EQ(read.error, FileError::None);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(patchSaveFile(path, read.snapshot,
+                            [](SaveImage& image) {
+                                image.putU8(1, 2);
+                                return FileError::None;
+                            }),
+              FileError::ReadOnly);
+}
+#endif
+
 TEST(SaveFileTest, FileNameAndChangedRanges)
 {
     EXPECT_EQ(fileNameOf("/a/b/savedat3.tm4"), "savedat3.tm4");

@@ -45,7 +45,7 @@ TEST(DataExchangeTest, ReadingStopsAtTheFirstFailingField)
         TestWindow w;
         w.m_strB = "old";
         w.updateData(false);
-        w.setText(10, c.a);
+        w.userType(10, c.a); // typed: held to its range
         w.setText(11, c.b);
         w.setText(12, "5");
         const bool ok = w.updateData(true);
@@ -61,6 +61,45 @@ TEST(DataExchangeTest, ReadingStopsAtTheFirstFailingField)
         EXPECT_EQ(w.m_strB, c.b_after) << c.what;
         EXPECT_EQ(w.m_nC, c.c_after) << c.what;
     }
+}
+
+// All or nothing: a refused field changes no member, earlier ones included; its message shows
+// once, the focus goes to it with its text selected, and every typed text stays. A number the
+// program showed and the person left alone passes outside the range; typed, it does not.
+TEST(DataExchangeTest, AllOrNothingReadsNoMemberWhenOneIsRefused)
+{
+    RecordingHost host;
+    TestWindow w;
+    w.m_nA = 500; // outside 0..100, as a save may hold it
+    w.updateData(false);
+    EXPECT_TRUE(w.updateDataAllOrNothing());
+    EXPECT_EQ(w.m_nA, 500);
+
+    w.userType(12, "3");
+    w.userType(10, "101");
+    w.userType(13, "x");
+    EXPECT_FALSE(w.updateDataAllOrNothing());
+    EXPECT_EQ(host.messages, std::vector<std::string>{"0와(과) 100 사이의 정수를 입력하십시오."});
+    EXPECT_EQ(w.focusId(), 10);
+    EXPECT_EQ(w.selectedTextId(), 10);
+    EXPECT_EQ(w.m_nA, 500);
+    EXPECT_EQ(w.m_nC, 8);
+    EXPECT_EQ(w.text(10), "101");
+    EXPECT_EQ(w.text(13), "x");
+    EXPECT_TRUE(w.controlsEdited());
+
+    w.userType(10, "100");
+    EXPECT_EQ(w.selectedTextId(), -1); // typing replaces the selection
+    EXPECT_FALSE(w.updateDataAllOrNothing());
+    EXPECT_EQ(host.messages.back(), "정수를 입력하십시오.");
+    w.userType(13, "4");
+    EXPECT_TRUE(w.updateDataAllOrNothing());
+    EXPECT_EQ(w.m_nA, 100);
+    EXPECT_EQ(w.m_nC, 3);
+    EXPECT_EQ(w.m_nD, 4);
+    EXPECT_EQ(host.messages.size(), 2u);
+    w.updateData(false);
+    EXPECT_FALSE(w.controlsEdited());
 }
 
 TEST(DataExchangeTest, UnchangedTextGivesBackTheBytesItWasShownFrom)

@@ -1,6 +1,7 @@
 #include "tests/reliability/EditorSession.h"
 
 #include "core/System.h"
+#include "framework/DataExchange.h"
 #include "features/tallomar4/NavloreView.h"
 #include "res/resource.h"
 #include "tests/support/Formats.h"
@@ -84,9 +85,13 @@ public:
     {
         if (m_files.read(m_path) != expected)
             fault(std::string(when) + ": the refused file was changed");
+        // A value that a check refuses stops a save before the file is looked at: its message
+        // tells the person that nothing was saved.
         bool told = false;
         for (std::size_t i = messagesBefore; i < m_host.messages.size(); ++i)
-            told = told || contains(m_host.messages[i], messagePart);
+            told = told || contains(m_host.messages[i], messagePart) ||
+                   contains(m_host.messages[i], "입력하십시오.") ||
+                   m_host.messages[i] == messageNotCp949();
         if (!told)
             fault(std::string(when) + ": no message told the person");
     }

@@ -364,8 +364,9 @@ TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
                             fs::perm_options::replace);
             e.save();
             ASSERT_FALSE(editor.host.messages.empty());
+            // The system said why: the file is read-only.
             EXPECT_EQ(editor.host.messages.back(),
-                      std::string(kCannotSaveFile) + "\n" + reasonText(FileError::CannotWrite));
+                      std::string(kCannotSaveFile) + "\n파일이 읽기 전용입니다.");
             EXPECT_TRUE(sameBytes(file, readFile(path)));
 
             fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);

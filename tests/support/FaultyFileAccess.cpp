@@ -68,7 +68,12 @@ FaultyFileAccess::~FaultyFileAccess()
 
 std::unique_ptr<FileHandle> FaultyFileAccess::open(const std::string& path, FileAccessMode mode)
 {
+    if (mode == FileAccessMode::ReadWrite && faults.writeOpenFails) {
+        m_lastFailure = *faults.writeOpenFails;
+        return nullptr;
+    }
     auto real = platformFileAccess().open(path, mode);
+    m_lastFailure = platformFileAccess().lastOpenFailure();
     if (!real)
         return nullptr;
     return std::make_unique<FaultyFile>(*this, std::move(real));

@@ -18,6 +18,8 @@ struct FileFaults {
     bool failingWriteHalfDone = false; // the failing write first writes half its bytes (disk full)
     int flushFails = 0;                // the n-th flush fails
     int closeFails = 0;                // the n-th close fails (after closing the file)
+    // Opening for writing fails, for this reason (a read-only file, a file of another user).
+    std::optional<OpenFailure> writeOpenFails = std::nullopt;
 };
 
 class FaultyFileAccess final : public FileAccess {
@@ -28,11 +30,15 @@ public:
     FaultyFileAccess& operator=(const FaultyFileAccess&) = delete;
 
     std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override;
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
 
     FileFaults faults;
     int writes = 0; // writes, flushes and closes seen so far
     int flushes = 0;
     int closes = 0;
+
+private:
+    OpenFailure m_lastFailure = OpenFailure::Other;
 };
 
 } // namespace navlore::test

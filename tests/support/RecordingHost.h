@@ -13,7 +13,8 @@
 
 namespace navlore::test {
 
-// A host for tests: records message boxes and dialogs, answers open-file dialogs from a queue,
+// A host for tests: records message boxes, questions and dialogs, answers open-file dialogs and
+// questions from queues,
 // and plays each modal dialog with the next queued action (a dialog with no action queued is
 // closed as the close box would). Installs itself as the host while it lives, and fails the test
 // when a dialog it ran was called with a control id that the dialog's template lacks.
@@ -29,6 +30,9 @@ public:
     }
 
     std::vector<std::string> messages; // texts of the message boxes, in order
+    std::vector<std::string> captions; // their captions, and those of the questions, in order
+    std::vector<std::string> questions; // texts of the questions, in order
+    std::deque<Answer> answers;         // answers to the next questions; none queued: No
     std::vector<int> dialogsShown;     // template ids of the modal dialogs, in order
     std::deque<std::optional<std::string>> fileAnswers; // nullopt = Cancel
     std::vector<std::string> fileFilters; // filters of the open-file dialogs, in order
@@ -36,9 +40,22 @@ public:
     std::string title;
     int unknownIdCalls = 0; // summed over the dialogs run
 
-    void messageBox(const std::string& text, const std::string&) override
+    void messageBox(const std::string& text, const std::string& caption) override
     {
         messages.push_back(text);
+        captions.push_back(caption);
+    }
+
+    Answer question(const std::string& text, const std::string& caption,
+                    QuestionButtons) override
+    {
+        questions.push_back(text);
+        captions.push_back(caption);
+        if (answers.empty())
+            return Answer::No;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 
     std::optional<std::string> openFileDialog(const std::string& filter) override

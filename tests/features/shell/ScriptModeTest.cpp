@@ -3,6 +3,8 @@
 #include "core/Json.h"
 #include "features/shell/Navlore.h"
 #include "framework/ScriptHost.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/Tm4File.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,47 @@ TEST(ScriptModeTest, BackupFolderCommandMakesTheFolderAndReportsIt)
                            "{\"event\":\"message\",\"text\":" +
                                jsonString("백업 폴더를 만들 수 없습니다.\n" + folders.backups()) +
                                "}\n");
+}
+
+// A question is printed with the answer it got: the one queued by `answer`, or 아니요 when none
+// is queued; 취소 keeps the program where it was.
+TEST(ScriptModeTest, QuestionsTakeTheQueuedAnswer)
+{
+    test::TempUserFolders folders;
+    test::TempDir dir;
+    const auto path = dir.write("savedat1.tm4", test::Tm4Image(1).bytes());
+    const std::string open = "file " + path + "\ncommand 57601\ntype 1004 새이름\n";
+    const std::string question = "{\"event\":\"question\",\"text\":\"저장하지 않은 변경 내용이 "
+                                 "있습니다. 저장할까요?\",\"answer\":";
+    const std::string edited = "{\"event\":\"title\",\"text\":\"*savedat1.tm4 - Tallomar 에디터\"}\n";
+    const std::string head = "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
+                             "{\"event\":\"file-dialog\",\"filter\":\"Tallomar4 XPK 세이브파일|"
+                             "savedat?.tm4|\",\"answer\":" +
+                             jsonString(path) +
+                             "}\n"
+                             "{\"event\":\"title\",\"text\":\"savedat1.tm4 - Tallomar 에디터\"}\n" +
+                             edited;
+    struct Case {
+        std::string script;
+        std::string out;
+    };
+    const Case cases[] = {
+        {open + "command 57665\n", head + question + "\"아니요\"}\n"},
+        {open + "answer 취소\ncommand 57665\nshow 1004\n",
+         head + question +
+             "\"취소\"}\n{\"event\":\"control\",\"id\":1004,\"kind\":\"edit\",\"text\":"
+             "\"새이름\",\"enabled\":true,\"visible\":true}\n"},
+        {open + "answer 예\nclose\n",
+         head + question + "\"예\"}\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runScript(c.script);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << c.script;
+    }
+    const auto bad = runScript("answer maybe\n");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "navlore: line 1: answer needs 예, 아니요 or 취소, got 'maybe'\n");
 }
 
 } // namespace

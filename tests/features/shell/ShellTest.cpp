@@ -28,7 +28,7 @@ TEST(ShellTest, StartsUntitledWithTheFormWritten)
 }
 
 // The form opens a file named on the command line as its Open command would: the fields show
-// the save, the title keeps the untitled document, and a file it cannot read brings the Open
+// the save, the title names it, and a file it cannot read brings the Open
 // command's message while the window stays up.
 TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
 {
@@ -40,7 +40,7 @@ TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
         CNavloreApp app;
         app.m_strCommandFile = dir.write("savedat3.tm4", save.bytes());
         ASSERT_TRUE(app.InitInstance());
-        EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+        EXPECT_EQ(host.title, "savedat3.tm4 - Tallomar 에디터");
         EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_FIRST_NAME), "김");
         EXPECT_EQ(app.m_pMainWnd->view()->text(IDC_SAVE_SLOT), "4"); // savedat3 is the fourth slot
         EXPECT_TRUE(host.messages.empty());

@@ -34,6 +34,10 @@ public:
     std::string failing;
 
     void messageBox(const std::string&, const std::string&) override {}
+    Answer question(const std::string&, const std::string&, QuestionButtons) override
+    {
+        return Answer::No;
+    }
     std::optional<std::string> openFileDialog(const std::string&) override { return {}; }
     int runModal(CDialog& dialog) override
     {

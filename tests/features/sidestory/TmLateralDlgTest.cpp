@@ -158,9 +158,13 @@ TEST_F(TmLateralDlgTest, ClosingWritesNothing)
     }
 }
 
+// "종  료" with unsaved changes asks; 예 with a refused value shows its message and keeps the
+// dialog open on that value; corrected, 예 saves and closes.
 TEST_F(TmLateralDlgTest, OkChecksTheFieldsBeforeClosing)
 {
-    open(write(fleetImage()), [](CDialog& d) {
+    const auto path = write(fleetImage());
+    m_host.answers = {Answer::Yes, Answer::Yes};
+    open(path, [](CDialog& d) {
         d.userType(IDC_LAT_AGE, "old");
         d.userClick(IDOK);
         EXPECT_FALSE(d.ended());
@@ -171,6 +175,7 @@ TEST_F(TmLateralDlgTest, OkChecksTheFieldsBeforeClosing)
         EXPECT_EQ(d.result(), IDOK);
     });
     EXPECT_EQ(m_host.messages, std::vector<std::string>{"정수를 입력하십시오."});
+    EXPECT_EQ(readFile(path)[kRecord + kAge], 40);
 }
 
 TEST_F(TmLateralDlgTest, ShipListEndsAtTheFirstEmptySlotAfterSlotZero)
@@ -245,7 +250,7 @@ TEST_F(TmLateralDlgTest, MoneyGoesBackAsReadUnlessChanged)
     };
     const Case cases[] = {
         {0x80000000, nullptr, 0x80000000}, {0xFFFFFFFF, nullptr, 0xFFFFFFFF},
-        {2147483647, nullptr, 2147483647}, {0xFFFFFFFF, "-1", 0},
+        {2147483647, nullptr, 2147483647}, {0xFFFFFFFF, "-1", 0xFFFFFFFF} /* refused */,
         {0x80000000, "100", 100},
     };
     for (const auto& c : cases) {
@@ -378,28 +383,34 @@ TEST_F(TmLateralDlgTest, SavingBeforeAnyShipIsSelectedWritesNoShip)
               (std::vector<ByteRange>{{kRecord, 1}, {kRecord + kLearnedSkills, 1}}));
 }
 
-TEST_F(TmLateralDlgTest, OutOfRangeValueIsSavedAndLaterFieldsKeepTheirValues)
+// Entering 12000 in 항해경험 and saving: the range message once, the focus on 항해경험 with its
+// text selected, every typed text kept, and nothing written, neither before nor after it.
+TEST_F(TmLateralDlgTest, ARefusedValueStopsTheSave)
 {
     const auto image = fleetImage();
     const auto path = write(image);
     open(path, [](CDialog& d) {
+        d.userSelect(IDC_LAT_SHIP_LIST, 1);
+        d.userType(IDC_LAT_CREW, "12");
         d.userType(IDC_LAT_LEADERSHIP, "9"); // before 항해경험
         d.userType(IDC_LAT_SAIL_EXP, "12000");
         d.userType(IDC_LAT_BATTLE_EXP, "55"); // after it
-        d.userType(IDC_LAT_AGE, "44");
-        d.userType(IDC_LAT_TRADE_FAME, "777");
         d.userClick(IDC_LAT_SAVE);
         EXPECT_EQ(d.focusId(), IDC_LAT_SAIL_EXP);
+        EXPECT_EQ(d.selectedTextId(), IDC_LAT_SAIL_EXP);
         EXPECT_FALSE(d.ended());
+        EXPECT_EQ(d.text(IDC_LAT_LEADERSHIP), "9");
+        EXPECT_EQ(d.text(IDC_LAT_SAIL_EXP), "12000");
+        EXPECT_EQ(d.text(IDC_LAT_BATTLE_EXP), "55");
+        EXPECT_EQ(d.text(IDC_LAT_CREW), "12");
+        // Another ship is not shown while a value is refused.
+        d.userSelect(IDC_LAT_SHIP_LIST, 2);
+        EXPECT_EQ(d.getCurSel(IDC_LAT_SHIP_LIST), 1);
+        EXPECT_EQ(d.text(IDC_LAT_CREW), "12");
     });
     EXPECT_EQ(m_host.messages,
-              std::vector<std::string>{"0와(과) 9999 사이의 정수를 입력하십시오."});
-    const auto bytes = readFile(path);
-    EXPECT_EQ(bytes[kRecord], 9);
-    EXPECT_EQ(slice(bytes, kRecord + kSailExp, 4), (ByteList{0xE0, 0x2E, 0x37, 0x02}))
-        << "12000, then 567 as read";
-    EXPECT_EQ(bytes[kRecord + kAge], 33);
-    EXPECT_EQ(slice(bytes, kFameFirst, 2), (ByteList{0x2C, 0x01}));
+              std::vector<std::string>(2, "0와(과) 9999 사이의 정수를 입력하십시오."));
+    EXPECT_EQ(readFile(path), image.bytes());
 }
 
 class LearnAllTest : public TmLateralDlgTest, public ::testing::WithParamInterface<Protagonist> {};

@@ -164,11 +164,14 @@ TEST_F(Tm3DlgTest, ClosingTheDialogStoresNothing)
     }
 }
 
+// Enter with unsaved changes asks; 예 with a refused value shows its message and keeps the
+// dialog open on that value; corrected, 예 saves and closes.
 TEST_F(Tm3DlgTest, EnterWithABadValueKeepsTheDialogOpen)
 {
     Tm3Image image;
     image.protagonist();
     write(image);
+    m_host.answers = {Answer::Yes, Answer::Yes};
     runEditor([](CDialog& d) {
         EXPECT_TRUE(d.userType(IDC_TM3_FAME, "100000"));
         d.keyEnter();
@@ -181,41 +184,35 @@ TEST_F(Tm3DlgTest, EnterWithABadValueKeepsTheDialogOpen)
     });
     EXPECT_EQ(m_host.messages,
               (std::vector<std::string>{"0와(과) 99999 사이의 정수를 입력하십시오."}));
-    EXPECT_EQ(saved(), image.bytes());
+    EXPECT_EQ(m_host.questions.size(), 2u);
+    EXPECT_EQ(u24At(saved(), kFame), 5u);
 }
 
-// The save reads the edit boxes in a fixed order and stops at the first that fails: that field
-// and those before it are stored as read, every later one keeps the value shown at open.
-TEST_F(Tm3DlgTest, SaveStopsReadingAtTheFirstBadField)
+// A refused value stops the save before anything reaches the working copy: its message once, the
+// focus on it with its text selected, every typed text kept, and the file as it was. Year 99 and
+// money 777, for one, write neither.
+TEST_F(Tm3DlgTest, ARefusedValueStopsTheSave)
 {
     struct Edit {
         int id;
         const char* text;
-    };
-    struct Stored {
-        std::size_t offset;
-        int width; // bytes
-        unsigned value;
     };
     struct Case {
         const char* what;
         std::vector<Edit> edits;
         int failingId;
         std::string message;
-        std::vector<Stored> expected;
     };
     const std::string notANumber = "정수를 입력하십시오.";
     const std::vector<Case> cases = {
-        {"current year out of range",
-         {{IDC_TM3_CUR_YEAR, "1800"}, {IDC_TM3_CUR_MONTH, "3"}, {IDC_TM3_MONEY, "777"}},
+        {"year 99, money 777",
+         {{IDC_TM3_CUR_YEAR, "99"}, {IDC_TM3_MONEY, "777"}},
          IDC_TM3_CUR_YEAR,
-         "1470와(과) 1700 사이의 정수를 입력하십시오.",
-         {{kCurYear, 2, 0x0708}, {kCurMonth, 1, 7}, {kMoney, 3, 1000000}}},
+         "1470와(과) 1700 사이의 정수를 입력하십시오."},
         {"savings not a number",
          {{IDC_TM3_CUR_DAY, "5"}, {IDC_TM3_SAVINGS, "12a"}, {IDC_TM3_DEBT, "9"}},
          IDC_TM3_SAVINGS,
-         notANumber,
-         {{kCurDay, 1, 5}, {kMoney + 4, 3, 5000}, {kMoney + 8, 3, 70}}},
+         notANumber},
         {"birth day out of range",
          {{IDC_TM3_LUCK, "200"},
           {IDC_TM3_BIRTH_MONTH, "2"},
@@ -223,49 +220,54 @@ TEST_F(Tm3DlgTest, SaveStopsReadingAtTheFirstBadField)
           {IDC_TM3_NAME1, "Ana"},
           {IDC_TM3_FAME, "1"}},
          IDC_TM3_BIRTH_DAY,
-         "1와(과) 31 사이의 정수를 입력하십시오.",
-         {{kAbility + 4, 1, 200},
-          {kBirthMonth, 1, 2},
-          {kBirthDay, 1, 32},
-          {kName1, 2, 0xE8B1},
-          {kFame, 3, 99999}}},
-        {"notoriety out of range",
-         {{IDC_TM3_FAME, "100"}, {IDC_TM3_NOTORIETY, "100000"}, {IDC_TM3_MONEY, "8"}},
-         IDC_TM3_NOTORIETY,
-         "0와(과) 99999 사이의 정수를 입력하십시오.",
-         {{kFame, 3, 100}, {kNotoriety, 3, 100000}, {kMoney, 3, 1000000}}},
-        {"birth year below its range",
-         {{IDC_TM3_BIRTH_YEAR, "1399"}, {IDC_TM3_NAME2, "Bo"}},
-         IDC_TM3_BIRTH_YEAR,
-         "1400와(과) 1700 사이의 정수를 입력하십시오.",
-         {{kBirthYear, 2, 1399}, {kName2, 3, 0x616F4A}}},
-        {"money above its range",
+         "1와(과) 31 사이의 정수를 입력하십시오."},
+        {"money above its range, the last checked",
          {{IDC_TM3_NAME2, "Bo"}, {IDC_TM3_MONEY, "1000001"}},
          IDC_TM3_MONEY,
-         "0와(과) 1000000 사이의 정수를 입력하십시오.",
-         {{kName2, 3, 0x006F42}, {kMoney, 3, 1000001}}},
+         "0와(과) 1000000 사이의 정수를 입력하십시오."},
     };
     for (const auto& c : cases) {
         m_host.messages.clear();
         Tm3Image image;
-        image.protagonist();
+        image.protagonist().ship(0, 1, "A");
         write(image);
         runEditor([&](CDialog& d) {
+            EXPECT_TRUE(d.userSelect(IDC_TM3_SHIP_LIST, 0));
+            EXPECT_TRUE(d.userType(IDC_TM3_CREW, "12"));
             for (const auto& e : c.edits)
                 EXPECT_TRUE(d.userType(e.id, e.text));
             EXPECT_TRUE(d.userClick(IDC_TM3_SAVE));
             EXPECT_EQ(d.focusId(), c.failingId) << c.what;
+            EXPECT_EQ(d.selectedTextId(), c.failingId) << c.what;
             EXPECT_FALSE(d.ended()) << c.what;
+            for (const auto& e : c.edits)
+                EXPECT_EQ(d.text(e.id), e.text) << c.what;
+            EXPECT_EQ(d.text(IDC_TM3_CREW), "12") << c.what;
         });
         EXPECT_EQ(m_host.messages, std::vector<std::string>{c.message}) << c.what;
-        const auto bytes = saved();
-        for (const auto& s : c.expected) {
-            const unsigned got = s.width == 1   ? bytes[s.offset]
-                                 : s.width == 2 ? u16At(bytes, s.offset)
-                                                : u24At(bytes, s.offset);
-            EXPECT_EQ(got, s.value) << c.what << " at " << s.offset;
-        }
+        EXPECT_EQ(saved(), image.bytes()) << c.what;
     }
+}
+
+// A refused value keeps the ship that is shown: the list goes back to it and nothing typed is
+// lost, so a later save cannot write the refused value into the first ship's record.
+TEST_F(Tm3DlgTest, ARefusedValueKeepsTheShownShip)
+{
+    Tm3Image image;
+    image.protagonist().ship(0, 1, "A").ship(1, 2, "B");
+    write(image);
+    m_host.answers = {Answer::No};
+    runEditor([](CDialog& d) {
+        EXPECT_TRUE(d.userSelect(IDC_TM3_SHIP_LIST, 0));
+        EXPECT_TRUE(d.userType(IDC_TM3_CREW, "5000"));
+        EXPECT_TRUE(d.userSelect(IDC_TM3_SHIP_LIST, 1));
+        EXPECT_EQ(d.getCurSel(IDC_TM3_SHIP_LIST), 0);
+        EXPECT_EQ(d.text(IDC_TM3_CREW), "5000");
+        EXPECT_EQ(d.focusId(), IDC_TM3_CREW);
+    });
+    EXPECT_EQ(m_host.messages,
+              (std::vector<std::string>{"0와(과) 1000 사이의 정수를 입력하십시오."}));
+    EXPECT_EQ(saved(), image.bytes());
 }
 
 TEST_F(Tm3DlgTest, SelectingAnotherShipKeepsTheFirstShipsEdits)
@@ -550,11 +552,9 @@ TEST_F(Tm3DlgTest, SaveWithNoSaveReadSaysSo)
     CTm3Dlg dialog;
     m_host.modalActions.push_back([](CDialog& d) { d.userClick(IDC_TM3_SAVE); });
     dialog.DoModal();
-    // The empty current year fails its check first; the save goes on to find no file.
-    EXPECT_EQ(m_host.messages,
-              (std::vector<std::string>{"1470와(과) 1700 사이의 정수를 입력하십시오.",
-                                        "파일에 저장할 수 없습니다.\n"
-                                        "열려 있는 세이브파일이 없습니다."}));
+    // The year 0 shown, and left as it is, passes its check as shown; there is no file.
+    EXPECT_EQ(m_host.messages, (std::vector<std::string>{"파일에 저장할 수 없습니다.\n"
+                                                         "열려 있는 세이브파일이 없습니다."}));
 }
 
 TEST_F(Tm3DlgTest, NamesLongerThanEighteenBytesAreRefused)

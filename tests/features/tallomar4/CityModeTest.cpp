@@ -153,8 +153,9 @@ TEST_F(CityModeTest, CityValuesAreStoredWithinTheirBounds)
         {1065, "-4", &CityEntry::commerce, 0, false},
         {1067, "10000", &CityEntry::armament, 9999, false},
         {1067, "9998", &CityEntry::armament, 9998, false},
-        {1066, "5000000", &CityEntry::commerceInvest, 999999, true},
-        {1068, "-7", &CityEntry::armamentInvest, 0, true},
+        // Outside the edit's own range: refused, the record as it was.
+        {1066, "5000000", &CityEntry::commerceInvest, -1, true},
+        {1068, "-7", &CityEntry::armamentInvest, -1, true},
         {1068, "999999", &CityEntry::armamentInvest, 999999, false},
     };
     open(modeSave());
@@ -163,9 +164,10 @@ TEST_F(CityModeTest, CityValuesAreStoredWithinTheirBounds)
         SCOPED_TRACE(std::to_string(c.edit) + " " + c.typed);
         host.messages.clear();
         select(IDC_LIST, 0);
+        const int before = view.m_cities[0].*c.field;
         type(c.edit, c.typed);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_cities[0].*c.field, c.stored);
+        EXPECT_EQ(view.m_cities[0].*c.field, c.message ? before : c.stored);
         EXPECT_EQ(host.messages.size(), c.message ? 1u : 0u);
     }
 

@@ -117,7 +117,9 @@ TEST_F(NavloreViewTest, CancelledOpenChangesNothing)
 // The exchange reads the controls in a fixed order and stops at the first that fails its check:
 // the failing control gets the focus, and the member of a control after it keeps its old value,
 // which apply then shows again.
-TEST_F(NavloreViewTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
+// A refused value stops apply before anything is read: its message shows once, the focus goes to
+// it with its text selected, no member changes, and every typed text stays to be corrected.
+TEST_F(NavloreViewTest, ARefusedValueStopsApplyAndChangesNoMember)
 {
     struct Case {
         int first; // fails its check
@@ -143,34 +145,40 @@ TEST_F(NavloreViewTest, FailedCheckStopsTheExchangeAtTheFirstControlInItsOrder)
         view.m_nValues.fill(0);
         view.m_nShares.fill(0);
         view.updateData(false);
+        type(IDC_FIRST_NAME, "Kim"); // before the failing control: not read either
         type(c.first, c.text);
         if (c.later != IDC_SAVE_SLOT)
             type(c.later, "x");
         click(IDC_APPLY);
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(view.focusId(), c.first);
-        EXPECT_EQ(view.text(c.later), "0");
+        EXPECT_EQ(view.selectedTextId(), c.first);
+        EXPECT_EQ(view.text(c.first), c.text);
+        EXPECT_EQ(view.text(IDC_FIRST_NAME), "Kim");
+        if (c.later != IDC_SAVE_SLOT)
+            EXPECT_EQ(view.text(c.later), "x");
+        EXPECT_EQ(view.m_strFirstName, "");
+        EXPECT_EQ(view.m_lMoney, 0);
+        EXPECT_EQ(view.m_nValues, (std::array<std::int32_t, 6>{}));
+        EXPECT_EQ(view.m_nShares, (std::array<int, 3>{}));
     }
 }
 
-TEST_F(NavloreViewTest, OutOfRangeMoneyIsKeptAndLettersKeepThePreviousValue)
+TEST_F(NavloreViewTest, ValuesAreReadOnceEveryCheckPasses)
 {
     type(IDC_VALUE1, "42");
-    click(IDC_APPLY);
     type(IDC_MONEY, "100000000");
     click(IDC_APPLY);
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"0와(과) 99999999 사이의 정수를 입력하십시오."});
-    EXPECT_EQ(view.m_lMoney, 100000000);
-    EXPECT_EQ(view.text(IDC_MONEY), "100000000");
+    EXPECT_EQ(view.m_lMoney, 0);
+    EXPECT_EQ(view.m_nValues[0], 0);
 
     type(IDC_MONEY, "5");
-    type(IDC_VALUE1, "abc");
     click(IDC_APPLY);
-    EXPECT_EQ(host.messages.back(), "정수를 입력하십시오.");
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(view.m_lMoney, 5);
     EXPECT_EQ(view.m_nValues[0], 42);
-    EXPECT_EQ(view.text(IDC_VALUE1), "42");
-    EXPECT_EQ(view.focusId(), IDC_VALUE1);
 }
 
 // --- Open refusals ---------------------------------------------------------------------------
@@ -296,30 +304,29 @@ TEST_F(NavloreViewTest, SaveWritesTheProtagonistFieldsAndTwiceTheSameBytes)
 
 TEST_F(NavloreViewTest, SaveWithoutAFileRunsApplyAndSaysThereIsNoSave)
 {
+    save();
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다."}));
+    // A value apply refuses stops the save first.
+    host.messages.clear();
     type(IDC_MONEY, "100000000");
     save();
-    // Apply's own check; no second one, since nothing is saved.
-    EXPECT_EQ(host.messages, (std::vector<std::string>{
-                                 messageRange(0, 99999999),
-                                 "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다."}));
+    EXPECT_EQ(host.messages, std::vector<std::string>{messageRange(0, 99999999)});
 }
 
-// The file's money goes back as read, even when it shows below 0 (2^31 and more); money typed
-// below 0 is stored as 0 once the range messages are shown, and the edit then shows 0.
-TEST_F(NavloreViewTest, MoneyTypedBelowZeroIsStoredAsZero)
+// The file's money goes back as read while the edit shows it, even when it shows below 0 (2^31
+// and more); money typed outside 0..99999999 is refused and stops the save.
+TEST_F(NavloreViewTest, TheFilesMoneyGoesBackAsReadAndTypedMoneyIsHeldToItsRange)
 {
     struct Case {
         std::uint32_t inFile;
         const char* typed; // nullptr: nothing typed
-        std::uint32_t stored;
+        bool refused;
     };
     const Case cases[] = {
-        {0xFFFFFFFF, nullptr, 0xFFFFFFFF},
-        {0x80000000, nullptr, 0x80000000},
-        {4321, "-1", 0},
-        {4321, "-2147483648", 0},
-        {0xFFFFFFFF, "-7", 0},
-        {4321, "100000000", 100000000},
+        {0xFFFFFFFF, nullptr, false}, {0x80000000, nullptr, false}, {4321, "-1", true},
+        {4321, "-2147483648", true},  {0xFFFFFFFF, "-7", true},     {4321, "100000000", true},
+        {4321, "99999999", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.inFile) + " " + (c.typed ? c.typed : "untouched"));
@@ -330,23 +337,40 @@ TEST_F(NavloreViewTest, MoneyTypedBelowZeroIsStoredAsZero)
         if (c.typed)
             type(IDC_MONEY, c.typed);
         save();
-        EXPECT_EQ(SaveImage(test::readFile(path)).u32(23069), c.stored);
-        // Apply's check and the save's own.
-        EXPECT_EQ(host.messages, std::vector<std::string>(2, messageRange(0, 99999999)));
-        if (c.stored == 0) {
-            EXPECT_EQ(view.text(IDC_MONEY), "0");
+        const std::uint32_t stored = c.typed && !c.refused ? 99999999u : c.inFile;
+        EXPECT_EQ(SaveImage(test::readFile(path)).u32(23069), stored);
+        EXPECT_EQ(host.messages.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(test::readFile(path), original);
+            EXPECT_EQ(view.text(IDC_MONEY), c.typed);
         }
     }
 }
 
-TEST_F(NavloreViewTest, SaveChecksTheControlsAgainAfterApply)
+// Money 123456789 and the faction name 새이름, then Save: the money's range message once, the
+// file as it was (the name too), the focus on the money with its text selected, both typed texts
+// still there; corrected, the next Save writes both.
+TEST_F(NavloreViewTest, ARefusedValueStopsTheSaveAndKeepsWhatWasTyped)
 {
     open(protagonistSave());
-    type(IDC_MONEY, "100000000");
+    type(IDC_MONEY, "123456789");
+    type(IDC_FACTION_NAME, "새이름");
     save();
-    EXPECT_EQ(host.messages, std::vector<std::string>(2, messageRange(0, 99999999)));
-    // The out-of-range member still reaches the file.
-    EXPECT_EQ(SaveImage(test::readFile(path)).u32(23069), 100000000u);
+    EXPECT_EQ(host.messages, std::vector<std::string>{messageRange(0, 99999999)});
+    EXPECT_EQ(test::readFile(path), original);
+    EXPECT_EQ(view.focusId(), IDC_MONEY);
+    EXPECT_EQ(view.selectedTextId(), IDC_MONEY);
+    EXPECT_EQ(view.text(IDC_MONEY), "123456789");
+    EXPECT_EQ(view.text(IDC_FACTION_NAME), "새이름");
+    EXPECT_NE(view.m_lMoney, 123456789);
+    EXPECT_NE(view.m_strFactionName, cp949Bytes("새이름"));
+
+    type(IDC_MONEY, "12345678");
+    save();
+    EXPECT_EQ(host.messages.size(), 1u);
+    const SaveImage file(test::readFile(path));
+    EXPECT_EQ(file.u32(23069), 12345678u);
+    EXPECT_EQ(file.text(13924, 18), cp949Bytes("새이름"));
 }
 
 // --- Pair data, first display again -------------------------------------------------------------
@@ -510,7 +534,8 @@ TEST_F(NavloreViewTest, OnlyChangedValuesAreHeldToTheModesRanges)
         {"ability 6", IDC_BTN_CHARACTER, 1, 11391, 1, 255, IDC_VALUE6, "-3", 0},
         {"durability", IDC_BTN_FLEET, 0, 24323, 2, 65535, IDC_VALUE1, "5000", 999},
         {"commerce", IDC_BTN_CITY, 1, 14048, 2, 12000, IDC_VALUE1, "10000", 9999},
-        {"investment", IDC_BTN_CITY, 1, 14050, 4, 5000000, IDC_VALUE2, "1000000", 999999},
+        // Outside the edit's own range (0..999999): refused, the file keeps what it held.
+        {"investment", IDC_BTN_CITY, 1, 14050, 4, 5000000, IDC_VALUE2, "1000000", 5000000},
         {"armament", IDC_BTN_CITY, 1, 14054, 2, 65535, IDC_VALUE3, "-1", 0},
         {"investment of 2^31", IDC_BTN_CITY, 1, 14056, 4, 0x80000000, IDC_VALUE4, "7", 7},
         {"free share of 0xFF",
