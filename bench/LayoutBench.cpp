@@ -8,16 +8,18 @@
 #include "bench/BenchSupport.h"
 #include "bench/SaveImages.h"
 
-#include "core/SaveFile.h"
 #include "core/SaveImage.h"
+#include "formats/FormatRegistry.h"
 #include "formats/sidestory/LateralSave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
-#include "tests/support/FormatOps.h"
 #include "tests/support/TempFile.h"
 
+#include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace navlore::bench {
@@ -50,14 +52,14 @@ std::string nameFor(int k)
     return k == 0 ? "\xB0\xA1\xB3\xAA" : "\xB4\xD9\xB6\xF3\xB8\xB6"; // "가나", "다라마"
 }
 
-// Hooks of one game: its save image and an edit that sets the chosen fields to one of two value
-// sets (k = 0 or 1); open and save are the format's own load and save (test::anyFormat). Saving set
-// 0 over set 1 and back changes the same bytes each time.
+// What the benchmarks add to a format of the registry: a name, a save image and an edit that sets
+// the chosen fields to one of two value sets (k = 0 or 1); open and save are the format's load and
+// save as the registry gives them. Saving set 0 over set 1 and back changes the same bytes each
+// time.
 struct Tm4Format {
     using Copy = Tm4WorkingCopy;
     static constexpr const char* name = "Tallomar4";
     static Bytes image() { return fullTm4Image(); }
-    static SaveSnapshot& snapshot(Copy& copy) { return copy.m_snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
     {
@@ -106,7 +108,6 @@ struct Tm3Format {
     using Copy = Tm3SaveData;
     static constexpr const char* name = "Tallomar3";
     static Bytes image() { return fullTm3Image(); }
-    static SaveSnapshot& snapshot(Copy& copy) { return copy.snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
     {
@@ -156,7 +157,6 @@ struct SideStoryFormat {
     using Copy = SideStorySave;
     static constexpr const char* name = "SideStory";
     static Bytes image() { return fullSideStoryImage(); }
-    static SaveSnapshot& snapshot(Copy& copy) { return copy.snapshot; }
 
     static void edit(Copy& c, Edit scope, int k)
     {
@@ -201,6 +201,27 @@ struct SideStoryFormat {
     }
 };
 
+// A format's hooks behind one face, with the id of its format in the registry.
+struct Hooks {
+    std::string_view id;
+    const char* name;
+    Bytes (*image)();
+    void (*edit)(AnyWorkingCopy& copy, Edit scope, int k);
+};
+
+template <class Format> constexpr Hooks hooksOf(std::string_view id)
+{
+    return {id, Format::name, &Format::image, [](AnyWorkingCopy& copy, Edit scope, int k) {
+                Format::edit(*copy.get<typename Format::Copy>(), scope, k);
+            }};
+}
+
+const Hooks kHooks[] = {
+    hooksOf<Tm4Format>("tm4"),
+    hooksOf<Tm3Format>("tm3"),
+    hooksOf<SideStoryFormat>("lateral"),
+};
+
 // The floor of both benchmarks: one open, one read of the whole file, optionally one write of
 // [span.offset, span.offset + span.length) from the bytes just read and the flush a save makes
 // after its writes, one close.
@@ -224,26 +245,26 @@ void reportCounters(benchmark::State& state, const SideBySide& samples)
     state.counters["ratio"] = samples.ratio();
 }
 
-template <typename Format> void benchOpen(benchmark::State& state)
+void benchOpen(benchmark::State& state, const SaveFormat& format, const Hooks& hooks)
 {
     test::TempDir dir;
-    const auto image = Format::image();
+    const auto image = hooks.image();
     const auto path = dir.write("save", image);
     Bytes buffer(image.size());
-    typename Format::Copy copy;
+    const auto copy = format.newWorkingCopy();
     SideBySide samples;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const bool floorOk = floorAccess(path, buffer, {}, false);
         const double floor = secondsSince(t0);
         const auto t1 = Clock::now();
-        const auto error = test::anyFormat::load(path, copy);
+        const auto error = copy->load(path);
         const double open = secondsSince(t1);
         if (!floorOk || error != FileError::None) {
             state.SkipWithError("the save could not be read");
             return;
         }
-        benchmark::DoNotOptimize(copy);
+        benchmark::DoNotOptimize(*copy);
         samples.add(floor, open);
         state.SetIterationTime(open);
     }
@@ -251,26 +272,28 @@ template <typename Format> void benchOpen(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(image.size());
 }
 
-template <typename Format> void benchSave(benchmark::State& state, Edit scope)
+void benchSave(benchmark::State& state, const SaveFormat& format, const Hooks& hooks, Edit scope)
 {
     test::TempDir dir;
-    const auto image = Format::image();
+    const auto image = hooks.image();
     const auto path = dir.write("save", image);
-    typename Format::Copy base;
-    if (test::anyFormat::load(path, base) != FileError::None) {
+    const auto base = format.newWorkingCopy();
+    if (base->load(path) != FileError::None) {
         state.SkipWithError("the save could not be read");
         return;
     }
-    typename Format::Copy copies[2] = {base, base};
-    Format::edit(copies[0], scope, 0);
-    Format::edit(copies[1], scope, 1);
+    const std::unique_ptr<AnyWorkingCopy> copies[2] = {base->clone(), base->clone()};
+    hooks.edit(*copies[0], scope, 0);
+    hooks.edit(*copies[1], scope, 1);
+    // A save with no steps before its first write: the patch alone.
+    const SaveSession bare;
 
     // The bytes that go back and forth between the two value sets, and their span.
     // Each save checks the file against what the last save wrote: the copies pass that on.
-    test::anyFormat::save(path, copies[1]);
+    copies[1]->save(path, bare);
     const auto withSet1 = test::readFile(path);
-    Format::snapshot(copies[0]) = Format::snapshot(copies[1]);
-    test::anyFormat::save(path, copies[0]);
+    copies[0]->snapshot() = copies[1]->snapshot();
+    copies[0]->save(path, bare);
     const auto withSet0 = test::readFile(path);
     const auto ranges = changedRanges(withSet0, withSet1);
     if (ranges.empty()) {
@@ -287,9 +310,9 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
         const auto t0 = Clock::now();
         const bool floorOk = floorAccess(path, buffer, span, true);
         const double floor = secondsSince(t0);
-        Format::snapshot(copies[next]) = Format::snapshot(copies[1 - next]);
+        copies[next]->snapshot() = copies[1 - next]->snapshot();
         const auto t1 = Clock::now();
-        const auto error = test::anyFormat::save(path, copies[next]);
+        const auto error = copies[next]->save(path, bare);
         const double save = secondsSince(t1);
         if (!floorOk || error != FileError::None) {
             state.SkipWithError("the save could not be written");
@@ -304,18 +327,36 @@ template <typename Format> void benchSave(benchmark::State& state, Edit scope)
     state.counters["span"] = static_cast<double>(span.length);
 }
 
-template <typename Format> void registerFormat(SummaryReporter& reporter)
+// The benchmarks of every format in the registry; a format without hooks has none.
+void registerFormats(SummaryReporter& reporter)
 {
-    const std::string prefix = Format::name;
-    benchmark::RegisterBenchmark((prefix + "/open").c_str(), benchOpen<Format>)->UseManualTime();
-    for (const auto scope : {Edit::Money, Edit::OnePerPart, Edit::Everything}) {
-        benchmark::RegisterBenchmark(
-            (prefix + "/save/" + editName(scope)).c_str(),
-            [scope](benchmark::State& state) { benchSave<Format>(state, scope); })
-            ->UseManualTime();
+    for (const auto* each : saveFormats()) {
+        const SaveFormat& format = *each;
+        const Hooks* hooks = nullptr;
+        for (const auto& known : kHooks) {
+            if (known.id == format.id)
+                hooks = &known;
+        }
+        if (!hooks) {
+            std::fprintf(stderr, "no benchmark hooks for the format %s\n",
+                         std::string(format.id).c_str());
+            continue;
+        }
+        const std::string prefix = hooks->name;
+        benchmark::RegisterBenchmark((prefix + "/open").c_str(), [&format,
+                                                                  hooks](benchmark::State& state) {
+            benchOpen(state, format, *hooks);
+        })->UseManualTime();
+        for (const auto scope : {Edit::Money, Edit::OnePerPart, Edit::Everything}) {
+            benchmark::RegisterBenchmark((prefix + "/save/" + editName(scope)).c_str(),
+                                         [&format, hooks, scope](benchmark::State& state) {
+                                             benchSave(state, format, *hooks, scope);
+                                         })
+                ->UseManualTime();
+        }
+        reporter.expect(prefix + "/open", {"ratio", 2.0, "x"});
+        reporter.expect(prefix + "/save/", {"ratio", 2.0, "x"});
     }
-    reporter.expect(prefix + "/open", {"ratio", 2.0, "x"});
-    reporter.expect(prefix + "/save/", {"ratio", 2.0, "x"});
 }
 
 } // namespace
@@ -326,8 +367,6 @@ int main(int argc, char** argv)
 {
     using namespace navlore::bench;
     SummaryReporter reporter;
-    registerFormat<Tm4Format>(reporter);
-    registerFormat<Tm3Format>(reporter);
-    registerFormat<SideStoryFormat>(reporter);
+    registerFormats(reporter);
     return runBenchmarks(argc, argv, reporter);
 }

@@ -55,59 +55,42 @@ void removeFile(const std::string& path)
     ::DeleteFileW(widen(path).c_str());
 }
 
-// Writes size bytes from read to a new file in folder with a name that no backup can have, and
-// flushes it to disk. Returns its path, or nothing (and no file) on an error.
-std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
-                                              const SaveReader& read, BackupError& error)
-{
-    HANDLE file = INVALID_HANDLE_VALUE;
+// A new file in a backups folder, under a name that no backup can have, open for writing.
+struct TemporaryFile {
+    HANDLE handle;
     std::string path;
-    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+};
+
+std::optional<TemporaryFile> createTemporary(const std::string& folder)
+{
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
         char name[64];
         std::snprintf(name, sizeof name, "\\.navlore-backup-%lu-%u",
                       static_cast<unsigned long>(::GetCurrentProcessId()),
                       static_cast<unsigned>(::GetTickCount()) + attempt);
-        path = folder + name;
-        file = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+        const std::string path = folder + name;
+        const HANDLE file = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return TemporaryFile{file, path};
+        if (::GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    if (file == INVALID_HANDLE_VALUE) {
-        error = BackupError::CannotWrite;
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
-    bool ok = true;
-    for (std::uint64_t done = 0; ok && done < size;) {
-        const auto chunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
-        DWORD written = 0;
-        if (!read(done, std::span(buffer.data(), chunk))) {
-            error = BackupError::CannotRead;
-            ok = false;
-        } else if (!::WriteFile(file, buffer.data(), static_cast<DWORD>(chunk), &written,
-                                nullptr) ||
-                   written != chunk) {
-            error = BackupError::CannotWrite;
-            ok = false;
-        }
-        done += chunk;
-    }
-    if (ok && !::FlushFileBuffers(file)) {
-        error = BackupError::CannotWrite;
-        ok = false;
-    }
-    if (!::CloseHandle(file) && ok) {
-        error = BackupError::CannotWrite;
-        ok = false;
-    }
-    if (!ok) {
-        removeFile(path);
-        return std::nullopt;
-    }
-    return path;
+    return std::nullopt;
+}
+
+bool writeTo(const TemporaryFile& file, const std::uint8_t* data, std::size_t length)
+{
+    DWORD written = 0;
+    return ::WriteFile(file.handle, data, static_cast<DWORD>(length), &written, nullptr) &&
+           written == length;
+}
+
+// Closes the file, flushing it to disk first when flush is true. False when either fails.
+bool closeTemporary(const TemporaryFile& file, bool flush)
+{
+    const bool flushed = !flush || ::FlushFileBuffers(file.handle);
+    return ::CloseHandle(file.handle) && flushed;
 }
 
 using RenameResult = BackupRename;
@@ -126,14 +109,6 @@ RenameResult renameNoReplace(const std::string& from, const std::string& to)
 bool syncFolder(const std::string&)
 {
     return true;
-}
-
-std::tm localNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_s(&local, &now);
-    return local;
 }
 
 #else
@@ -182,45 +157,31 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length)
     return true;
 }
 
-// Writes size bytes from read to a new file in folder with a name that no backup can have, and
-// flushes it to disk. Returns its path, or nothing (and no file) on an error.
-std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
-                                              const SaveReader& read, BackupError& error)
+// A new file in a backups folder, under a name that no backup can have, open for writing.
+struct TemporaryFile {
+    int handle;
+    std::string path;
+};
+
+std::optional<TemporaryFile> createTemporary(const std::string& folder)
 {
     std::string path = folder + "/.navlore-backup-XXXXXX";
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = BackupError::CannotWrite;
+    if (fd < 0)
         return std::nullopt;
-    }
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
-    bool ok = true;
-    for (std::uint64_t done = 0; ok && done < size;) {
-        const auto chunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
-        if (!read(done, std::span(buffer.data(), chunk))) {
-            error = BackupError::CannotRead;
-            ok = false;
-        } else if (!writeAll(fd, buffer.data(), chunk)) {
-            error = BackupError::CannotWrite;
-            ok = false;
-        }
-        done += chunk;
-    }
-    if (ok && ::fsync(fd) != 0) {
-        error = BackupError::CannotWrite;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = BackupError::CannotWrite;
-        ok = false;
-    }
-    if (!ok) {
-        removeFile(path);
-        return std::nullopt;
-    }
-    return path;
+    return TemporaryFile{fd, path};
+}
+
+bool writeTo(const TemporaryFile& file, const std::uint8_t* data, std::size_t length)
+{
+    return writeAll(file.handle, data, length);
+}
+
+// Closes the file, flushing it to disk first when flush is true. False when either fails.
+bool closeTemporary(const TemporaryFile& file, bool flush)
+{
+    const bool flushed = !flush || ::fsync(file.handle) == 0;
+    return ::close(file.handle) == 0 && flushed;
 }
 
 using RenameResult = BackupRename;
@@ -256,15 +217,64 @@ bool syncFolder(const std::string& folder)
     return ok;
 }
 
+#endif
+
+// Copies size bytes from read to the file, a chunk at a time. False, with error set to CannotRead
+// or CannotWrite, as soon as a chunk cannot be read or written.
+bool copyChunks(std::uint64_t size, const SaveReader& read, BackupError& error,
+                const TemporaryFile& to)
+{
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, 64 * 1024)));
+    for (std::uint64_t done = 0; done < size;) {
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, buffer.size()));
+        if (!read(done, std::span(buffer.data(), chunk))) {
+            error = BackupError::CannotRead;
+            return false;
+        }
+        if (!writeTo(to, buffer.data(), chunk)) {
+            error = BackupError::CannotWrite;
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
+// Writes size bytes from read to a new file in folder with a name that no backup can have, and
+// flushes it to disk. Returns its path, or nothing (and no file) on an error.
+std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
+                                              const SaveReader& read, BackupError& error)
+{
+    const auto file = createTemporary(folder);
+    if (!file) {
+        error = BackupError::CannotWrite;
+        return std::nullopt;
+    }
+    bool ok = copyChunks(size, read, error, *file);
+    if (!closeTemporary(*file, ok) && ok) {
+        error = BackupError::CannotWrite;
+        ok = false;
+    }
+    if (!ok) {
+        removeFile(file->path);
+        return std::nullopt;
+    }
+    return file->path;
+}
+
 std::tm localNow()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    ::localtime_s(&local, &now);
+#else
     ::localtime_r(&now, &local);
+#endif
     return local;
 }
-
-#endif
 
 // The names of the regular files directly in folder, links left out.
 std::vector<std::string> regularFilesIn(const std::string& folder)
@@ -381,19 +391,6 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
 
 } // namespace
 
-std::string_view backupGameFolder(BackupGame game)
-{
-    switch (game) {
-    case BackupGame::Tallomar4:
-        return "tallomar4";
-    case BackupGame::Tallomar3:
-        return "tallomar3";
-    case BackupGame::SideStory:
-        return "sidestory";
-    }
-    return "other";
-}
-
 std::string backupFolder()
 {
     const auto data = userDataFolder();
@@ -430,7 +427,7 @@ std::string backupReasonText(BackupError error)
     return {};
 }
 
-BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_t size,
+BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
                         const SaveReader& read)
 {
     BackupResult result;
@@ -439,11 +436,11 @@ BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_
         return result;
     }
     const auto root = backupFolder();
-    if (root.empty() || fileName.empty()) {
+    if (root.empty() || gameFolder.empty() || fileName.empty()) {
         result.error = BackupError::CannotWrite;
         return result;
     }
-    const auto folder = root + kSeparator + std::string(backupGameFolder(game));
+    const auto folder = root + kSeparator + std::string(gameFolder);
     auto& files = backupFiles();
     if (!files.makeFolders(folder)) {
         result.error = BackupError::CannotWrite;
@@ -474,41 +471,39 @@ BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_
     return result;
 }
 
-BeforeWrite backupBeforeFirstWrite(BackupGame game, SaveSnapshot& snapshot)
+FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target)
 {
-    return [game, &snapshot](const PendingSave& save) {
-        if (!backupsEnabled() || snapshot.backedUp || save.ranges.empty())
-            return FileError::None;
-        const auto read = [&save](std::uint64_t offset, std::span<std::uint8_t> out) {
-            std::size_t done = 0;
-            if (offset < save.current.size()) {
-                done = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(out.size(), save.current.size() - offset));
-                std::copy_n(save.current.begin() + static_cast<std::ptrdiff_t>(offset), done,
-                            out.begin());
-            }
-            while (done < out.size()) {
-                const auto n =
-                    save.file.readAt(offset + done, out.data() + done, out.size() - done);
-                if (!n || *n == 0)
-                    return false;
-                done += *n;
-            }
-            return true;
-        };
-        switch (backUpSave(game, fileNameOf(save.path), save.info.size, read).error) {
-        case BackupError::None:
-            snapshot.backedUp = true;
-            return FileError::None;
-        case BackupError::TooLarge:
-            return FileError::BackupTooLarge;
-        case BackupError::CannotRead:
-            return FileError::CannotRead;
-        case BackupError::CannotWrite:
-            break;
+    if (!backupsEnabled() || target.snapshot.backedUp || pending.ranges.empty())
+        return FileError::None;
+    const auto read = [&pending](std::uint64_t offset, std::span<std::uint8_t> out) {
+        std::size_t done = 0;
+        if (offset < pending.current.size()) {
+            done = static_cast<std::size_t>(
+                std::min<std::uint64_t>(out.size(), pending.current.size() - offset));
+            std::copy_n(pending.current.begin() + static_cast<std::ptrdiff_t>(offset), done,
+                        out.begin());
         }
-        return FileError::BackupFailed;
+        while (done < out.size()) {
+            const auto n = pending.file.readAt(offset + done, out.data() + done, out.size() - done);
+            if (!n || *n == 0)
+                return false;
+            done += *n;
+        }
+        return true;
     };
+    switch (
+        backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read).error) {
+    case BackupError::None:
+        target.snapshot.backedUp = true;
+        return FileError::None;
+    case BackupError::TooLarge:
+        return FileError::BackupTooLarge;
+    case BackupError::CannotRead:
+        return FileError::CannotRead;
+    case BackupError::CannotWrite:
+        break;
+    }
+    return FileError::BackupFailed;
 }
 
 bool makeBackupFolder()

@@ -2,12 +2,13 @@
 
 // Backups of saves. Before Navlore first writes to a save it opened, the whole file as it is at
 // that moment goes to the per-user data folder:
-//     <userDataFolder()>/backups/<game>/<file name>.<YYYYMMDD-HHMMSS>.bak
+//     <userDataFolder()>/backups/<game folder>/<file name>.<YYYYMMDD-HHMMSS>.bak
 // named by the local time, with -2, -3 ... before ".bak" for a second backup of the same file
-// name within one second. The newest kBackupsKept backups of each game and file name are kept.
-// Nothing is ever created beside the save itself.
+// name within one second. The game folder is the save format's ("tallomar4", ...). The newest
+// kBackupsKept backups of each game folder and file name are kept. Nothing is ever created beside
+// the save itself.
 
-#include "core/SaveFile.h"
+#include "core/SaveSession.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +21,6 @@
 
 namespace navlore {
 
-// The games, each with its own folder under backups/.
-enum class BackupGame { Tallomar4, Tallomar3, SideStory };
-
-// "tallomar4", "tallomar3", "sidestory".
-std::string_view backupGameFolder(BackupGame game);
-
 // <userDataFolder()>/backups; empty when there is no data folder.
 std::string backupFolder();
 
@@ -34,7 +29,7 @@ std::string backupFolder();
 bool backupsEnabled();
 void setBackupsEnabled(bool enabled);
 
-// How many backups of one game and file name are kept.
+// How many backups of one game folder and file name are kept.
 inline constexpr std::size_t kBackupsKept = 20;
 // The largest save that is copied: many times any save the games write, small enough that twenty
 // copies stay a modest use of the disk. Larger files are refused with BackupError::TooLarge.
@@ -59,24 +54,23 @@ struct BackupResult {
     std::string path; // the backup made, when error is None
 };
 
-// Copies a save of size bytes, read through read, to a new backup of game and fileName. The copy
-// is written under a temporary name in the game's folder, flushed to disk and then renamed to a
-// name no other file has, so a backup is either whole or absent; the folders are made as needed.
-// After a successful copy, backups of the same game and file name older than the newest
-// kBackupsKept are removed: only regular files whose names are exactly the names this function
-// gives; failing to remove one does not fail the backup. On an error, nothing is left but the
-// folders made.
-BackupResult backUpSave(BackupGame game, std::string_view fileName, std::uint64_t size,
+// Copies a save of size bytes, read through read, to a new backup of fileName in the game folder
+// gameFolder under backups/. The copy is written under a temporary name in that folder, flushed to
+// disk and then renamed to a name no other file has, so a backup is either whole or absent; the
+// folders are made as needed. After a successful copy, backups of the same game folder and file
+// name older than the newest kBackupsKept are removed: only regular files whose names are exactly
+// the names this function gives; failing to remove one does not fail the backup. On an error,
+// nothing is left but the folders made.
+BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
                         const SaveReader& read);
 
-// The step that a save runs after its checks and before its first write (patchSaveFile's
-// beforeWrite): when backups are on and the save is about to write to a file of which no backup
-// was made since it was opened (snapshot.backedUp), copies the whole file, its first bytes as the
-// save has just read and checked them and the rest read from the file under the save's lock, to a
-// new backup of game, and marks snapshot. A backup that cannot be made stops the save before
+// The save session's step before the first write (SaveSession::Step): when backups are on and the
+// save is about to write to a file of which no backup was made since it was opened
+// (target.snapshot.backedUp), copies the whole file, its first bytes as the save has just read and
+// checked them and the rest read from the file under the save's lock, to a new backup in
+// target.gameFolder, and marks target.snapshot. A backup that cannot be made stops the save before
 // anything is written: BackupTooLarge, BackupFailed, or CannotRead when the file cannot be read.
-// snapshot must outlive the save.
-BeforeWrite backupBeforeFirstWrite(BackupGame game, SaveSnapshot& snapshot);
+FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target);
 
 // Makes the backups folder when it does not exist yet. False when it cannot be made.
 bool makeBackupFolder();

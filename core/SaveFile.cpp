@@ -1,6 +1,5 @@
 #include "core/SaveFile.h"
 
-#include "core/Backup.h"
 #include "core/System.h"
 
 namespace navlore {
@@ -63,37 +62,6 @@ FileAccess& fileAccess()
 void setFileAccess(FileAccess* access)
 {
     g_access = access;
-}
-
-std::string reasonText(FileError error)
-{
-    switch (error) {
-    case FileError::None:
-        return {};
-    case FileError::CannotRead:
-        return "파일을 읽을 수 없습니다.";
-    case FileError::CannotWrite:
-        return "파일을 쓸 수 없습니다.";
-    case FileError::TooShort:
-        return "파일이 너무 짧습니다.";
-    case FileError::UnknownVariant:
-        return "주인공을 알 수 없는 세이브파일입니다.";
-    case FileError::Changed:
-        return "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.";
-    case FileError::Locked:
-        return "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
-    case FileError::PartlyWritten:
-        return "파일이 일부만 저장되었습니다.";
-    case FileError::BackupFailed:
-        return backupReasonText(BackupError::CannotWrite);
-    case FileError::BackupTooLarge:
-        return backupReasonText(BackupError::TooLarge);
-    case FileError::ReadOnly:
-        return "파일이 읽기 전용입니다.";
-    case FileError::AccessDenied:
-        return "파일에 쓸 권한이 없습니다.";
-    }
-    return {};
 }
 
 ReadResult readSaveFile(const std::string& path, std::size_t needed)

@@ -12,8 +12,8 @@
 
 namespace navlore {
 
-// Why a save file could not be read or written. reasonText() gives the line that the editors show
-// under their own first line ("…세이브파일을 열 수 없습니다." or "파일에 저장할 수 없습니다.").
+// Why a save file could not be read or written. reasonText() (core/SaveSession.h) gives the line
+// that the editors show under their own first line.
 enum class FileError {
     None,
     CannotRead,     // missing, unreadable, not a regular file, or a read failed
@@ -28,14 +28,6 @@ enum class FileError {
     ReadOnly,       // cannot be opened for writing: the file (or its file system) is read-only
     AccessDenied,   // cannot be opened for writing: the system denies this user the right
 };
-
-// "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.", "파일이 너무 짧습니다.",
-// "주인공을 알 수 없는 세이브파일입니다.", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
-// "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일이 일부만 저장되었습니다.", for the two backup errors a line that names the backup
-// folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다."; empty for
-// None.
-std::string reasonText(FileError error);
 
 // What an editor last knew of its save file: at Open what it read, after each successful save
 // what it wrote. A save goes ahead only while the file is still exactly this.
@@ -86,8 +78,8 @@ struct PendingSave {
     const Bytes& edited;
     const std::vector<ByteRange>& ranges;
 };
-// Runs after every check and before the first write (a backup of the file, for instance). A
-// result other than None stops the save with that error; nothing has been written.
+// Runs after every check and before the first write (the save session's steps). A result other
+// than None stops the save with that error; nothing has been written.
 using BeforeWrite = std::function<FileError(const PendingSave&)>;
 
 // Patches a save file in place, all or nothing:

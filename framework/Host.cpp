@@ -63,17 +63,6 @@ Answer askSaveChanges()
                            QuestionButtons::YesNoCancel);
 }
 
-void showFileError(std::string_view firstLine, FileError error)
-{
-    host().messageBox(std::string(firstLine) + "\n" + reasonText(error), messageCaption());
-}
-
-void showNoSaveOpen()
-{
-    host().messageBox(std::string(kCannotSaveFile) + "\n" + std::string(kNoSaveOpen),
-                      messageCaption());
-}
-
 Host& host()
 {
     return *g_host;

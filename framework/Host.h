@@ -5,8 +5,6 @@
 // windows and a person; the script host answers them from a script; tests answer them with a
 // recording host.
 
-#include "core/SaveFile.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,20 +77,6 @@ std::string_view answerText(Answer answer);
 inline constexpr std::string_view kAskSaveChanges =
     "저장하지 않은 변경 내용이 있습니다. 저장할까요?";
 Answer askSaveChanges();
-
-// The first line of the message for a save that could not be written.
-inline constexpr std::string_view kCannotSaveFile = "파일에 저장할 수 없습니다.";
-
-// Tells the person that a save file could not be read or written: firstLine, then the reason
-// (reasonText) on a second line, in a message box captioned with the application title.
-void showFileError(std::string_view firstLine, FileError error);
-
-// The reason line of a Save with no save file open (before any Open, or after a refused one).
-inline constexpr std::string_view kNoSaveOpen = "열려 있는 세이브파일이 없습니다.";
-
-// Tells the person that Save has no file to write: kCannotSaveFile, then kNoSaveOpen, in a
-// message box captioned like showFileError's.
-void showNoSaveOpen();
 
 // The host in charge; a host that ignores everything until one is set.
 Host& host();

@@ -53,12 +53,12 @@ bool diskRunDue(const reliability::SessionResult& result)
     return count++ % kDiskEvery == 0;
 }
 
-[[noreturn]] void fail(reliability::SaveFormat format, const Bytes& file,
+[[noreturn]] void fail(const SaveFormat& format, const Bytes& file,
                        const reliability::SessionResult& result, const char* where,
                        const std::vector<std::string>& lines)
 {
     std::fprintf(stderr, "\n%s, %s: %zu-byte file, %s, %d actions, before the last save: %s\n",
-                 std::string(reliability::facts(format).name).c_str(), where, file.size(),
+                 std::string(format.id).c_str(), where, file.size(),
                  result.accepted ? "accepted" : "refused", result.actions,
                  result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
     for (const auto& line : lines)
@@ -68,7 +68,7 @@ bool diskRunDue(const reliability::SessionResult& result)
 
 } // namespace
 
-int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::size_t size)
+int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size)
 {
     const std::size_t choiceBytes = size < kChoiceBytes ? size : kChoiceBytes;
     const Bytes file(data, data + (size - choiceBytes));

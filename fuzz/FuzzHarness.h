@@ -20,6 +20,6 @@ inline constexpr std::size_t kChoiceBytes = 96;
 // session of each kind (the file taken or refused, spoiled in one way or not at all) and then one
 // in a thousand of that kind runs again on the disk, under a folder of this process's own, and must
 // pass the same checks and end exactly as it did in memory.
-int runFuzzInput(reliability::SaveFormat format, const std::uint8_t* data, std::size_t size);
+int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size);
 
 } // namespace navlore::fuzz

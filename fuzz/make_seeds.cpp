@@ -43,12 +43,12 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root = argv[1];
     const int count = argc == 3 ? std::atoi(argv[2]) : 8;
-    for (const auto format :
-         {SaveFormat::Tallomar4, SaveFormat::Tallomar3, SaveFormat::SideStory}) {
-        const auto dir = root / std::string(facts(format).name);
+    for (const auto* each : saveFormats()) {
+        const auto& format = *each;
+        const auto dir = root / std::string(format.id);
         std::filesystem::create_directories(dir);
         for (int i = 0; i < count; ++i) {
-            Rng rng(static_cast<std::uint64_t>(i) * 104729 + static_cast<int>(format));
+            Rng rng(static_cast<std::uint64_t>(i) * 104729 + test::formatIndex(format));
             const Bytes save = generateSave(format, rng);
             bool ok = writeSeed(dir / ("save-" + std::to_string(i)), save, rng);
             if (i == 0) {

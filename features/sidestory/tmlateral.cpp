@@ -1,9 +1,9 @@
 #include "features/sidestory/tmlateral.h"
 
-#include "core/Backup.h"
 #include "core/Cp949.h"
 #include "features/OtherGame.h"
 #include "framework/DataExchange.h"
+#include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "res/resource.h"
 
@@ -31,9 +31,6 @@ constexpr std::string_view kShipTypeNames[] = {
 
 static_assert(std::size(kCannonNames) == lateral::kCannonTypeCount + 1);
 static_assert(std::size(kShipTypeNames) == lateral::kShipTypeCount);
-
-constexpr char kOpenFilter[] = "Tallomar외전 세이브파일|oejeon.dat|";
-constexpr char kCannotOpen[] = "Tallomar외전 세이브파일을 열 수 없습니다.";
 
 // The file's money is unsigned 32-bit; the money edit shows what fits a signed 32-bit number, so
 // 2^31 and more shows as 2147483647.
@@ -309,8 +306,7 @@ bool CTmLateralDlg::save()
         return false;
     }
     auto copy = workingCopy();
-    const auto error = WriteSideStorySave(
-        m_strPathName, copy, backupBeforeFirstWrite(BackupGame::SideStory, copy.snapshot));
+    const auto error = WriteSideStorySave(m_strPathName, copy, saveSession());
     // After a save the file holds what was written: the next save checks against that.
     m_snapshot = std::move(copy.snapshot);
     if (error != FileError::None) {
@@ -405,7 +401,7 @@ void CTmLateralDlg::OnCancel()
 
 void openSideStoryEditor()
 {
-    const auto path = host().openFileDialog(kOpenFilter);
+    const auto path = host().openFileDialog(std::string(lateral::kFormat.fileFilter));
     if (!path)
         return;
 
@@ -415,7 +411,7 @@ void openSideStoryEditor()
     CTmLateralDlg dialog;
     dialog.m_nCurShip = -1;
     if (const auto error = dialog.load(*path); error != FileError::None) {
-        showFileError(kCannotOpen, error);
+        showFileError(lateral::kFormat.cannotOpen, error);
         return;
     }
     dialog.DoModal();

@@ -1,8 +1,8 @@
 #include "features/tallomar3/Tm3.h"
 
-#include "core/Backup.h"
 #include "core/Cp949.h"
 #include "features/OtherGame.h"
+#include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
@@ -41,7 +41,6 @@ constexpr std::string_view kNationNames[] = {"포르투갈", "에스파니아"};
 
 constexpr std::string_view kBloodTypeNames[] = {"A형", "B형", "O형", "AB형"};
 
-constexpr std::string_view kOpenFilter = "Tallomar3 세이브파일|savedata.cds|";
 
 // The file fields hold at most this many bytes of a name.
 constexpr std::size_t kNameMaxBytes = tm3::kNameWidth;
@@ -350,8 +349,7 @@ bool CTm3Dlg::save()
         showNoSaveOpen();
         return false;
     }
-    const auto backup = backupBeforeFirstWrite(BackupGame::Tallomar3, m_saveData.snapshot);
-    if (const auto error = m_saveData.Store(withFleet, backup); error != FileError::None) {
+    if (const auto error = m_saveData.Store(withFleet, saveSession()); error != FileError::None) {
         showFileError(kCannotSaveFile, error);
         return false;
     }
@@ -423,7 +421,7 @@ void CTm3Dlg::OnCancel()
 
 void openTm3Editor()
 {
-    const auto path = host().openFileDialog(std::string(kOpenFilter));
+    const auto path = host().openFileDialog(std::string(tm3::kFormat.fileFilter));
     if (!path)
         return;
 
@@ -432,7 +430,7 @@ void openTm3Editor()
 
     CTm3Dlg dlg;
     if (const auto error = dlg.loadSave(*path); error != FileError::None) {
-        showFileError("Tallomar3 세이브파일을 열 수 없습니다.", error);
+        showFileError(tm3::kFormat.cannotOpen, error);
         return;
     }
     dlg.DoModal();

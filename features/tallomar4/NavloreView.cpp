@@ -1,13 +1,12 @@
 #include "features/tallomar4/NavloreView.h"
 
-#include "core/Backup.h"
-#include "core/SaveFile.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
 #include "features/tallomar4/NameTables.h"
 #include "framework/DataExchange.h"
+#include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
@@ -17,9 +16,6 @@
 namespace navlore {
 
 namespace {
-
-constexpr const char* kOpenFilter = "Tallomar4 XPK 세이브파일|savedat?.tm4|";
-constexpr const char* kCannotOpen = "Tallomar4 세이브파일을 열 수 없습니다.";
 
 constexpr std::int32_t kMoneyMax = 99999999;
 constexpr std::int32_t kInvestMax = 999999;
@@ -204,7 +200,7 @@ void CNavloreView::OnFileOpen()
     // The edits of the save open now are asked about before another one is chosen.
     if (!canLeaveSave())
         return;
-    const auto path = host().openFileDialog(kOpenFilter);
+    const auto path = host().openFileDialog(std::string(tm4::kFormat.fileFilter));
     if (!path)
         return;
     openFile(*path);
@@ -251,7 +247,7 @@ void CNavloreView::openFile(const std::string& path)
     updateData(false);
 
     if (!m_bFileOpened)
-        showFileError(kCannotOpen, error);
+        showFileError(tm4::kFormat.cannotOpen, error);
 }
 
 void CNavloreView::OnFileSave()
@@ -269,8 +265,7 @@ bool CNavloreView::saveFile()
         showNoSaveOpen();
         return false;
     }
-    const FileError error =
-        tm4::save(m_strPathName, *this, backupBeforeFirstWrite(BackupGame::Tallomar4, m_snapshot));
+    const FileError error = tm4::save(m_strPathName, *this, saveSession());
     if (error != FileError::None) {
         showFileError(kCannotSaveFile, error);
         return false;

@@ -216,26 +216,26 @@ FileError lateral::encode(const SideStorySave& wc, SaveImage& image)
     return FileError::None;
 }
 
-FileError lateral::load(const std::string& path, SideStorySave& out)
-{
-    return loadSaveFile(path, kMinFileSize, out, &SideStorySave::snapshot, &decode);
-}
-
-FileError lateral::save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite)
-{
-    return patchSaveFile(
-        path, wc.snapshot, [&wc](SaveImage& image) { return encode(wc, image); }, beforeWrite);
-}
-
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
 {
-    return lateral::load(path, out);
+    return loadSaveFile(path, kMinFileSize, out, &SideStorySave::snapshot, &lateral::decode);
 }
 
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
-                             const BeforeWrite& beforeWrite)
+                             const SaveSession& session)
 {
-    return lateral::save(path, save, beforeWrite);
+    return session.save({path, lateral::kFormat.backupFolder, save.snapshot},
+                        [&save](SaveImage& image) { return lateral::encode(save, image); });
 }
+
+constexpr FormatOperations<SideStorySave> kOperations{
+    &decode, &encode, &ReadSideStorySave, &WriteSideStorySave, &SideStorySave::snapshot};
+const SaveFormat lateral::kFormat{"lateral",
+                                  "Tallomar외전",
+                                  "Tallomar외전 세이브파일|oejeon.dat|",
+                                  "Tallomar외전 세이브파일을 열 수 없습니다.",
+                                  kMinFileSize,
+                                  "sidestory",
+                                  &newWorkingCopy<kFormat, SideStorySave, kOperations>};
 
 } // namespace navlore

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SaveFile.h"
+#include "formats/SaveFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -177,10 +177,8 @@ struct SideStorySave {
     SaveSnapshot snapshot;
 };
 
-// The four operations of a save format, the same as tm4's (Tm4Save.h): decode, encode, load and
-// save, with one failure contract: on failure decode and load leave the working copy, encode the
-// image and save the file exactly as they were. An image or file shorter than kMinFileSize is
-// TooShort; load and save report the file errors of readSaveFile and patchSaveFile.
+// The four operations of the format (formats/SaveFormat.h): lateral::decode and lateral::encode,
+// ReadSideStorySave (load) and WriteSideStorySave (save); and its entry in the registry.
 namespace lateral {
 
 // UnknownVariant: DetectProtagonist cannot tell the protagonist.
@@ -192,15 +190,14 @@ FileError decode(const SaveImage& image, SideStorySave& out);
 // outside its field is written clamped (below 0 as 0; above 255, 65535 or 4294967295 as that
 // maximum).
 FileError encode(const SideStorySave& wc, SaveImage& image);
-FileError load(const std::string& path, SideStorySave& out);
-FileError save(const std::string& path, SideStorySave& wc, const BeforeWrite& beforeWrite = {});
+
+// "Tallomar외전", oejeon.dat, backups in "sidestory".
+extern const SaveFormat kFormat;
 
 } // namespace lateral
 
-// lateral::load.
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
-// lateral::save.
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
-                             const BeforeWrite& beforeWrite = {});
+                             const SaveSession& session = {});
 
 } // namespace navlore

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SaveFile.h"
+#include "formats/SaveFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -116,14 +116,11 @@ struct Tm3SaveData {
 
     // tm3::load(path, *this), which also records the path.
     FileError Load(const std::string& path);
-    // tm3::save(path, *this, writeFleet, beforeWrite).
-    FileError Store(bool writeFleet, const BeforeWrite& beforeWrite = {});
+    // tm3::save(path, *this, writeFleet, session).
+    FileError Store(bool writeFleet, const SaveSession& session = {});
 };
 
-// The four operations of a save format, the same as tm4's (Tm4Save.h): decode, encode, load and
-// save, with one failure contract: on failure decode and load leave the working copy, encode the
-// image and save the file exactly as they were. An image or file shorter than kMinFileSize is
-// TooShort; load and save report the file errors of readSaveFile and patchSaveFile.
+// The four operations of the format (formats/SaveFormat.h), and its entry in the registry.
 namespace tm3 {
 
 FileError decode(const SaveImage& image, Tm3SaveData& out);
@@ -137,7 +134,10 @@ FileError encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet = tr
 // Also sets data.path.
 FileError load(const std::string& path, Tm3SaveData& data);
 FileError save(const std::string& path, Tm3SaveData& data, bool writeFleet = true,
-               const BeforeWrite& beforeWrite = {});
+               const SaveSession& session = {});
+
+// "Tallomar3", savedata.cds, backups in "tallomar3". Its encode and save write the fleet.
+extern const SaveFormat kFormat;
 
 } // namespace tm3
 

@@ -253,11 +253,21 @@ FileError tm4::load(const std::string& path, Tm4WorkingCopy& out)
     return loadSaveFile(path, kMinFileSize, out, &Tm4WorkingCopy::m_snapshot, &decode);
 }
 
-FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite)
+FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const SaveSession& session)
 {
-    return patchSaveFile(
-        path, wc.m_snapshot, [&wc](SaveImage& image) { return encode(wc, image); }, beforeWrite);
+    return session.save({path, kFormat.backupFolder, wc.m_snapshot},
+                        [&wc](SaveImage& image) { return encode(wc, image); });
 }
+
+constexpr FormatOperations<Tm4WorkingCopy> kOperations{&decode, &encode, &load, &save,
+                                                       &Tm4WorkingCopy::m_snapshot};
+const SaveFormat tm4::kFormat{"tm4",
+                              "Tallomar4",
+                              "Tallomar4 XPK 세이브파일|savedat?.tm4|",
+                              "Tallomar4 세이브파일을 열 수 없습니다.",
+                              kMinFileSize,
+                              "tallomar4",
+                              &newWorkingCopy<kFormat, Tm4WorkingCopy, kOperations>};
 
 int saveSlotFromFileName(std::string_view fileName)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/SaveFile.h"
 #include "core/SaveImage.h"
+#include "formats/SaveFormat.h"
 
 #include <array>
 #include <cstddef>
@@ -233,18 +233,7 @@ struct Tm4WorkingCopy {
 // Empties the strings and zeroes every number, marker and record.
 void clearWorkingCopy(Tm4WorkingCopy& wc);
 
-// The four operations of a save format, the same in tm4, tm3 and lateral:
-//  - decode: the working copy from an image of the file; an image shorter than kMinFileSize is
-//    TooShort, one whose protagonist cannot be told UnknownVariant;
-//  - encode: the working copy into an image of the file, writing only the bytes the format owns;
-//    TooShort or UnknownVariant as for decode;
-//  - load: reads the file's first kMinFileSize bytes (CannotRead, TooShort) and decodes them,
-//    keeping them as the working copy's snapshot;
-//  - save: encodes into the file in place, all or nothing, while the file is still the one of the
-//    snapshot (patchSaveFile: CannotWrite, Locked, Changed, PartlyWritten, or what encode says);
-//    on success the snapshot holds what was written.
-// On failure nothing changes: decode and load leave the working copy, encode the image and save
-// the file exactly as they were.
+// The four operations of the format (formats/SaveFormat.h), and its entry in the registry.
 namespace tm4 {
 
 // UnknownVariant: the signature at 20 names none of the seven protagonists.
@@ -258,7 +247,10 @@ FileError decode(const SaveImage& image, Tm4WorkingCopy& out);
 // UnknownVariant: the image no longer carries the signature of wc.m_nVariant.
 FileError encode(const Tm4WorkingCopy& wc, SaveImage& image);
 FileError load(const std::string& path, Tm4WorkingCopy& out);
-FileError save(const std::string& path, Tm4WorkingCopy& wc, const BeforeWrite& beforeWrite = {});
+FileError save(const std::string& path, Tm4WorkingCopy& wc, const SaveSession& session = {});
+
+// "Tallomar4", savedat?.tm4, backups in "tallomar4".
+extern const SaveFormat kFormat;
 
 } // namespace tm4
 

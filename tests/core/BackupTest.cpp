@@ -45,10 +45,10 @@ struct MemoryReader {
 };
 
 BackupResult backUp(const Bytes& bytes, std::string_view fileName = "savedat3.tm4",
-                    BackupGame game = BackupGame::Tallomar4)
+                    std::string_view gameFolder = "tallomar4")
 {
     MemoryReader source{bytes};
-    return backUpSave(game, fileName, bytes.size(), source.reader());
+    return backUpSave(gameFolder, fileName, bytes.size(), source.reader());
 }
 
 std::set<std::string> namesIn(const std::string& folder)
@@ -85,8 +85,7 @@ TEST(BackupTest, CopiesTheWholeFileUnderItsGameFileNameAndLocalTime)
     TempUserFolders folders;
     const auto bytes = pattern(200000, 5); // several read chunks
     MemoryReader source{bytes};
-    const auto made =
-        backUpSave(BackupGame::Tallomar4, "savedat3.tm4", bytes.size(), source.reader());
+    const auto made = backUpSave("tallomar4", "savedat3.tm4", bytes.size(), source.reader());
     ASSERT_EQ(made.error, BackupError::None);
     EXPECT_EQ(readFile(made.path), bytes);
     EXPECT_GT(source.calls, 1);
@@ -97,9 +96,8 @@ TEST(BackupTest, CopiesTheWholeFileUnderItsGameFileNameAndLocalTime)
     EXPECT_EQ(namesIn(folders.backups() + "/tallomar4"), std::set<std::string>{name});
     EXPECT_EQ(fs::status(folders.backups()).permissions() & fs::perms::all, fs::perms::owner_all);
 
-    for (auto [game, folder] : {std::pair{BackupGame::Tallomar3, "tallomar3"},
-                                std::pair{BackupGame::SideStory, "sidestory"}}) {
-        const auto other = backUp(pattern(10, 1), "save", game);
+    for (const char* folder : {"tallomar3", "sidestory"}) {
+        const auto other = backUp(pattern(10, 1), "save", folder);
         ASSERT_EQ(other.error, BackupError::None);
         EXPECT_EQ(fs::path(other.path).parent_path().string(), folders.backups() + "/" + folder);
     }
@@ -200,8 +198,7 @@ TEST(BackupTest, RefusesWhatItCannotCopyAndLeavesNothingBehind)
 
     // Larger than the cap: refused before anything is read.
     MemoryReader unread{};
-    const auto large =
-        backUpSave(BackupGame::Tallomar4, "savedat3.tm4", kMaxBackupSize + 1, unread.reader());
+    const auto large = backUpSave("tallomar4", "savedat3.tm4", kMaxBackupSize + 1, unread.reader());
     EXPECT_EQ(large.error, BackupError::TooLarge);
     EXPECT_EQ(unread.calls, 0);
     EXPECT_EQ(backupReasonText(BackupError::TooLarge),
@@ -211,8 +208,7 @@ TEST(BackupTest, RefusesWhatItCannotCopyAndLeavesNothingBehind)
 
     // The save cannot be read whole: no backup, no temporary file.
     MemoryReader shortSource{pattern(100, 0)};
-    const auto unreadable =
-        backUpSave(BackupGame::Tallomar4, "savedat3.tm4", 200, shortSource.reader());
+    const auto unreadable = backUpSave("tallomar4", "savedat3.tm4", 200, shortSource.reader());
     EXPECT_EQ(unreadable.error, BackupError::CannotRead);
     EXPECT_TRUE(namesIn(folders.backups() + "/tallomar4").empty());
 

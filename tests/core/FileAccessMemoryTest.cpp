@@ -131,9 +131,9 @@ TEST(MemoryFileAccessTest, SavesAndBackupsStayInMemory)
         image.putU8(10, 0xAB);
         return FileError::None;
     };
-    EXPECT_EQ(patchSaveFile(path, read.snapshot, edit,
-                            backupBeforeFirstWrite(BackupGame::Tallomar4, read.snapshot)),
-              FileError::None);
+    SaveSession session;
+    session.addStep(&backUpBeforeFirstWrite);
+    EXPECT_EQ(session.save({path, "tallomar4", read.snapshot}, edit), FileError::None);
     auto expected = original;
     expected[10] = 0xAB;
     EXPECT_EQ(*files.find(path), expected);
@@ -153,7 +153,7 @@ TEST(MemoryFileAccessTest, SavesAndBackupsStayInMemory)
     for (std::uint8_t i = 0; i < 25; ++i) {
         const auto bytes = pattern(40, i);
         const auto made =
-            backUpSave(BackupGame::Tallomar4, "savedat2.tm4", bytes.size(),
+            backUpSave("tallomar4", "savedat2.tm4", bytes.size(),
                        [&bytes](std::uint64_t offset, std::span<std::uint8_t> out) {
                            std::copy_n(bytes.begin() + offset, out.size(), out.begin());
                            return true;

@@ -1,5 +1,7 @@
 #include "core/SaveFile.h"
 
+#include "core/Backup.h"
+#include "core/SaveSession.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
@@ -10,6 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 // FIFOs, devices, symbolic links, locks held by a child process and a full tmpfs are Linux's;
 // the Windows file access has its own tests of those (FileAccessWin32Test.cpp).
@@ -257,6 +262,82 @@ TEST(SaveFileTest, TheStepBeforeTheWritesRunsAfterTheChecks)
     fs::resize_file(path, 99);
     EXPECT_EQ(patchSaveFile(path, snapshot, edit, step), FileError::Changed);
     EXPECT_EQ(calls, 1);
+}
+
+// The save session runs its steps before the first write in the order they were added, with the
+// target of the save; the first error stops the save with nothing written and no later step run.
+TEST(SaveSessionTest, StepsRunInTheirOrderAndTheFirstErrorStopsTheSave)
+{
+    TempDir dir;
+    const auto original = pattern(100);
+    const auto path = dir.write("save.bin", original);
+    auto snapshot = snapshotOf(path, 100);
+    std::vector<std::string> calls;
+    FileError refusal = FileError::None;
+    SaveSession session;
+    session.addStep([&](const PendingSave& pending, const SaveTarget& target) {
+        calls.push_back("first " + std::string(target.gameFolder));
+        EXPECT_EQ(pending.current, target.snapshot.bytes);
+        EXPECT_EQ(&target.snapshot, &snapshot);
+        target.snapshot.backedUp = true;
+        return FileError::None;
+    });
+    const int refusing = session.addStep([&](const PendingSave&, const SaveTarget&) {
+        calls.push_back("second");
+        return refusal;
+    });
+    session.addStep([&](const PendingSave&, const SaveTarget&) {
+        calls.push_back("third");
+        return FileError::None;
+    });
+    const auto save = [&](std::uint8_t value) {
+        return session.save({path, "game", snapshot}, [value](SaveImage& image) {
+            image.putU8(50, value);
+            return FileError::None;
+        });
+    };
+
+    refusal = FileError::Locked;
+    EXPECT_EQ(save(1), FileError::Locked);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first game", "second"}));
+    EXPECT_EQ(readFile(path), original);
+
+    calls.clear();
+    refusal = FileError::None;
+    EXPECT_EQ(save(2), FileError::None);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first game", "second", "third"}));
+    EXPECT_EQ(readFile(path)[50], 2);
+    EXPECT_EQ(snapshot.bytes, readFile(path));
+    EXPECT_TRUE(snapshot.backedUp) << "a step's mark on the snapshot outlives the save";
+
+    calls.clear();
+    session.removeStep(refusing);
+    refusal = FileError::Locked;
+    EXPECT_EQ(save(3), FileError::None);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first game", "third"}));
+    EXPECT_EQ(readFile(path)[50], 3);
+}
+
+// The second line of every message about a file that could not be read or written.
+TEST(SaveSessionTest, EveryErrorHasItsReasonLine)
+{
+    const std::pair<FileError, std::string> cases[] = {
+        {FileError::None, ""},
+        {FileError::CannotRead, "파일을 읽을 수 없습니다."},
+        {FileError::CannotWrite, "파일을 쓸 수 없습니다."},
+        {FileError::TooShort, "파일이 너무 짧습니다."},
+        {FileError::UnknownVariant, "주인공을 알 수 없는 세이브파일입니다."},
+        {FileError::Changed, "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
+        {FileError::Locked,
+         "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오."},
+        {FileError::PartlyWritten, "파일이 일부만 저장되었습니다."},
+        {FileError::BackupFailed, backupReasonText(BackupError::CannotWrite)},
+        {FileError::BackupTooLarge, backupReasonText(BackupError::TooLarge)},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(reasonText(error), text) << static_cast<int>(error);
+    EXPECT_NE(reasonText(FileError::BackupFailed), "");
+    EXPECT_NE(reasonText(FileError::BackupTooLarge), reasonText(FileError::BackupFailed));
 }
 
 // Every failure after the first byte was written puts the written bytes back: the file is as it

@@ -33,7 +33,7 @@ Bytes savedImage()
     builder.scramble(0x5A11);
     for (int h = 0; h < 12; ++h)
         builder.ship(h, h % tm4file::kShipTypes);
-    return reliability::savedWithoutEdits(SaveFormat::Tallomar4, builder.bytes());
+    return reliability::savedWithoutEdits(tm4::kFormat, builder.bytes());
 }
 
 FileCalls expectedOpenCalls()

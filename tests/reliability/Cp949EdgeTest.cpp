@@ -23,7 +23,7 @@ using test::TempDir;
 using test::writeFile;
 
 struct TextField {
-    SaveFormat format;
+    const SaveFormat& format;
     const char* name;
     int control;
     std::size_t offset;
@@ -31,14 +31,14 @@ struct TextField {
 };
 
 const TextField kFields[] = {
-    {SaveFormat::Tallomar4, "first name", IDC_FIRST_NAME, 13871, 16},
-    {SaveFormat::Tallomar4, "middle name", IDC_MIDDLE_NAME, 13905, 16},
-    {SaveFormat::Tallomar4, "family name", IDC_FAMILY_NAME, 13888, 16},
-    {SaveFormat::Tallomar4, "faction name", IDC_FACTION_NAME, 13924, 18},
-    {SaveFormat::Tallomar3, "name 1", IDC_TM3_NAME1, 95, 18},
-    {SaveFormat::Tallomar3, "name 2", IDC_TM3_NAME2, 114, 18},
-    {SaveFormat::SideStory, "name 1", IDC_LAT_NAME1, 6437, 12},
-    {SaveFormat::SideStory, "name 2", IDC_LAT_NAME2, 6450, 12},
+    {tm4::kFormat, "first name", IDC_FIRST_NAME, 13871, 16},
+    {tm4::kFormat, "middle name", IDC_MIDDLE_NAME, 13905, 16},
+    {tm4::kFormat, "family name", IDC_FAMILY_NAME, 13888, 16},
+    {tm4::kFormat, "faction name", IDC_FACTION_NAME, 13924, 18},
+    {tm3::kFormat, "name 1", IDC_TM3_NAME1, 95, 18},
+    {tm3::kFormat, "name 2", IDC_TM3_NAME2, 114, 18},
+    {lateral::kFormat, "name 1", IDC_LAT_NAME1, 6437, 12},
+    {lateral::kFormat, "name 2", IDC_LAT_NAME2, 6450, 12},
 };
 
 std::string hangul(std::size_t count)
@@ -78,8 +78,7 @@ TEST(Cp949EdgeTest, OddNamesAreShownAndWrittenBackUnchanged)
     TempDir dir;
     for (const auto& field : kFields) {
         for (const auto& edge : kCases) {
-            SCOPED_TRACE(std::string(facts(field.format).name) + " " + field.name + ": " +
-                         edge.what);
+            SCOPED_TRACE(std::string(field.format.id) + " " + field.name + ": " + edge.what);
             Rng rng(99);
             Bytes file = generateSave(field.format, rng);
             const auto text = edge.bytes(field.width);
@@ -90,10 +89,7 @@ TEST(Cp949EdgeTest, OddNamesAreShownAndWrittenBackUnchanged)
                 file[field.offset + text.size()] = 0;
             else
                 file[field.offset + field.width] = 'Z'; // a terminator byte that is not zero
-            const auto path = dir.path() + "/" +
-                              (field.format == SaveFormat::Tallomar4   ? "savedat1.tm4"
-                               : field.format == SaveFormat::Tallomar3 ? "savedata.cds"
-                                                                       : "oejeon.dat");
+            const auto path = dir.path() + "/" + facts(field.format).fileName;
             writeFile(path, file);
 
             EditorDriver editor(field.format);

@@ -26,9 +26,9 @@ struct OpenEditor {
 
 class EditorDriver final {
 public:
-    explicit EditorDriver(SaveFormat format) : m_format(format)
+    explicit EditorDriver(const SaveFormat& format) : m_format(format)
     {
-        if (format == SaveFormat::Tallomar4) {
+        if (format == tm4::kFormat) {
             m_view = std::make_unique<CNavloreView>();
             m_view->OnInitialUpdate();
         }
@@ -70,10 +70,10 @@ public:
     {
         std::size_t at = 6463; // Side Story, u32
         std::size_t width = 4;
-        if (m_format == SaveFormat::Tallomar3) {
+        if (m_format == tm3::kFormat) {
             at = 153; // u24
             width = 3;
-        } else if (m_format == SaveFormat::Tallomar4) {
+        } else if (m_format == tm4::kFormat) {
             at = 0;
             for (const auto& variant : test::tm4file::kVariants) {
                 if (file[20] == variant.b20 && file[21] == variant.b21)
@@ -92,7 +92,7 @@ public:
     test::RecordingHost host;
 
 private:
-    SaveFormat m_format;
+    const SaveFormat& m_format;
     std::unique_ptr<CNavloreView> m_view;
 };
 

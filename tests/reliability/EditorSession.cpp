@@ -50,7 +50,7 @@ std::vector<ByteRange> allowedRanges(const std::vector<WrittenField>& fields, st
 // The checks of one session, with the file as it was written and the fields a save may touch.
 class Checker final {
 public:
-    Checker(SaveFormat format, SessionFiles& files, std::string path, const Bytes& file,
+    Checker(const SaveFormat& format, SessionFiles& files, std::string path, const Bytes& file,
             test::RecordingHost& host, SessionResult& result)
         : m_format(format), m_files(files), m_path(std::move(path)), m_file(file), m_host(host),
           m_result(result), m_fields(writtenFields(format, file)),
@@ -188,7 +188,7 @@ public:
     }
 
 private:
-    SaveFormat m_format;
+    const SaveFormat& m_format;
     SessionFiles& m_files;
     std::string m_path;
     const Bytes& m_file;
@@ -225,7 +225,7 @@ void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
     check.lastSave(choices, result.spoil, save);
 }
 
-void runDialog(SaveFormat format, Checker& check, test::RecordingHost& host,
+void runDialog(const SaveFormat& format, Checker& check, test::RecordingHost& host,
                const std::string& path, Choices& choices, int maxActions, SessionResult& result)
 {
     const int saveButton = test::facts(format).saveCommand;
@@ -277,22 +277,23 @@ const char* spoilName(Spoil spoil)
     return "";
 }
 
-Spoil chooseSpoil(SaveFormat format, std::uint32_t choice)
+Spoil chooseSpoil(const SaveFormat& format, std::uint32_t choice)
 {
     if (choice >= static_cast<std::uint32_t>(kSpoilKinds))
         return Spoil::None;
     const auto spoil = static_cast<Spoil>(choice);
-    return spoil == Spoil::LostSignature && format != SaveFormat::Tallomar4 ? Spoil::None : spoil;
+    return spoil == Spoil::LostSignature && format != tm4::kFormat ? Spoil::None : spoil;
 }
 
-SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
+SessionResult runEditorSession(const SaveFormat& format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions)
 {
     return runEditorSession(format, diskFiles(), dir, file, choices, maxActions);
 }
 
-SessionResult runEditorSession(SaveFormat format, SessionFiles& files, const std::string& dir,
-                               const Bytes& file, Choices& choices, int maxActions)
+SessionResult runEditorSession(const SaveFormat& format, SessionFiles& files,
+                               const std::string& dir, const Bytes& file, Choices& choices,
+                               int maxActions)
 {
     SessionResult result;
     result.spoil = chooseSpoil(format, choices.below(16));
@@ -302,7 +303,7 @@ SessionResult runEditorSession(SaveFormat format, SessionFiles& files, const std
     files.remove(path);
     files.write(path, file);
     Checker check(format, files, path, file, host, result);
-    if (format == SaveFormat::Tallomar4)
+    if (format == tm4::kFormat)
         runForm(check, host, path, choices, maxActions, result);
     else
         runDialog(format, check, host, path, choices, maxActions, result);

@@ -72,7 +72,7 @@ const char* spoilName(Spoil spoil);
 
 // The spoil a session's first choice selects: the choice below(16) as a Spoil when it is under
 // kSpoilKinds, None otherwise.
-Spoil chooseSpoil(SaveFormat format, std::uint32_t choice);
+Spoil chooseSpoil(const SaveFormat& format, std::uint32_t choice);
 
 struct SessionResult {
     bool accepted = false;             // the editor took the file
@@ -94,10 +94,11 @@ struct SessionResult {
 //    refused with the message that the file changed since it was read, and leave the spoiled file
 //    exactly as it was.
 // The files are on the disk (diskFiles) unless `files` says otherwise.
-SessionResult runEditorSession(SaveFormat format, const std::string& dir, const Bytes& file,
+SessionResult runEditorSession(const SaveFormat& format, const std::string& dir, const Bytes& file,
                                Choices& choices, int maxActions = 24);
-SessionResult runEditorSession(SaveFormat format, SessionFiles& files, const std::string& dir,
-                               const Bytes& file, Choices& choices, int maxActions = 24);
+SessionResult runEditorSession(const SaveFormat& format, SessionFiles& files,
+                               const std::string& dir, const Bytes& file, Choices& choices,
+                               int maxActions = 24);
 
 // The differences between two results of the same session (in memory and on the disk), one line
 // each; empty when they agree in every respect.

@@ -21,7 +21,7 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-class EditorSessionTest : public ::testing::TestWithParam<SaveFormat> {
+class EditorSessionTest : public ::testing::TestWithParam<const SaveFormat*> {
 protected:
     static std::string describe(const SessionResult& result)
     {
@@ -38,7 +38,7 @@ protected:
 // leaves it, byte for byte.
 TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     for (int seed = 0; seed < 40; ++seed) {
         Rng rng(static_cast<std::uint64_t>(seed) + 1000);
         const Bytes file = generateSave(format, rng);
@@ -60,7 +60,7 @@ TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
 // format, keep the file's length, and a file spoiled on disk before a save is refused untouched.
 TEST_P(EditorSessionTest, RandomPeopleTouchOnlyWrittenFields)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     int accepted = 0, tampered = 0;
     for (int seed = 0; seed < 30; ++seed) {
         Rng rng(static_cast<std::uint64_t>(seed) + 5000);
@@ -80,7 +80,7 @@ TEST_P(EditorSessionTest, RandomPeopleTouchOnlyWrittenFields)
 // save writes nothing and says that the file changed.
 TEST_P(EditorSessionTest, SaveRefusesAFileSpoiledSinceOpen)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     Rng rng(91);
     const Bytes file = generateSave(format, rng);
     for (int kind = 1; kind < kSpoilKinds; ++kind) {
@@ -101,7 +101,7 @@ TEST_P(EditorSessionTest, SaveRefusesAFileSpoiledSinceOpen)
 // it ends on the disk: the same messages, the same bytes left, the same checks passed.
 TEST_P(EditorSessionTest, SessionsInMemoryEndAsOnTheDisk)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     Rng rng(123);
     const Bytes valid = generateSave(format, rng);
     const Bytes tooShort(valid.begin(), valid.begin() + 100);
@@ -149,16 +149,16 @@ TEST_P(EditorSessionTest, SessionsInMemoryEndAsOnTheDisk)
 // shortest save, and (where the format tells its protagonist) a save whose protagonist is unknown.
 TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     Rng rng(77);
     const Bytes valid = generateSave(format, rng);
     std::vector<Bytes> refused{Bytes{}, Bytes(valid.begin(), valid.begin() + 100)};
     Bytes cut = valid;
     cut.resize(facts(format).minFileSize - 1);
     refused.push_back(cut);
-    if (format != SaveFormat::Tallomar3) {
+    if (format != tm3::kFormat) {
         Bytes unknown = valid;
-        if (format == SaveFormat::Tallomar4) {
+        if (format == tm4::kFormat) {
             unknown[20] = 0x00;
             unknown[21] = 0x9B;
         } else {
@@ -175,10 +175,8 @@ TEST_P(EditorSessionTest, RefusedFilesStayUntouched)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest,
-                         ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
-                                           SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(facts(p.param).name); });
+INSTANTIATE_TEST_SUITE_P(Formats, EditorSessionTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability

@@ -6,6 +6,7 @@
 
 #include "core/Backup.h"
 #include "core/System.h"
+#include "framework/FileMessages.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"
@@ -45,7 +46,7 @@ using test::writeInPlace;
 
 constexpr std::uint32_t kTypedMoney = 12345;
 
-Bytes sampleSave(SaveFormat format)
+Bytes sampleSave(const SaveFormat& format)
 {
     Rng rng(4242);
     return generateSave(format, rng);
@@ -84,21 +85,16 @@ void runAsOrdinaryUser(const std::function<void()>& body)
 }
 #endif
 
-class FileFaultTest : public ::testing::TestWithParam<SaveFormat> {
+class FileFaultTest : public ::testing::TestWithParam<const SaveFormat*> {
 protected:
-    FileFaultTest() : file(sampleSave(GetParam())), path(dir.path() + "/" + name()) {}
+    FileFaultTest() : file(sampleSave(*GetParam())), path(dir.path() + "/" + name()) {}
 
-    std::string name() const
-    {
-        return GetParam() == SaveFormat::Tallomar4   ? "savedat1.tm4"
-               : GetParam() == SaveFormat::Tallomar3 ? "savedata.cds"
-                                                     : "oejeon.dat";
-    }
+    std::string name() const { return test::facts(*GetParam()).fileName; }
 
     // The file after a save of the money typed in the editor and nothing else.
     Bytes savedWithMoney(const EditorDriver& editor) const
     {
-        return withRewrite(savedWithoutEdits(GetParam(), file),
+        return withRewrite(savedWithoutEdits(*GetParam(), file),
                            editor.moneyBytes(file, kTypedMoney));
     }
 
@@ -194,7 +190,7 @@ TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
         } else {
             writeFile(path, file);
         }
-        EditorDriver editor(GetParam());
+        EditorDriver editor(*GetParam());
         const auto other = withRewrite(file, editor.moneyBytes(file, 777));
         const bool opened = editor.open(path, [&](OpenEditor& e) {
             ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
@@ -223,13 +219,13 @@ TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
 TEST_P(FileFaultTest, RepeatedSavesFromOneOpenWork)
 {
     writeFile(path, file);
-    EditorDriver editor(GetParam());
+    EditorDriver editor(*GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         for (const std::uint32_t money : {1u, 0u, 99u, kTypedMoney}) {
             ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(money)));
             e.save();
             EXPECT_TRUE(sameBytes(
-                withRewrite(savedWithoutEdits(GetParam(), file), editor.moneyBytes(file, money)),
+                withRewrite(savedWithoutEdits(*GetParam(), file), editor.moneyBytes(file, money)),
                 readFile(path)));
         }
     }));
@@ -248,9 +244,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
         FileError reason;
         bool unchanged;
     };
-    const std::uint64_t lastNeeded = GetParam() == SaveFormat::Tallomar4   ? 33036
-                                     : GetParam() == SaveFormat::Tallomar3 ? 19779
-                                                                           : 17185;
+    const std::uint64_t lastNeeded = test::facts(*GetParam()).minFileSize - 1;
     const Case cases[] = {
         {"a read at the start fails at Open",
          true,
@@ -275,7 +269,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(path, file);
-        EditorDriver editor(GetParam());
+        EditorDriver editor(*GetParam());
         std::optional<test::FaultyFileAccess> faulty;
         if (c.atOpen) {
             faulty.emplace(c.faults);
@@ -310,7 +304,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
 TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
 {
     writeFile(path, file);
-    EditorDriver editor(GetParam());
+    EditorDriver editor(*GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
         test::LockHolder other(path);
@@ -342,7 +336,7 @@ TEST_P(FileFaultTest, A64GiBSparseSaveOpensAndSaves)
     struct BackupsBackOn {
         ~BackupsBackOn() { setBackupsEnabled(true); }
     } backupsBackOn;
-    EditorDriver editor(GetParam());
+    EditorDriver editor(*GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
         e.save();
@@ -362,7 +356,7 @@ TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
         // The backup of the first save goes where the ordinary user may write.
         const test::ScopedEnvironment dataHome("XDG_DATA_HOME", dir.path() + "/data");
         writeFile(path, file);
-        EditorDriver editor(GetParam());
+        EditorDriver editor(*GetParam());
         const bool opened = editor.open(path, [&](OpenEditor& e) {
             ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
             fs::permissions(path,
@@ -396,7 +390,7 @@ TEST_P(FileFaultTest, OpeningWhatIsNotAFileIsRefused)
     fs::create_directory(folder);
     writeFile(path, file);
 
-    EditorDriver editor(GetParam());
+    EditorDriver editor(*GetParam());
     for (const std::string& odd : {fifo, folder, std::string("/dev/zero")}) {
         SCOPED_TRACE(odd);
         editor.host.messages.clear();
@@ -422,7 +416,7 @@ TEST_P(FileFaultTest, SaveInAFolderWithAKoreanName)
     fs::create_directory(pathFromUtf8(folder));
     const auto korean = folder + "/" + name();
     writeFile(korean, file);
-    EditorDriver editor(GetParam());
+    EditorDriver editor(*GetParam());
     EXPECT_TRUE(editor.open(korean, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
         e.save();
@@ -439,7 +433,7 @@ TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
     fs::create_directory(dir.path() + "/games");
     writeFile(target, file);
     fs::create_symlink(target, path);
-    EditorDriver editor(GetParam());
+    EditorDriver editor(*GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
         ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
         e.save();
@@ -451,10 +445,8 @@ TEST_P(FileFaultTest, SaveThroughASymbolicLinkPatchesItsTarget)
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Formats, FileFaultTest,
-                         ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
-                                           SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(facts(p.param).name); });
+INSTANTIATE_TEST_SUITE_P(Formats, FileFaultTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability

@@ -1,9 +1,9 @@
-// The four operations of every save format and their one failure contract, run over the three
-// formats: a refused decode or load leaves the working copy as it was, a refused encode the image,
-// a refused save the file; nothing is ever created.
+// The four operations of every save format and their one failure contract, run over every format
+// in the registry: a refused decode or load leaves the working copy as it was, a refused encode the
+// image, a refused save the file; nothing is ever created.
 
 #include "tests/support/ByteAssertions.h"
-#include "tests/support/FormatOps.h"
+#include "tests/support/Formats.h"
 #include "tests/support/LateralFile.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace navlore::test {
@@ -22,121 +24,128 @@ namespace fs = std::filesystem;
 
 // Per format: a save the editor takes, one whose protagonist cannot be told (when the format has
 // protagonists), and an edit of the working copy that a save writes.
-template <class WorkingCopy> struct Sample;
-template <> struct Sample<Tm4WorkingCopy> {
-    static Bytes save() { return Tm4Image(2).ship(0, 1).bytes(); }
-    static std::optional<Bytes> noProtagonist() { return Tm4Image(0).signature(0, 0).bytes(); }
-    static void edit(Tm4WorkingCopy& wc)
-    {
-        wc.m_lMoney = 1;
-        wc.m_strFirstName = "x";
-    }
-};
-template <> struct Sample<Tm3SaveData> {
-    static Bytes save() { return Tm3Image().protagonist().ship(0, 1, "A").bytes(); }
-    static std::optional<Bytes> noProtagonist() { return std::nullopt; }
-    static void edit(Tm3SaveData& data)
-    {
-        data.money = 1;
-        data.ships[0].crew = 1;
-    }
-};
-template <> struct Sample<SideStorySave> {
-    static Bytes save() { return LateralImage::playing(Protagonist::First).bytes(); }
-    static std::optional<Bytes> noProtagonist()
-    {
-        return LateralImage().u8(latfile::kRecordFirst, 99).bytes(); // no fame, marker 0
-    }
-    static void edit(SideStorySave& save)
-    {
-        save.leadership = 1;
-        save.learnAll = 0;
-    }
+struct Sample {
+    const char* id;
+    Bytes (*save)();
+    std::optional<Bytes> (*noProtagonist)();
+    void (*edit)(AnyWorkingCopy& wc);
 };
 
-template <class WorkingCopy> class FormatContractTest : public ::testing::Test {
+const Sample kSamples[] = {
+    {"tm4", [] { return Tm4Image(2).ship(0, 1).bytes(); },
+     []() -> std::optional<Bytes> { return Tm4Image(0).signature(0, 0).bytes(); },
+     [](AnyWorkingCopy& wc) {
+         auto& copy = *wc.get<Tm4WorkingCopy>();
+         copy.m_lMoney = 1;
+         copy.m_strFirstName = "x";
+     }},
+    {"tm3", [] { return Tm3Image().protagonist().ship(0, 1, "A").bytes(); },
+     []() -> std::optional<Bytes> { return std::nullopt; },
+     [](AnyWorkingCopy& wc) {
+         auto& data = *wc.get<Tm3SaveData>();
+         data.money = 1;
+         data.ships[0].crew = 1;
+     }},
+    {"lateral", [] { return LateralImage::playing(Protagonist::First).bytes(); },
+     []() -> std::optional<Bytes> {
+         return LateralImage().u8(latfile::kRecordFirst, 99).bytes(); // no fame, marker 0
+     },
+     [](AnyWorkingCopy& wc) {
+         auto& save = *wc.get<SideStorySave>();
+         save.leadership = 1;
+         save.learnAll = 0;
+     }},
+};
+
+class FormatContractTest : public ::testing::TestWithParam<const SaveFormat*> {
 protected:
-    using Format = FormatOf<WorkingCopy>;
-    using Data = Sample<WorkingCopy>;
+    FormatContractTest()
+    {
+        for (const auto& sample : kSamples) {
+            if (format().id == sample.id)
+                m_sample = &sample;
+        }
+        if (!m_sample)
+            throw std::out_of_range("no sample save of " + std::string(format().id));
+    }
+
+    static const SaveFormat& format() { return *GetParam(); }
+    const Sample& sample() const { return *m_sample; }
 
     // The sample save loaded and edited.
-    WorkingCopy editedCopy(const std::string& path)
+    std::unique_ptr<AnyWorkingCopy> editedCopy(const std::string& path)
     {
-        WorkingCopy wc{};
-        EXPECT_EQ(anyFormat::load(path, wc), FileError::None);
-        Data::edit(wc);
+        auto wc = format().newWorkingCopy();
+        EXPECT_EQ(wc->load(path), FileError::None);
+        sample().edit(*wc);
         return wc;
     }
     // What the working copy holds, as the bytes it encodes onto the sample save.
-    static Bytes encoded(const WorkingCopy& wc)
+    Bytes encoded(const AnyWorkingCopy& wc) const
     {
-        SaveImage image(Data::save());
-        EXPECT_EQ(anyFormat::encode(wc, image), FileError::None);
+        SaveImage image(sample().save());
+        EXPECT_EQ(wc.encode(image), FileError::None);
         return image.bytes();
     }
-    std::string fileName() const { return facts(Format::format).fileName; }
+    std::string fileName() const { return facts(format()).fileName; }
 
     TempDir m_dir;
+
+private:
+    const Sample* m_sample = nullptr;
 };
 
-using WorkingCopies = ::testing::Types<Tm4WorkingCopy, Tm3SaveData, SideStorySave>;
-class FormatNames {
-public:
-    template <class T> static std::string GetName(int) { return facts(FormatOf<T>::format).name; }
-};
-TYPED_TEST_SUITE(FormatContractTest, WorkingCopies, FormatNames);
-
-TYPED_TEST(FormatContractTest, TheSmallestFileIsTheLayouts)
+TEST_P(FormatContractTest, TheSmallestFileIsTheLayouts)
 {
-    using Format = typename TestFixture::Format;
-    EXPECT_EQ(Format::minFileSize, facts(Format::format).minFileSize);
-    auto exact = TestFixture::Data::save();
-    exact.resize(facts(Format::format).minFileSize);
-    TypeParam wc{};
-    EXPECT_EQ(anyFormat::load(this->m_dir.write(this->fileName(), exact), wc), FileError::None);
+    auto exact = sample().save();
+    exact.resize(facts(format()).minFileSize);
+    auto wc = format().newWorkingCopy();
+    EXPECT_EQ(wc->load(m_dir.write(fileName(), exact)), FileError::None);
+    exact.pop_back();
+    EXPECT_EQ(wc->load(m_dir.write(fileName(), exact)), FileError::TooShort);
 }
 
-TYPED_TEST(FormatContractTest, ARefusedLoadOrDecodeLeavesTheWorkingCopy)
+TEST_P(FormatContractTest, ARefusedLoadOrDecodeLeavesTheWorkingCopy)
 {
-    auto wc = this->editedCopy(this->m_dir.write(this->fileName(), TestFixture::Data::save()));
-    const auto before = TestFixture::encoded(wc);
+    auto wc = editedCopy(m_dir.write(fileName(), sample().save()));
+    const auto before = encoded(*wc);
 
-    auto shortFile = TestFixture::Data::save();
+    auto shortFile = sample().save();
     shortFile.pop_back();
     struct Case {
         std::string what, path;
         FileError error;
     };
     std::vector<Case> cases = {
-        {"missing", this->m_dir.path() + "/missing", FileError::CannotRead},
-        {"a folder", this->m_dir.path(), FileError::CannotRead},
-        {"one byte short", this->m_dir.write("short", shortFile), FileError::TooShort},
+        {"missing", m_dir.path() + "/missing", FileError::CannotRead},
+        {"a folder", m_dir.path(), FileError::CannotRead},
+        {"one byte short", m_dir.write("short", shortFile), FileError::TooShort},
     };
-    if (const auto none = TestFixture::Data::noProtagonist())
-        cases.push_back(
-            {"no protagonist", this->m_dir.write("none", *none), FileError::UnknownVariant});
+    if (const auto none = sample().noProtagonist())
+        cases.push_back({"no protagonist", m_dir.write("none", *none), FileError::UnknownVariant});
     for (const auto& c : cases) {
-        EXPECT_EQ(anyFormat::load(c.path, wc), c.error) << c.what;
-        EXPECT_TRUE(sameBytes(before, TestFixture::encoded(wc))) << c.what;
+        EXPECT_EQ(wc->load(c.path), c.error) << c.what;
+        EXPECT_TRUE(sameBytes(before, encoded(*wc))) << c.what;
     }
-    EXPECT_EQ(anyFormat::decode(SaveImage(shortFile), wc), FileError::TooShort);
-    if (const auto none = TestFixture::Data::noProtagonist())
-        EXPECT_EQ(anyFormat::decode(SaveImage(*none), wc), FileError::UnknownVariant);
-    EXPECT_TRUE(sameBytes(before, TestFixture::encoded(wc)));
-    EXPECT_FALSE(fs::exists(this->m_dir.path() + "/missing"));
+    EXPECT_EQ(wc->decode(SaveImage(shortFile)), FileError::TooShort);
+    if (const auto none = sample().noProtagonist()) {
+        EXPECT_EQ(wc->decode(SaveImage(*none)), FileError::UnknownVariant);
+    }
+    EXPECT_TRUE(sameBytes(before, encoded(*wc)));
+    EXPECT_FALSE(fs::exists(m_dir.path() + "/missing"));
 }
 
-TYPED_TEST(FormatContractTest, ARefusedEncodeLeavesTheImage)
+TEST_P(FormatContractTest, ARefusedEncodeLeavesTheImage)
 {
-    auto wc = this->editedCopy(this->m_dir.write(this->fileName(), TestFixture::Data::save()));
-    auto shortFile = TestFixture::Data::save();
+    auto wc = editedCopy(m_dir.write(fileName(), sample().save()));
+    auto shortFile = sample().save();
     shortFile.pop_back();
     SaveImage image(shortFile);
-    EXPECT_EQ(anyFormat::encode(wc, image), FileError::TooShort);
+    EXPECT_EQ(wc->encode(image), FileError::TooShort);
     EXPECT_TRUE(sameBytes(shortFile, image.bytes()));
 }
 
-TYPED_TEST(FormatContractTest, ARefusedSaveWritesNothing)
+TEST_P(FormatContractTest, ARefusedSaveWritesNothing)
 {
     struct Case {
         const char* what;
@@ -166,12 +175,12 @@ TYPED_TEST(FormatContractTest, ARefusedSaveWritesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto file = TestFixture::Data::save();
-        const auto path = this->m_dir.write(this->fileName(), file);
-        auto wc = this->editedCopy(path);
+        const auto file = sample().save();
+        const auto path = m_dir.write(fileName(), file);
+        auto wc = editedCopy(path);
         c.spoil(path, file);
         const auto spoiled = fs::is_regular_file(path) ? readFile(path) : Bytes{};
-        EXPECT_EQ(anyFormat::save(path, wc), c.error);
+        EXPECT_EQ(wc->save(path, SaveSession{}), c.error);
         EXPECT_EQ(fs::is_regular_file(path), !spoiled.empty()) << "the save created the file";
         if (!spoiled.empty()) {
             EXPECT_TRUE(sameBytes(spoiled, readFile(path)));
@@ -179,6 +188,9 @@ TYPED_TEST(FormatContractTest, ARefusedSaveWritesNothing)
         fs::remove_all(path);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatContractTest, ::testing::ValuesIn(saveFormats()),
+                         FormatName());
 
 } // namespace
 } // namespace navlore::test

@@ -3,6 +3,7 @@
 // without copies when the player turned backups off.
 
 #include "core/Backup.h"
+#include "framework/FileMessages.h"
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/ByteAssertions.h"
@@ -38,32 +39,27 @@ Bytes readPrefix(const std::string& path, std::size_t n)
     return bytes;
 }
 
-struct FormatCase {
-    SaveFormat format;
-    const char* fileName;
-    const char* gameFolder;
-};
-
-class SaveBackupTest : public ::testing::TestWithParam<FormatCase> {
+class SaveBackupTest : public ::testing::TestWithParam<const SaveFormat*> {
 protected:
-    SaveBackupTest() : path(dir.path() + "/" + GetParam().fileName)
+    SaveBackupTest() : path(dir.path() + "/" + facts().fileName)
     {
         Rng rng(777);
-        file = generateSave(GetParam().format, rng);
+        file = generateSave(*GetParam(), rng);
         // Bytes after everything the editor reads: the backup is of the whole file.
         for (int i = 0; i < 3000; ++i)
             file.push_back(static_cast<std::uint8_t>(i * 31 + 7));
         writeFile(path, file);
     }
 
-    std::string gameFolder() const { return folders.backups() + "/" + GetParam().gameFolder; }
+    static const test::FormatFacts& facts() { return test::facts(*GetParam()); }
+    std::string gameFolder() const { return folders.backups() + "/" + facts().backupFolder; }
 
     // The files in the game's backup folder, each checked to be named as Navlore names them.
     std::vector<std::string> backups() const
     {
         std::vector<std::string> paths;
         std::error_code ec;
-        const std::regex name(std::string(GetParam().fileName) + R"(\.\d{8}-\d{6}(-\d+)?\.bak)");
+        const std::regex name(std::string(facts().fileName) + R"(\.\d{8}-\d{6}(-\d+)?\.bak)");
         for (const auto& entry : fs::directory_iterator(gameFolder(), ec)) {
             EXPECT_TRUE(std::regex_match(entry.path().filename().string(), name)) << entry.path();
             paths.push_back(entry.path().string());
@@ -87,7 +83,7 @@ protected:
 
 TEST_P(SaveBackupTest, FirstSaveOfEachOpenKeepsTheFileAsItWas)
 {
-    EditorDriver editor(GetParam().format);
+    EditorDriver editor(*GetParam());
     Bytes afterFirstOpen;
     ASSERT_TRUE(editor.open(path, [&](OpenEditor& e) {
         saveMoney(editor, e, 12345);
@@ -113,7 +109,7 @@ TEST_P(SaveBackupTest, FirstSaveOfEachOpenKeepsTheFileAsItWas)
 
 TEST_P(SaveBackupTest, RefusedSaveMakesNone)
 {
-    EditorDriver editor(GetParam().format);
+    EditorDriver editor(*GetParam());
     ASSERT_TRUE(editor.open(path, [&](OpenEditor& e) {
         // The game wrote the save again while the editor had it open.
         writeFile(path, withRewrite(file, editor.moneyBytes(file, 99)));
@@ -130,7 +126,7 @@ TEST_P(SaveBackupTest, NoBackupNoSave)
     // A file where the backups folder should be.
     fs::create_directories(folders.dataHome() + "/navlore");
     writeFile(folders.backups(), Bytes{1, 2, 3});
-    EditorDriver editor(GetParam().format);
+    EditorDriver editor(*GetParam());
     ASSERT_TRUE(editor.open(path, [&](OpenEditor& e) {
         saveMoney(editor, e, 12345);
         ASSERT_EQ(editor.host.messages.size(), 1u);
@@ -154,7 +150,7 @@ TEST_P(SaveBackupTest, FileTooLargeToCopyIsSavedOnlyWithBackupsOff)
 {
     // Sparse: the editors read only the start of a file.
     fs::resize_file(path, kMaxBackupSize + 1);
-    EditorDriver editor(GetParam().format);
+    EditorDriver editor(*GetParam());
     ASSERT_TRUE(editor.open(path, [&](OpenEditor& e) {
         saveMoney(editor, e, 12345);
         ASSERT_EQ(editor.host.messages.size(), 1u);
@@ -175,7 +171,7 @@ TEST_P(SaveBackupTest, FileTooLargeToCopyIsSavedOnlyWithBackupsOff)
 TEST_P(SaveBackupTest, BackupsOffSaveWithoutACopy)
 {
     setBackupsEnabled(false);
-    EditorDriver editor(GetParam().format);
+    EditorDriver editor(*GetParam());
     ASSERT_TRUE(editor.open(path, [&](OpenEditor& e) { saveMoney(editor, e, 12345); }));
     setBackupsEnabled(true);
     EXPECT_TRUE(editor.host.messages.empty());
@@ -183,12 +179,8 @@ TEST_P(SaveBackupTest, BackupsOffSaveWithoutACopy)
     EXPECT_FALSE(fs::exists(folders.backups()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SaveBackupTest,
-    ::testing::Values(FormatCase{SaveFormat::Tallomar4, "savedat1.tm4", "tallomar4"},
-                      FormatCase{SaveFormat::Tallomar3, "savedata.cds", "tallomar3"},
-                      FormatCase{SaveFormat::SideStory, "oejeon.dat", "sidestory"}),
-    [](const auto& p) { return std::string(test::facts(p.param.format).name); });
+INSTANTIATE_TEST_SUITE_P(Formats, SaveBackupTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 // The whole program in script mode, with the player's settings read at start-up.
 TEST(SaveBackupScriptTest, SettingsTurnBackupsOff)
@@ -200,7 +192,7 @@ TEST(SaveBackupScriptTest, SettingsTurnBackupsOff)
             folders.writeSettings("[Settings]\nBackups=0\n");
         TempDir dir;
         Rng rng(5);
-        const auto file = generateSave(SaveFormat::Tallomar4, rng);
+        const auto file = generateSave(tm4::kFormat, rng);
         const auto path = dir.write("savedat2.tm4", file);
         const auto run =
             test::runScript("file " + path + "\ncommand 57601\ntype 1003 4242\ncommand 57603\n");

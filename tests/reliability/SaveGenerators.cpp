@@ -234,16 +234,14 @@ std::string randomName(Rng& rng, std::size_t maxBytes)
     return name;
 }
 
-Bytes generateSave(SaveFormat format, Rng& rng)
+Bytes generateSave(const SaveFormat& format, Rng& rng)
 {
-    switch (format) {
-    case SaveFormat::Tallomar4:
+    if (format == tm4::kFormat)
         return generateTm4(rng);
-    case SaveFormat::Tallomar3:
+    if (format == tm3::kFormat)
         return generateTm3(rng);
-    case SaveFormat::SideStory:
+    if (format == lateral::kFormat)
         return generateLateral(rng);
-    }
     return {};
 }
 

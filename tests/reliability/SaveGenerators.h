@@ -40,6 +40,6 @@ private:
 std::string randomName(Rng& rng, std::size_t maxBytes);
 
 // A save image of the format that a load accepts.
-Bytes generateSave(SaveFormat format, Rng& rng);
+Bytes generateSave(const SaveFormat& format, Rng& rng);
 
 } // namespace navlore::reliability

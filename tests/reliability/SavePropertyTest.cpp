@@ -9,7 +9,7 @@
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/ByteAssertions.h"
-#include "tests/support/FormatOps.h"
+#include "tests/support/Formats.h"
 #include "tests/support/LateralFile.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ constexpr int kImagesPerFormat = 150;
 class Expected final {
 public:
     // Starts from what a save with nothing edited leaves.
-    Expected(SaveFormat format, const Bytes& file)
+    Expected(const SaveFormat& format, const Bytes& file)
         : m_file(&file), m_image(savedWithoutEdits(format, file))
     {}
     void u8(std::size_t at, std::uint32_t v) { m_image.putU8(at, v); }
@@ -72,22 +73,22 @@ private:
 template <class WorkingCopy>
 using Edit = std::function<std::string(WorkingCopy&, const Bytes& file, Rng&, Expected&)>;
 
-// Runs 0..3 random edits on each generated save of the working copy's format, through the
-// format's own load and save.
-template <class WorkingCopy> void checkEdits(const std::vector<Edit<WorkingCopy>>& edits)
+// Runs 0..3 random edits on each generated save of format, whose working copy is a WorkingCopy,
+// through the format's load and save as the registry gives them.
+template <class WorkingCopy>
+void checkEdits(const SaveFormat& format, const std::vector<Edit<WorkingCopy>>& edits)
 {
-    const auto format = test::FormatOf<WorkingCopy>::format;
     TempDir dir;
     for (int seed = 0; seed < kImagesPerFormat; ++seed) {
-        Rng rng(static_cast<std::uint64_t>(seed) * 7919 + static_cast<int>(format));
+        Rng rng(static_cast<std::uint64_t>(seed) * 7919 + test::formatIndex(format));
         const Bytes file = generateSave(format, rng);
         const auto path = dir.write("save", file);
         const auto fields = writtenFields(format, file);
-        ASSERT_FALSE(fields.empty()) << facts(format).name << " seed " << seed;
+        ASSERT_FALSE(fields.empty()) << format.id << " seed " << seed;
 
-        WorkingCopy wc{};
-        ASSERT_EQ(test::anyFormat::load(path, wc), FileError::None)
-            << facts(format).name << " seed " << seed;
+        const auto copy = format.newWorkingCopy();
+        ASSERT_EQ(copy->load(path), FileError::None) << format.id << " seed " << seed;
+        WorkingCopy& wc = *copy->template get<WorkingCopy>();
         Expected expected(format, file);
         std::set<std::string> touched;
         std::string done;
@@ -103,24 +104,24 @@ template <class WorkingCopy> void checkEdits(const std::vector<Edit<WorkingCopy>
             expected = std::move(trialExpected);
             done += " [" + record + "]";
         }
-        ASSERT_EQ(test::anyFormat::save(path, wc), FileError::None)
-            << facts(format).name << " seed " << seed;
+        ASSERT_EQ(copy->save(path, SaveSession{}), FileError::None)
+            << format.id << " seed " << seed;
         EXPECT_TRUE(test::sameBytes(expected.bytes(), readFile(path), fieldNames(fields)))
-            << facts(format).name << " seed " << seed << ", edits:" << done;
+            << format.id << " seed " << seed << ", edits:" << done;
     }
 }
 
 // A plain open and save of each generated save leaves the file exactly as it was, though the
 // games leave old bytes after a name's terminator (the generators put random ones there, and in
 // Tallomar 4 header copies that do not match the names).
-template <class WorkingCopy>
-void checkPlainOpenAndSave(const std::vector<std::pair<std::size_t, std::size_t>>& names)
+void checkPlainOpenAndSave(const SaveFormat& format,
+                           const std::vector<std::pair<std::size_t, std::size_t>>& names)
 {
-    const auto format = test::FormatOf<WorkingCopy>::format;
+    SCOPED_TRACE(std::string(format.id));
     TempDir dir;
     int padded = 0; // saves with a non-zero byte after some name's terminator
     for (int seed = 0; seed < kImagesPerFormat; ++seed) {
-        Rng rng(static_cast<std::uint64_t>(seed) * 104729 + static_cast<int>(format));
+        Rng rng(static_cast<std::uint64_t>(seed) * 104729 + test::formatIndex(format));
         const Bytes file = generateSave(format, rng);
         const SaveImage image(file);
         for (const auto& [at, width] : names) {
@@ -134,11 +135,10 @@ void checkPlainOpenAndSave(const std::vector<std::pair<std::size_t, std::size_t>
             }
         }
         const auto path = dir.write("save", file);
-        WorkingCopy wc{};
-        ASSERT_EQ(test::anyFormat::load(path, wc), FileError::None) << "seed " << seed;
-        ASSERT_EQ(test::anyFormat::save(path, wc), FileError::None) << "seed " << seed;
-        EXPECT_TRUE(test::sameBytes(file, readFile(path)))
-            << facts(format).name << " seed " << seed;
+        const auto wc = format.newWorkingCopy();
+        ASSERT_EQ(wc->load(path), FileError::None) << "seed " << seed;
+        ASSERT_EQ(wc->save(path, SaveSession{}), FileError::None) << "seed " << seed;
+        EXPECT_TRUE(test::sameBytes(file, readFile(path))) << "seed " << seed;
     }
     if (!names.empty())
         EXPECT_GT(padded, kImagesPerFormat / 2);
@@ -147,9 +147,13 @@ void checkPlainOpenAndSave(const std::vector<std::pair<std::size_t, std::size_t>
 TEST(SaveProperty, PlainOpenAndSaveChangesNoByte)
 {
     // Name fields as (start, text width): the terminator byte lies at start + width.
-    checkPlainOpenAndSave<Tm4WorkingCopy>({{13871, 16}, {13888, 16}, {13905, 16}, {13924, 18}});
-    checkPlainOpenAndSave<Tm3SaveData>({{95, 18}, {114, 18}});
-    checkPlainOpenAndSave<SideStorySave>({}); // its names are never written
+    const std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> names = {
+        {"tm4", {{13871, 16}, {13888, 16}, {13905, 16}, {13924, 18}}},
+        {"tm3", {{95, 18}, {114, 18}}},
+        {"lateral", {}}, // its names are never written
+    };
+    for (const auto* format : saveFormats())
+        checkPlainOpenAndSave(*format, names.at(std::string(format->id)));
 }
 
 // --- Tallomar 4 ------------------------------------------------------------------------------
@@ -299,7 +303,7 @@ std::vector<Edit<Tm4WorkingCopy>> tm4Edits()
 
 TEST(SaveProperty, Tallomar4EditsWriteExactlyTheirFields)
 {
-    checkEdits<Tm4WorkingCopy>(tm4Edits());
+    checkEdits<Tm4WorkingCopy>(tm4::kFormat, tm4Edits());
 }
 
 // --- Tallomar 3 ------------------------------------------------------------------------------
@@ -394,7 +398,7 @@ std::vector<Edit<Tm3SaveData>> tm3Edits()
 
 TEST(SaveProperty, Tallomar3EditsWriteExactlyTheirFields)
 {
-    checkEdits<Tm3SaveData>(tm3Edits());
+    checkEdits<Tm3SaveData>(tm3::kFormat, tm3Edits());
 }
 
 // --- Side Story ------------------------------------------------------------------------------
@@ -498,7 +502,7 @@ std::vector<Edit<SideStorySave>> lateralEdits()
 
 TEST(SaveProperty, SideStoryEditsWriteExactlyTheirFields)
 {
-    checkEdits<SideStorySave>(lateralEdits());
+    checkEdits<SideStorySave>(lateral::kFormat, lateralEdits());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ constexpr int kSavesPerFormat = 30;
 // A generated save in which, field by field, about half of the fields hold random bytes instead
 // of values the game keeps there. A Side Story save keeps its fames, so that it still tells the
 // same protagonist.
-Bytes wildSave(SaveFormat format, Rng& rng)
+Bytes wildSave(const SaveFormat& format, Rng& rng)
 {
     Bytes file = generateSave(format, rng);
     for (const auto& field : writtenFields(format, file)) {
@@ -61,9 +61,9 @@ void visitForm(Window& form)
 }
 
 // Every list of the dialog, every entry.
-void visitDialog(SaveFormat format, Window& dialog)
+void visitDialog(const SaveFormat& format, Window& dialog)
 {
-    if (format == SaveFormat::Tallomar3) {
+    if (format == tm3::kFormat) {
         selectEveryEntry(dialog, IDC_TM3_SKILL_LIST);
         selectEveryEntry(dialog, IDC_TM3_SHIP_LIST);
     } else {
@@ -72,12 +72,12 @@ void visitDialog(SaveFormat format, Window& dialog)
 }
 
 // Opens `path` in a fresh editor, visits it when asked, saves; false when the file was refused.
-bool openAndSave(SaveFormat format, const std::string& path, bool visit)
+bool openAndSave(const SaveFormat& format, const std::string& path, bool visit)
 {
     EditorDriver driver(format);
     return driver.open(path, [&](OpenEditor& editor) {
         if (visit) {
-            if (format == SaveFormat::Tallomar4)
+            if (format == tm4::kFormat)
                 visitForm(editor.window);
             else
                 visitDialog(format, editor.window);
@@ -86,14 +86,14 @@ bool openAndSave(SaveFormat format, const std::string& path, bool visit)
     });
 }
 
-class UntouchedValuesTest : public ::testing::TestWithParam<SaveFormat> {};
+class UntouchedValuesTest : public ::testing::TestWithParam<const SaveFormat*> {};
 
 TEST_P(UntouchedValuesTest, VisitingEverythingAndSavingChangesOnlyWhatOpenAndSaveChanges)
 {
-    const auto format = GetParam();
+    const auto& format = *GetParam();
     TempDir dir;
     for (int seed = 0; seed < kSavesPerFormat; ++seed) {
-        SCOPED_TRACE(std::string(facts(format).name) + " seed " + std::to_string(seed));
+        SCOPED_TRACE(std::string(facts(format).id) + " seed " + std::to_string(seed));
         Rng rng(static_cast<std::uint64_t>(seed) * 131 + 17);
         const Bytes file = wildSave(format, rng);
         const auto fields = writtenFields(format, file);
@@ -114,10 +114,8 @@ TEST_P(UntouchedValuesTest, VisitingEverythingAndSavingChangesOnlyWhatOpenAndSav
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, UntouchedValuesTest,
-                         ::testing::Values(SaveFormat::Tallomar4, SaveFormat::Tallomar3,
-                                           SaveFormat::SideStory),
-                         [](const auto& p) { return std::string(facts(p.param).name); });
+INSTANTIATE_TEST_SUITE_P(Formats, UntouchedValuesTest, ::testing::ValuesIn(saveFormats()),
+                         test::FormatName());
 
 } // namespace
 } // namespace navlore::reliability

@@ -1,52 +1,84 @@
 #pragma once
 
-// The facts about each save format that the suites share: which file the open dialog lists, how
-// short a file the editor refuses, which command opens the editor and which window edits it, and
-// what the editor says around a file it cannot use. Sizes are written out from the file layouts.
+// What the suites know of each save format, written out from the file layouts and the editors:
+// which file the open dialog lists, how short a file the editor refuses, where its backups go,
+// which command opens the editor and which window edits it, and what the editor says around a
+// file it cannot use. The suites run over the registry (formats/FormatRegistry.h) and find here,
+// by the format's id, what they know of it; a format in the registry that they know nothing of
+// fails them.
 
+#include "formats/FormatRegistry.h"
+#include "formats/sidestory/LateralSave.h"
+#include "formats/tallomar3/Tm3Save.h"
+#include "formats/tallomar4/Tm4Save.h"
 #include "res/resource.h"
 
 #include <array>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace navlore::test {
 
-enum class SaveFormat { Tallomar4, Tallomar3, SideStory };
-
 struct FormatFacts {
-    SaveFormat format;
-    const char* name;        // "tm4", "tm3", "lateral": test names, folders
-    const char* fileName;    // the game's own name for a save
-    const char* fileFilter;  // the open dialog's filter
-    std::size_t minFileSize; // one byte more than the highest byte the editor touches
-    int openCommand;         // the main window's command that opens the file
-    int dialog;              // the template of the window that edits it
-    int saveCommand;         // the main window's command or the dialog's button that saves
-    int moneyControl;        // the money edit
-    const char* cannotOpen;  // first line of the message for a file it cannot open
+    const char* id;           // the format's id in the registry: test names, folders
+    const char* title;        // what a player calls the game
+    const char* fileName;     // the game's own name for a save
+    const char* fileFilter;   // the open dialog's filter
+    std::size_t minFileSize;  // one byte more than the highest byte the editor touches
+    const char* backupFolder; // the game's folder under backups/
+    int openCommand;          // the main window's command that opens the file
+    int dialog;               // the template of the window that edits it
+    int saveCommand;          // the main window's command or the dialog's button that saves
+    int moneyControl;         // the money edit
+    const char* cannotOpen;   // first line of the message for a file it cannot open
 };
 
 inline constexpr std::array<FormatFacts, 3> kFormats{{
-    {SaveFormat::Tallomar4, "tm4", "savedat0.tm4", "Tallomar4 XPK 세이브파일|savedat?.tm4|", 33037,
-     ID_FILE_OPEN, IDD_NAVLORE_FORM, ID_FILE_SAVE, IDC_MONEY,
+    {"tm4", "Tallomar4", "savedat0.tm4", "Tallomar4 XPK 세이브파일|savedat?.tm4|", 33037,
+     "tallomar4", ID_FILE_OPEN, IDD_NAVLORE_FORM, ID_FILE_SAVE, IDC_MONEY,
      "Tallomar4 세이브파일을 열 수 없습니다."},
-    {SaveFormat::Tallomar3, "tm3", "savedata.cds", "Tallomar3 세이브파일|savedata.cds|", 19780,
+    {"tm3", "Tallomar3", "savedata.cds", "Tallomar3 세이브파일|savedata.cds|", 19780, "tallomar3",
      ID_EDIT_TM3, IDD_TM3, IDC_TM3_SAVE, IDC_TM3_MONEY, "Tallomar3 세이브파일을 열 수 없습니다."},
-    {SaveFormat::SideStory, "lateral", "oejeon.dat", "Tallomar외전 세이브파일|oejeon.dat|", 17186,
-     ID_EDIT_SIDESTORY, IDD_LATERAL, IDC_LAT_SAVE, IDC_LAT_MONEY,
+    {"lateral", "Tallomar외전", "oejeon.dat", "Tallomar외전 세이브파일|oejeon.dat|", 17186,
+     "sidestory", ID_EDIT_SIDESTORY, IDD_LATERAL, IDC_LAT_SAVE, IDC_LAT_MONEY,
      "Tallomar외전 세이브파일을 열 수 없습니다."},
 }};
-
-constexpr const FormatFacts& facts(SaveFormat format)
-{
-    return kFormats[static_cast<std::size_t>(format)];
-}
 
 inline constexpr const FormatFacts& kTm4 = kFormats[0];
 inline constexpr const FormatFacts& kTm3 = kFormats[1];
 inline constexpr const FormatFacts& kLateral = kFormats[2];
 
-inline constexpr std::array<SaveFormat, 3> kAllFormats{SaveFormat::Tallomar4, SaveFormat::Tallomar3,
-                                                       SaveFormat::SideStory};
+// What the suites know of format; throws when they know nothing of it.
+inline const FormatFacts& facts(const SaveFormat& format)
+{
+    for (const auto& known : kFormats) {
+        if (format.id == known.id)
+            return known;
+    }
+    throw std::out_of_range("the tests know nothing of the format " + std::string(format.id));
+}
+
+// The position of format in the registry: a number of its own for seeds.
+inline int formatIndex(const SaveFormat& format)
+{
+    int index = 0;
+    for (const auto* each : saveFormats()) {
+        if (*each == format)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// Names the cases of a suite run over the registry (::testing::ValuesIn(saveFormats())) by the
+// format's id.
+struct FormatName {
+    template <class ParamInfo> std::string operator()(const ParamInfo& info) const
+    {
+        return std::string(info.param->id);
+    }
+};
 
 } // namespace navlore::test

@@ -233,20 +233,18 @@ std::vector<WrittenField> lateralFields(const Bytes& file)
 
 } // namespace
 
-std::vector<WrittenField> writtenFields(SaveFormat format, const Bytes& file)
+std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file)
 {
-    switch (format) {
-    case SaveFormat::Tallomar4:
+    if (format == tm4::kFormat)
         return tm4Fields(file);
-    case SaveFormat::Tallomar3:
+    if (format == tm3::kFormat)
         return tm3Fields(file);
-    case SaveFormat::SideStory:
+    if (format == lateral::kFormat)
         return lateralFields(file);
-    }
     return {};
 }
 
-Bytes savedWithoutEdits(SaveFormat, const Bytes& file)
+Bytes savedWithoutEdits(const SaveFormat&, const Bytes& file)
 {
     // Nothing edited, nothing changed: a name goes back with the bytes it was read with, the
     // bytes after its terminator and Tallomar 4's header copies included.

@@ -17,7 +17,6 @@
 namespace navlore::reliability {
 
 using test::facts;
-using test::SaveFormat;
 
 // One field of a save file, named as a person would find it ("character 6 abilities").
 struct WrittenField {
@@ -27,7 +26,7 @@ struct WrittenField {
 
 // Every field that a save of this file can write, whatever the person edits. Empty when a load
 // refuses the file (too short, no protagonist): a refused file is never written.
-std::vector<WrittenField> writtenFields(SaveFormat format, const Bytes& file);
+std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file);
 
 // A change of bytes at offset, for tests that build the file a save must leave.
 struct Rewrite {
@@ -36,7 +35,7 @@ struct Rewrite {
 };
 
 // The file as a save with nothing edited must leave it: the file itself, byte for byte.
-Bytes savedWithoutEdits(SaveFormat format, const Bytes& file);
+Bytes savedWithoutEdits(const SaveFormat& format, const Bytes& file);
 
 std::vector<ByteRange> rangesOf(const std::vector<WrittenField>& fields);
 

@@ -48,7 +48,7 @@ private:
 // The file as a save with nothing edited leaves it: unchanged, byte for byte.
 inline Bytes savedUnchanged(const Bytes& original)
 {
-    return reliability::savedWithoutEdits(SaveFormat::Tallomar4, original);
+    return reliability::savedWithoutEdits(tm4::kFormat, original);
 }
 
 // The main form on a recording host, with its first display done and a folder for save files.

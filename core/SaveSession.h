@@ -1,0 +1,68 @@
+#pragma once
+
+// The one way an editor writes a save: every Save of every game goes through a SaveSession, which
+// owns what happens around the patch of the file.
+
+#include "core/SaveFile.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace navlore {
+
+// The line that the editors show under their own first line ("…세이브파일을 열 수 없습니다." or
+// "파일에 저장할 수 없습니다."): "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.",
+// "파일이 너무 짧습니다.", "주인공을 알 수 없는 세이브파일입니다.",
+// "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
+// "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
+// "파일이 일부만 저장되었습니다.", for the two backup errors the backup's own line, which names
+// the backup folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다.";
+// empty for None.
+std::string reasonText(FileError error);
+
+// The file a save writes: where it is, the folder of its game under backups/ (the format's own,
+// "tallomar4", "tallomar3", "sidestory"), and what the editor last knew of it. snapshot is the
+// editor's own and must outlive the save.
+struct SaveTarget {
+    const std::string& path;
+    std::string_view gameFolder;
+    SaveSnapshot& snapshot;
+};
+
+class SaveSession {
+public:
+    // A step run after every check of a save and before its first write: it sees the file, locked
+    // and checked, and what the save will write there (PendingSave; no ranges when the save
+    // changes nothing), and the target, whose snapshot it may mark. A result other than None stops
+    // the save with that error, before anything is written.
+    using Step = std::function<FileError(const PendingSave& pending, const SaveTarget& target)>;
+    // What becomes of the file's first bytes (SaveImage of snapshot.bytes): the format's encode.
+    using Edit = std::function<FileError(SaveImage& image)>;
+
+    // Saves into target.path, all or nothing:
+    //  1. checks that the file is still the one of target.snapshot (Changed, Locked, CannotRead,
+    //     CannotWrite as patchSaveFile says);
+    //  2. runs edit on a copy of its first bytes; an error from edit is returned;
+    //  3. runs the steps, in the order they were added;
+    //  4. writes the ranges that differ, flushes the file and closes it, putting the written bytes
+    //     back when any of that fails (CannotWrite, PartlyWritten);
+    //  5. on success target.snapshot becomes what the file now holds, keeping its backedUp.
+    FileError save(const SaveTarget& target, const Edit& edit) const;
+
+    // Adds a step after those the session has. Returns a key for removeStep.
+    int addStep(Step step);
+    void removeStep(int key);
+
+private:
+    std::vector<std::pair<int, Step>> m_steps;
+    int m_nextKey = 0;
+};
+
+// The session every editor saves through. Its steps before the first write: a backup of the file
+// (backUpBeforeFirstWrite).
+SaveSession& saveSession();
+
+} // namespace navlore
