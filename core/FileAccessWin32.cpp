@@ -148,12 +148,17 @@ public:
             if (error == ERROR_WRITE_PROTECT) {
                 m_lastFailure = OpenFailure::ReadOnly;
             } else if (error == ERROR_ACCESS_DENIED) {
-                // The read-only attribute, or this user may not write the file.
+                // The read-only attribute, or this user may not write the file. Windows says
+                // the same of a folder standing where the file was: that is no question of
+                // rights, and stays a plain failure to write.
                 const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-                const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES &&
-                                      (attributes & FILE_ATTRIBUTE_READONLY) &&
-                                      !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-                m_lastFailure = readOnly ? OpenFailure::ReadOnly : OpenFailure::AccessDenied;
+                const bool known = attributes != INVALID_FILE_ATTRIBUTES;
+                if (known && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                    m_lastFailure = OpenFailure::Other;
+                else if (known && (attributes & FILE_ATTRIBUTE_READONLY))
+                    m_lastFailure = OpenFailure::ReadOnly;
+                else
+                    m_lastFailure = OpenFailure::AccessDenied;
             }
             return nullptr;
         }
