@@ -1,4 +1,5 @@
 #include "hosts/win32/Win32Host.h"
+#include "hosts/win32/Win32Resources.h"
 
 #include "framework/Framework.h"
 #include "framework/HostEntry.h"
@@ -71,43 +72,18 @@ std::wstring listText(HWND list, UINT lenMsg, UINT textMsg, int i)
     return text;
 }
 
-// The program's icon, from the pixels the framework draws: a 32-bit colour bitmap with its alpha,
-// over a mask that hides nothing (the alpha does the masking).
-HICON appIcon(int size)
+// The program's icon from navlore.exe's resources (navlore-win32.rc), in the size Windows uses at
+// this DPI for a large icon (window frames' Alt+Tab, the About box) or a small one (title bars).
+HICON appIcon(bool large)
 {
     static HICON icons[2] = {};
-    HICON& icon = icons[size > 16 ? 1 : 0];
-    if (icon)
-        return icon;
-    const auto pixels = appIconPixels(size);
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = size;
-    header.bV5Height = -size; // top-down, as the pixels come
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    HDC screen = GetDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                     &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!color)
-        return nullptr;
-    std::memcpy(bits, pixels.data(), pixels.size() * sizeof pixels[0]);
-    const std::vector<BYTE> noMask(static_cast<std::size_t>((size + 15) / 16 * 2 * size), 0);
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, noMask.data());
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmMask = mask;
-    info.hbmColor = color;
-    icon = CreateIconIndirect(&info);
-    DeleteObject(color);
-    DeleteObject(mask);
+    HICON& icon = icons[large ? 1 : 0];
+    if (!icon) {
+        const int size = GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON);
+        icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                             MAKEINTRESOURCEW(IDI_NAVLORE), IMAGE_ICON, size,
+                                             size, LR_DEFAULTCOLOR));
+    }
     return icon;
 }
 
@@ -296,6 +272,10 @@ public:
                    : nullptr;
     }
 
+    // Lays the dialog out again from its template at dpi: the template's font at that DPI, and
+    // every control where the dialog manager would put it with that font's dialog units.
+    void layOut(int dpi);
+
     void controlChanged(int index) override { sync(index); }
     void focusChanged(int index) override
     {
@@ -329,6 +309,7 @@ private:
     bool m_syncing = false;
     int m_acting = -1; // the control the person is acting on, -1 for none
     int m_focusIndex = -1;
+    HFONT m_font = nullptr; // the font of the last layOut, or null for the template's own
 };
 
 namespace {
@@ -423,7 +404,7 @@ void DialogView::init(HWND hwnd)
     m_controls.resize(m_window.controls().size(), nullptr);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_window.controls()[i].kind == ControlKind::Icon && m_controls[i])
-            SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(32)), 0);
+            SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(true)), 0);
     }
     syncAll();
     m_window.setObserver(this);
@@ -573,6 +554,87 @@ void DialogView::sync(int index)
     m_syncing = wasSyncing;
 }
 
+namespace {
+
+// A dialog template's font at dpi, with the dialog units it gives: the average width of the 52
+// Latin letters and the height of the font's cell, as the dialog manager measures them.
+struct DialogFont {
+    HFONT font = nullptr;
+    int baseX = 0;
+    int baseY = 0;
+};
+
+DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(t.fontPoints > 0 ? t.fontPoints : 9, dpi, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = HANGUL_CHARSET;
+    const std::wstring face = widen(t.fontName);
+    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    DialogFont out;
+    out.font = CreateFontIndirectW(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, out.font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32W(dc, letters, 52, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    out.baseX = (size.cx / 26 + 1) / 2;
+    out.baseY = tm.tmHeight;
+    return out;
+}
+
+// Windows 10 1703 and later scale a dialog by themselves when its window changes DPI; the
+// dialogs here are laid out again from their templates instead. Looked up at run time: older
+// Windows have no such call.
+void keepDialogManagerFromScaling(HWND dialog)
+{
+    using SetBehavior = BOOL(WINAPI*)(HWND, int, int);
+    static const auto set = reinterpret_cast<SetBehavior>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
+    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
+    if (set)
+        set(dialog, kDisableAll, kDisableAll);
+}
+
+} // namespace
+
+void DialogView::layOut(int dpi)
+{
+    const DialogTemplate& t = m_window.dialogTemplate();
+    const DialogFont f = dialogFontAt(t, dpi);
+    if (!f.font)
+        return;
+    auto px = [](int units, int base, int per) { return MulDiv(units, base, per); };
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(m_controls.size()));
+    for (std::size_t i = 0; i < m_controls.size() && i < t.controls.size(); ++i) {
+        const HWND c = m_controls[i];
+        if (!c)
+            continue;
+        const ControlTemplate& ct = t.controls[i];
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f.font), FALSE);
+        if (moves)
+            moves = DeferWindowPos(moves, c, nullptr, px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8),
+                                   px(ct.cx, f.baseX, 4), px(ct.cy, f.baseY, 8),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (moves)
+        EndDeferWindowPos(moves);
+    RECT r{0, 0, px(t.cx, f.baseX, 4), px(t.cy, f.baseY, 8)};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
+    SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = f.font;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
 INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
@@ -594,6 +656,18 @@ INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (view->m_child)
             mainWindowPainted();
         return FALSE;
+    case WM_DPICHANGED:
+        // A dialog of its own moved to a screen of another DPI: laid out at that DPI, where
+        // Windows suggests.
+        if (!view->m_child) {
+            view->layOut(HIWORD(wp));
+            const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
+        return FALSE;
     case WM_COMMAND:
         if (!view->m_syncing)
             view->command(static_cast<int>(static_cast<short>(LOWORD(wp))), HIWORD(wp),
@@ -612,6 +686,9 @@ INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         g_views.erase(std::remove(g_views.begin(), g_views.end(), view), g_views.end());
         if (g_lastFocus && !IsWindow(g_lastFocus))
             g_lastFocus = nullptr;
+        // The controls are gone: the font they were given can go too.
+        if (view->m_font)
+            DeleteObject(view->m_font);
         delete view;
         return FALSE;
     }
@@ -629,6 +706,8 @@ HWND createDialogView(Window& window, HWND parent, bool child)
                                            &DialogView::proc, reinterpret_cast<LPARAM>(view));
     if (!hwnd) // WM_INITDIALOG never came
         delete view;
+    else
+        keepDialogManagerFromScaling(hwnd);
     return hwnd;
 }
 
@@ -653,6 +732,27 @@ struct HostState {
 };
 
 HostState* g_state = nullptr;
+
+// The frame takes the form's size; the menu bar may wrap, so the client area is measured again.
+void fitFrameToForm(HostState& s)
+{
+    RECT form;
+    GetWindowRect(s.formHwnd, &form);
+    const int cx = form.right - form.left;
+    const int cy = form.bottom - form.top;
+    SetWindowPos(s.formHwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{0, 0, cx, cy};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(s.frameHwnd, GWL_STYLE)),
+                       GetMenu(s.frameHwnd) != nullptr, 0);
+    SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(s.frameHwnd, &client);
+    if (client.bottom != cy || client.right != cx)
+        SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left + cx - client.right,
+                     r.bottom - r.top + cy - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // Every message of every loop goes through here: the main window's accelerators, Tab by the
 // framework's tab order, the dialog manager's keys (arrows in radio groups, Enter, Esc) for the
@@ -740,6 +840,19 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         mainWindowPainted();
         break;
+    case WM_DPICHANGED:
+        // The window moved to a screen of another DPI: the form is laid out again from its
+        // template at that DPI, and the frame fits it where Windows suggests.
+        if (g_state && g_state->formHwnd) {
+            if (auto* form = DialogView::of(g_state->formHwnd))
+                form->layOut(HIWORD(wp));
+            const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            fitFrameToForm(*g_state);
+            return 0;
+        }
+        break;
     case WM_NCCREATE:
         SetWindowLongPtrW(
             hwnd, GWLP_USERDATA,
@@ -794,8 +907,8 @@ void registerFrameClass()
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = frameProc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = appIcon(32);
-    wc.hIconSm = appIcon(16);
+    wc.hIcon = appIcon(true);
+    wc.hIconSm = appIcon(false);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFrameClass;
@@ -982,23 +1095,7 @@ void Win32Host::showFrame(CFrameWnd& frame)
         if (frame.view()) {
             s.formHwnd = createDialogView(*frame.view(), s.frameHwnd, true);
             if (s.formHwnd) {
-                // The frame takes the form's size; the menu bar may wrap, so measure again.
-                RECT form;
-                GetWindowRect(s.formHwnd, &form);
-                const int cx = form.right - form.left;
-                const int cy = form.bottom - form.top;
-                SetWindowPos(s.formHwnd, nullptr, 0, 0, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-                RECT r{0, 0, cx, cy};
-                AdjustWindowRectEx(&r, style, menu != nullptr, 0);
-                SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                RECT client;
-                GetClientRect(s.frameHwnd, &client);
-                if (client.bottom != cy || client.right != cx)
-                    SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left + cx - client.right,
-                                 r.bottom - r.top + cy - client.bottom,
-                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                fitFrameToForm(s);
                 ShowWindow(s.formHwnd, SW_SHOW);
             }
         }
@@ -1186,7 +1283,7 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
     (void)argc;
     (void)argv;
     using navlore::RunMode;
-    SetProcessDPIAware();
+    // DPI awareness (per monitor, or the system's) comes from the manifest (navlore-win32.rc).
     // The open-file dialog and the image encoder are COM objects of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int code = 0;
