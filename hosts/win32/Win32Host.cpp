@@ -87,6 +87,86 @@ HICON appIcon(bool large)
     return icon;
 }
 
+// A dialog template's font at dpi, with the dialog units it gives: the height of the font's cell,
+// and the average width of the 52 Latin letters as the dialog manager measures them, or more
+// where the font's digits are wide for that: a digit gets at most 6/7 of the unit. The number
+// edits of the templates hold their widest values whole only so; the Korean fonts that stand in
+// for "굴림" where it is missing (Nanum Gothic, and Malgun Gothic with digits as wide as its
+// unit) would cut the first digit off (2929 shown as "929").
+struct DialogFont {
+    HFONT font = nullptr;
+    int baseX = 0;
+    int baseY = 0;
+};
+
+DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(t.fontPoints > 0 ? t.fontPoints : 9, dpi, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = HANGUL_CHARSET;
+    const std::wstring face = widen(t.fontName);
+    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    DialogFont out;
+    out.font = CreateFontIndirectW(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, out.font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32W(dc, letters, 52, &size);
+    int digit = 0;
+    for (wchar_t d = L'0'; d <= L'9'; ++d) {
+        SIZE one{};
+        GetTextExtentPoint32W(dc, &d, 1, &one);
+        digit = std::max(digit, static_cast<int>(one.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    out.baseX = std::max(static_cast<int>(size.cx / 26 + 1) / 2, (digit * 7 + 5) / 6);
+    out.baseY = tm.tmHeight;
+    return out;
+}
+
+// The DPI a window is drawn at: its screen's where Windows knows it (Windows 10 1607 and later),
+// else the system's.
+int windowDpi(HWND hwnd)
+{
+    using GetDpi = UINT(WINAPI*)(HWND);
+    static const auto get = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (get) {
+        if (const UINT dpi = get(hwnd))
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The text of a single-line edit starts a pixel inside its border (at 96 DPI), as with Windows'
+// Latin fonts, not the wider margins Windows gives an edit with a Korean font.
+void setEditMargins(HWND edit, int dpi)
+{
+    const int margin = MulDiv(1, dpi, 96);
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
+// Windows 10 1703 and later scale a dialog by themselves when its window changes DPI; the
+// dialogs here are laid out again from their templates instead. Looked up at run time: older
+// Windows have no such call.
+void keepDialogManagerFromScaling(HWND dialog)
+{
+    using SetBehavior = BOOL(WINAPI*)(HWND, int, int);
+    static const auto set = reinterpret_cast<SetBehavior>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
+    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
+    if (set)
+        set(dialog, kDisableAll, kDisableAll);
+}
+
 // Writes DLGTEMPLATEEX data: words, with strings in UTF-16 and each item on a DWORD boundary.
 class TemplateWriter {
 public:
@@ -296,6 +376,8 @@ public:
 
 private:
     void init(HWND hwnd);
+    void apply(const DialogFont& f, int dpi);
+    void setMargins(int dpi);
     void command(int id, int code, HWND from);
     int indexOf(HWND control) const;
     template <class F> void userAction(int index, F&& action);
@@ -405,6 +487,19 @@ void DialogView::init(HWND hwnd)
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_window.controls()[i].kind == ControlKind::Icon && m_controls[i])
             SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(true)), 0);
+    }
+    // The dialog manager placed the controls with the font's own units; where the units this
+    // program uses differ (dialogFontAt), the dialog is laid out again with them.
+    const int dpi = windowDpi(hwnd);
+    const DialogFont f = dialogFontAt(m_window.dialogTemplate(), dpi);
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(hwnd, &units);
+    if (f.font && (units.right != f.baseX || units.bottom != f.baseY)) {
+        apply(f, dpi);
+    } else {
+        if (f.font)
+            DeleteObject(f.font);
+        setMargins(dpi);
     }
     syncAll();
     m_window.setObserver(this);
@@ -542,7 +637,21 @@ void DialogView::sync(int index)
             SetWindowTextW(h, text.c_str());
         break;
     }
-    default: // statics, buttons, group boxes
+    case ControlKind::Static:
+        if (c.tmpl && c.tmpl->hasStyle("multiline")) {
+            // The advice texts break their lines with pairs of line feeds, some inside a word:
+            // each pair is one line break of the text, not an empty line.
+            std::wstring lines = text;
+            for (std::size_t at = 0; (at = lines.find(L"\n\n", at)) != std::wstring::npos; at += 2)
+                lines.replace(at, 2, L"\r\n");
+            if (windowText(h) != lines)
+                SetWindowTextW(h, lines.c_str());
+            break;
+        }
+        if (windowText(h) != text)
+            SetWindowTextW(h, text.c_str());
+        break;
+    default: // buttons, group boxes
         if (windowText(h) != text)
             SetWindowTextW(h, text.c_str());
         break;
@@ -554,85 +663,64 @@ void DialogView::sync(int index)
     m_syncing = wasSyncing;
 }
 
-namespace {
-
-// A dialog template's font at dpi, with the dialog units it gives: the average width of the 52
-// Latin letters and the height of the font's cell, as the dialog manager measures them.
-struct DialogFont {
-    HFONT font = nullptr;
-    int baseX = 0;
-    int baseY = 0;
-};
-
-DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
-{
-    LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(t.fontPoints > 0 ? t.fontPoints : 9, dpi, 72);
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = HANGUL_CHARSET;
-    const std::wstring face = widen(t.fontName);
-    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    DialogFont out;
-    out.font = CreateFontIndirectW(&lf);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, out.font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE size{};
-    GetTextExtentPoint32W(dc, letters, 52, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    out.baseX = (size.cx / 26 + 1) / 2;
-    out.baseY = tm.tmHeight;
-    return out;
-}
-
-// Windows 10 1703 and later scale a dialog by themselves when its window changes DPI; the
-// dialogs here are laid out again from their templates instead. Looked up at run time: older
-// Windows have no such call.
-void keepDialogManagerFromScaling(HWND dialog)
-{
-    using SetBehavior = BOOL(WINAPI*)(HWND, int, int);
-    static const auto set = reinterpret_cast<SetBehavior>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
-    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
-    if (set)
-        set(dialog, kDisableAll, kDisableAll);
-}
-
-} // namespace
-
 void DialogView::layOut(int dpi)
 {
+    const DialogFont f = dialogFontAt(m_window.dialogTemplate(), dpi);
+    if (f.font)
+        apply(f, dpi);
+}
+
+void DialogView::apply(const DialogFont& f, int dpi)
+{
     const DialogTemplate& t = m_window.dialogTemplate();
-    const DialogFont f = dialogFontAt(t, dpi);
-    if (!f.font)
-        return;
     auto px = [](int units, int base, int per) { return MulDiv(units, base, per); };
-    HDWP moves = BeginDeferWindowPos(static_cast<int>(m_controls.size()));
     for (std::size_t i = 0; i < m_controls.size() && i < t.controls.size(); ++i) {
         const HWND c = m_controls[i];
         if (!c)
             continue;
         const ControlTemplate& ct = t.controls[i];
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f.font), FALSE);
-        if (moves)
-            moves = DeferWindowPos(moves, c, nullptr, px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8),
-                                   px(ct.cx, f.baseX, 4), px(ct.cy, f.baseY, 8),
-                                   SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c, nullptr, px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8), px(ct.cx, f.baseX, 4),
+                     px(ct.cy, f.baseY, 8), SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (moves)
-        EndDeferWindowPos(moves);
+    setMargins(dpi);
     RECT r{0, 0, px(t.cx, f.baseX, 4), px(t.cy, f.baseY, 8)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
-    SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT was;
+    GetWindowRect(m_hwnd, &was);
+    if (m_child) {
+        SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        // A dialog of its own keeps its centre.
+        const int x = (was.left + was.right - (r.right - r.left)) / 2;
+        const int y = (was.top + was.bottom - (r.bottom - r.top)) / 2;
+        SetWindowPos(m_hwnd, nullptr, x, y, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (m_font)
         DeleteObject(m_font);
     m_font = f.font;
     InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void DialogView::setMargins(int dpi)
+{
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const HWND c = m_controls[i];
+        if (!c)
+            continue;
+        const auto kind = m_window.controls()[i].kind;
+        if (kind == ControlKind::Edit && !(GetWindowLongW(c, GWL_STYLE) & ES_MULTILINE)) {
+            setEditMargins(c, dpi);
+        } else if (kind == ControlKind::ComboBox) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(c, &info) && info.hwndItem && info.hwndItem != c)
+                setEditMargins(info.hwndItem, dpi);
+        }
+    }
 }
 
 INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
