@@ -52,6 +52,54 @@ std::string narrow(const std::wstring& utf16)
 
 namespace {
 
+// The system DLLs that only some runs need (the open-file dialog's, COM's for it and the PNG
+// encoder) are loaded when first needed, from the system folder, so that a start that needs
+// neither does not pay for loading them.
+FARPROC systemProc(const wchar_t* dll, const char* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(folder) + L"\\" + dll;
+    HMODULE module = LoadLibraryW(path.c_str());
+    return module ? GetProcAddress(module, name) : nullptr;
+}
+
+template <class F> F systemFunction(const wchar_t* dll, const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(systemProc(dll, name)));
+}
+
+// COM on this thread (a single-threaded apartment), started on first use and kept until the
+// process ends.
+bool comReady()
+{
+    static const bool ready = [] {
+        using Init = HRESULT(WINAPI*)(LPVOID, DWORD);
+        const auto init = systemFunction<Init>(L"ole32.dll", "CoInitializeEx");
+        if (!init)
+            return false;
+        const HRESULT hr = init(nullptr, COINIT_APARTMENTTHREADED);
+        // Already initialised on this thread, in any apartment, is as good.
+        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+    }();
+    return ready;
+}
+
+HRESULT createComObject(REFCLSID clsid, REFIID iid, void** out)
+{
+    using Create = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+    static const auto create = systemFunction<Create>(L"ole32.dll", "CoCreateInstance");
+    if (!comReady() || !create)
+        return E_FAIL;
+    return create(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, out);
+}
+
+} // namespace
+
+namespace {
+
 std::wstring windowText(HWND hwnd)
 {
     const int n = GetWindowTextLengthW(hwnd);
@@ -1052,6 +1100,12 @@ void Win32Host::setDialogShownHook(std::function<void(CDialog&, HWND)> hook)
     d->state.dialogShownHook = std::move(hook);
 }
 
+void Win32Host::leaveWindowsToProcessEnd()
+{
+    d->state.frameHwnd = nullptr;
+    d->state.formHwnd = nullptr;
+}
+
 void Win32Host::setQuietMessages(bool quiet)
 {
     d->quietMessages = quiet;
@@ -1103,7 +1157,11 @@ std::optional<std::string> Win32Host::openFileDialog(const std::string& filter)
     ofn.nMaxFile = static_cast<DWORD>(path.size());
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                 OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&ofn))
+    using GetOpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto getOpenFileName =
+        systemFunction<GetOpenFileName>(L"comdlg32.dll", "GetOpenFileNameW");
+    // The dialog's folder view is a COM object of this thread.
+    if (!getOpenFileName || !comReady() || !getOpenFileName(&ofn))
         return std::nullopt;
     return narrow(path.data());
 }
@@ -1301,8 +1359,8 @@ bool writeWindowPng(HWND window, const std::wstring& path)
     IWICBitmapFrameEncode* frame = nullptr;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
     ok = ok &&
-         SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+         SUCCEEDED(createComObject(CLSID_WICImagingFactory, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
          SUCCEEDED(factory->CreateStream(&stream)) &&
          SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
          SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
@@ -1371,9 +1429,8 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
     (void)argc;
     (void)argv;
     using navlore::RunMode;
-    // DPI awareness (per monitor, or the system's) comes from the manifest (navlore-win32.rc).
-    // The open-file dialog and the image encoder are COM objects of this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // DPI awareness (per monitor, or the system's) comes from the manifest (navlore-win32.rc);
+    // COM starts when the open-file dialog or the image encoder first needs it.
     int code = 0;
     {
         navlore::Win32Host host;
@@ -1393,8 +1450,7 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
             code = host.run();
         }
         navlore::setHost(nullptr);
+        host.leaveWindowsToProcessEnd();
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return code;
 }
