@@ -111,9 +111,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show)
     RECT r{0, 0, MulDiv(kFormCx, g_baseX, 4), MulDiv(kFormCy, g_baseY, 8)};
     HMENU menu = editorMenu();
     AdjustWindowRectEx(&r, style, TRUE, 0);
-    HWND frame = CreateWindowExW(0, L"BareFrame", L"Tallomar 에디터", style, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, menu,
-                                 instance, nullptr);
+    HWND frame =
+        CreateWindowExW(0, L"BareFrame", L"Tallomar 에디터", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        r.right - r.left, r.bottom - r.top, nullptr, menu, instance, nullptr);
     for (int i = 0; i < 40; ++i) {
         const int x = 4 + (i % 4) * 95;
         const int y = 4 + (i / 4) * 30;

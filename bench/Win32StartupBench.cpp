@@ -117,8 +117,9 @@ int wmain(int argc, wchar_t** argv)
         const Run b = runOnce(bare, L"", true);
         const Run nv = runOnce(navlore, L"--version", false);
         const Run bv = runOnce(bare, L"--version", false);
-        std::printf("round %2d: window %.3f / %.3f s, ended %.3f / %.3f s, --version %.3f / %.3f s\n",
-                    i + 1, n.shown, b.shown, n.ended, b.ended, nv.ended, bv.ended);
+        std::printf(
+            "round %2d: window %.3f / %.3f s, ended %.3f / %.3f s, --version %.3f / %.3f s\n",
+            i + 1, n.shown, b.shown, n.ended, b.ended, nv.ended, bv.ended);
         std::fflush(stdout);
         shownN.push_back(n.shown);
         shownB.push_back(b.shown);

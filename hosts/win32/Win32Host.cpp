@@ -128,9 +128,9 @@ HICON appIcon(bool large)
     HICON& icon = icons[large ? 1 : 0];
     if (!icon) {
         const int size = GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON);
-        icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                             MAKEINTRESOURCEW(IDI_NAVLORE), IMAGE_ICON, size,
-                                             size, LR_DEFAULTCOLOR));
+        icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NAVLORE),
+                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     }
     return icon;
 }

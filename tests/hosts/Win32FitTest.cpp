@@ -61,7 +61,8 @@ class ControlFont {
 public:
     explicit ControlFont(HWND control) : m_control(control), m_dc(GetDC(control))
     {
-        m_old = SelectObject(m_dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        m_old =
+            SelectObject(m_dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
         GetTextMetricsW(m_dc, &m_metrics);
     }
     ~ControlFont()
@@ -92,7 +93,8 @@ private:
 std::wstring windowText(HWND hwnd)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -271,14 +273,14 @@ DWORD runSelfAtDpi(int dpi)
 {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command =
-        L"\"" + std::wstring(exe) + L"\" --gtest_filter=Win32FitAtSystemDpi.EveryTextFitsItsControl";
+    std::wstring command = L"\"" + std::wstring(exe) +
+                           L"\" --gtest_filter=Win32FitAtSystemDpi.EveryTextFitsItsControl";
     SetEnvironmentVariableW(L"NAVLORE_FIT_DPI", std::to_wstring(dpi).c_str());
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessW(exe, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &si, &pi);
+    const BOOL started =
+        CreateProcessW(exe, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     SetEnvironmentVariableW(L"NAVLORE_FIT_DPI", nullptr);
     if (!started)
         return 255;
@@ -373,7 +375,8 @@ TEST(Win32DpiTest, AWindowIsLaidOutAgainFromItsTemplateWhenItsDpiChanges)
 
         sendDpiChanged(c.sent, dpi);
         EXPECT_TRUE(sameRects(controlRects(c.layout, count), before))
-            << "laid out at the same DPI, the controls moved from where the dialog manager put them";
+            << "laid out at the same DPI, the controls moved from where the dialog manager put "
+               "them";
 
         sendDpiChanged(c.sent, 2 * dpi);
         const HWND first = controlWindow(c.layout, 0);
@@ -389,8 +392,9 @@ TEST(Win32DpiTest, AWindowIsLaidOutAgainFromItsTemplateWhenItsDpiChanges)
             EXPECT_EQ(height(client), height(size2));
         }
         const auto wrong = misfits(*c.window, c.layout, c.id);
-        EXPECT_TRUE(wrong.empty()) << wrong.size() << " texts do not fit at " << 2 * dpi
-                                   << " DPI:\n" << lines(wrong);
+        EXPECT_TRUE(wrong.empty())
+            << wrong.size() << " texts do not fit at " << 2 * dpi << " DPI:\n"
+            << lines(wrong);
 
         sendDpiChanged(c.sent, dpi);
         EXPECT_TRUE(sameRects(controlRects(c.layout, count), before));
