@@ -4,7 +4,8 @@
 # NAVLORE_WINDOWS=0 skips it); then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan), and, with clang, each save-format fuzzer for a bounded
 # time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
-# The Debian package is built as ./package.sh builds it and checked as a player would install it.
+# The Debian package is built as ./package.sh builds it and checked as a player would install it,
+# and the Windows zip as a player unzips it.
 # Any failed test, sanitizer report or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,9 +25,13 @@ ctest --test-dir build --output-on-failure -j2
 packaging/check-deb.sh dist/navlore_*_amd64.deb
 
 # Windows: the same framework, layout and editor suites and the script-mode tests against
-# navlore.exe, under Wine in a prefix of build-win's own.
+# navlore.exe, under Wine in a prefix of build-win's own; then the zip, made from build-win as
+# ./package.sh win64 makes it, checked as a player gets it.
 if [ "${NAVLORE_WINDOWS:-1}" != 0 ]; then
     tools/windows-tests.sh build-win
+    tools/package-windows.sh build-win
+    packaging/windows/check-zip.sh "dist/navlore-$(sed -n 's/^project(Navlore VERSION \([0-9.]*\).*/\1/p' \
+        CMakeLists.txt)-win64.zip" build-win/wineprefix-windows
 fi
 
 # Sanitizers: the first report ends the test that raised it, and that test fails.

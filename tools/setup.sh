@@ -42,5 +42,7 @@ NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)
 # Packages the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's
 # sources (built for Windows with the tests), Wine (the `wine` command comes with the package of
 # that name; wine64 is the 64-bit loader) and Xvfb for the windows under Wine (xvfb-run needs
-# xauth, only recommended by xvfb).
-NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth)
+# xauth, only recommended by xvfb); rsvg-convert and icotool make navlore.exe's icon, and
+# wrestool reads its resources back.
+NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth librsvg2-bin
+    icoutils)

@@ -3,13 +3,14 @@
 # prefix made by tools/wine-run.sh (with the Korean fonts of tools/wine-prefix-setup.sh):
 #   tools/wine-windows.sh PREFIX PROGRAM.exe [ARGS...]
 # The prefix's Wine server ends with the program, so that the next run starts afresh on its own
-# display: give windowed programs a prefix of their own, not one that other tests share.
+# display: give windowed programs a prefix of their own, not one that other tests share. The
+# screen is a 4K one, on which the windows fit at 192 DPI too.
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=$(realpath -m "$1")
 shift
 set -- "$WINEPREFIX" "$@"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 3840x2160x24 -nolisten tcp" \
     bash -c '"$0" "${@:2}"; rc=$?; "$1" -k || true; exit $rc' \
     "$tools/wine-run.sh" "$wineserver" "$@"

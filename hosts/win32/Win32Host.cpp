@@ -1,4 +1,5 @@
 #include "hosts/win32/Win32Host.h"
+#include "hosts/win32/Win32Resources.h"
 
 #include "framework/Framework.h"
 #include "framework/HostEntry.h"
@@ -51,6 +52,54 @@ std::string narrow(const std::wstring& utf16)
 
 namespace {
 
+// The system DLLs that only some runs need (the open-file dialog's, COM's for it and the PNG
+// encoder) are loaded when first needed, from the system folder, so that a start that needs
+// neither does not pay for loading them.
+FARPROC systemProc(const wchar_t* dll, const char* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(folder) + L"\\" + dll;
+    HMODULE module = LoadLibraryW(path.c_str());
+    return module ? GetProcAddress(module, name) : nullptr;
+}
+
+template <class F> F systemFunction(const wchar_t* dll, const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(systemProc(dll, name)));
+}
+
+// COM on this thread (a single-threaded apartment), started on first use and kept until the
+// process ends.
+bool comReady()
+{
+    static const bool ready = [] {
+        using Init = HRESULT(WINAPI*)(LPVOID, DWORD);
+        const auto init = systemFunction<Init>(L"ole32.dll", "CoInitializeEx");
+        if (!init)
+            return false;
+        const HRESULT hr = init(nullptr, COINIT_APARTMENTTHREADED);
+        // Already initialised on this thread, in any apartment, is as good.
+        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+    }();
+    return ready;
+}
+
+HRESULT createComObject(REFCLSID clsid, REFIID iid, void** out)
+{
+    using Create = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+    static const auto create = systemFunction<Create>(L"ole32.dll", "CoCreateInstance");
+    if (!comReady() || !create)
+        return E_FAIL;
+    return create(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, out);
+}
+
+} // namespace
+
+namespace {
+
 std::wstring windowText(HWND hwnd)
 {
     const int n = GetWindowTextLengthW(hwnd);
@@ -71,44 +120,99 @@ std::wstring listText(HWND list, UINT lenMsg, UINT textMsg, int i)
     return text;
 }
 
-// The program's icon, from the pixels the framework draws: a 32-bit colour bitmap with its alpha,
-// over a mask that hides nothing (the alpha does the masking).
-HICON appIcon(int size)
+// The program's icon from navlore.exe's resources (navlore-win32.rc), in the size Windows uses at
+// this DPI for a large icon (window frames' Alt+Tab, the About box) or a small one (title bars).
+HICON appIcon(bool large)
 {
     static HICON icons[2] = {};
-    HICON& icon = icons[size > 16 ? 1 : 0];
-    if (icon)
-        return icon;
-    const auto pixels = appIconPixels(size);
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = size;
-    header.bV5Height = -size; // top-down, as the pixels come
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    HDC screen = GetDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                     &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!color)
-        return nullptr;
-    std::memcpy(bits, pixels.data(), pixels.size() * sizeof pixels[0]);
-    const std::vector<BYTE> noMask(static_cast<std::size_t>((size + 15) / 16 * 2 * size), 0);
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, noMask.data());
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmMask = mask;
-    info.hbmColor = color;
-    icon = CreateIconIndirect(&info);
-    DeleteObject(color);
-    DeleteObject(mask);
+    HICON& icon = icons[large ? 1 : 0];
+    if (!icon) {
+        const int size = GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON);
+        icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NAVLORE),
+                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    }
     return icon;
+}
+
+// A dialog template's font at dpi, with the dialog units it gives: the height of the font's cell,
+// and the average width of the 52 Latin letters as the dialog manager measures them, or more
+// where the font's digits are wide for that: a digit gets at most 6/7 of the unit. The number
+// edits of the templates hold their widest values whole only so; the Korean fonts that stand in
+// for "굴림" where it is missing (Nanum Gothic, and Malgun Gothic with digits as wide as its
+// unit) would cut the first digit off (2929 shown as "929").
+struct DialogFont {
+    HFONT font = nullptr;
+    int baseX = 0;
+    int baseY = 0;
+};
+
+DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(t.fontPoints > 0 ? t.fontPoints : 9, dpi, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = HANGUL_CHARSET;
+    const std::wstring face = widen(t.fontName);
+    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    DialogFont out;
+    out.font = CreateFontIndirectW(&lf);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, out.font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32W(dc, letters, 52, &size);
+    int digit = 0;
+    for (wchar_t d = L'0'; d <= L'9'; ++d) {
+        SIZE one{};
+        GetTextExtentPoint32W(dc, &d, 1, &one);
+        digit = std::max(digit, static_cast<int>(one.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    out.baseX = std::max(static_cast<int>(size.cx / 26 + 1) / 2, (digit * 7 + 5) / 6);
+    out.baseY = tm.tmHeight;
+    return out;
+}
+
+// The DPI a window is drawn at: its screen's where Windows knows it (Windows 10 1607 and later),
+// else the system's.
+int windowDpi(HWND hwnd)
+{
+    using GetDpi = UINT(WINAPI*)(HWND);
+    static const auto get = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (get) {
+        if (const UINT dpi = get(hwnd))
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The text of a single-line edit starts a pixel inside its border (at 96 DPI), as with Windows'
+// Latin fonts, not the wider margins Windows gives an edit with a Korean font.
+void setEditMargins(HWND edit, int dpi)
+{
+    const int margin = MulDiv(1, dpi, 96);
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
+// Windows 10 1703 and later scale a dialog by themselves when its window changes DPI; the
+// dialogs here are laid out again from their templates instead. Looked up at run time: older
+// Windows have no such call.
+void keepDialogManagerFromScaling(HWND dialog)
+{
+    using SetBehavior = BOOL(WINAPI*)(HWND, int, int);
+    static const auto set = reinterpret_cast<SetBehavior>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
+    constexpr int kDisableAll = 1; // DDC_DISABLE_ALL
+    if (set)
+        set(dialog, kDisableAll, kDisableAll);
 }
 
 // Writes DLGTEMPLATEEX data: words, with strings in UTF-16 and each item on a DWORD boundary.
@@ -296,6 +400,10 @@ public:
                    : nullptr;
     }
 
+    // Lays the dialog out again from its template at dpi: the template's font at that DPI, and
+    // every control where the dialog manager would put it with that font's dialog units.
+    void layOut(int dpi);
+
     void controlChanged(int index) override { sync(index); }
     void focusChanged(int index) override
     {
@@ -316,6 +424,8 @@ public:
 
 private:
     void init(HWND hwnd);
+    void apply(const DialogFont& f, int dpi);
+    void setMargins(int dpi);
     void command(int id, int code, HWND from);
     int indexOf(HWND control) const;
     template <class F> void userAction(int index, F&& action);
@@ -329,6 +439,7 @@ private:
     bool m_syncing = false;
     int m_acting = -1; // the control the person is acting on, -1 for none
     int m_focusIndex = -1;
+    HFONT m_font = nullptr; // the font of the last layOut, or null for the template's own
 };
 
 namespace {
@@ -423,7 +534,20 @@ void DialogView::init(HWND hwnd)
     m_controls.resize(m_window.controls().size(), nullptr);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_window.controls()[i].kind == ControlKind::Icon && m_controls[i])
-            SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(32)), 0);
+            SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(true)), 0);
+    }
+    // The dialog manager placed the controls with the font's own units; where the units this
+    // program uses differ (dialogFontAt), the dialog is laid out again with them.
+    const int dpi = windowDpi(hwnd);
+    const DialogFont f = dialogFontAt(m_window.dialogTemplate(), dpi);
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(hwnd, &units);
+    if (f.font && (units.right != f.baseX || units.bottom != f.baseY)) {
+        apply(f, dpi);
+    } else {
+        if (f.font)
+            DeleteObject(f.font);
+        setMargins(dpi);
     }
     syncAll();
     m_window.setObserver(this);
@@ -561,7 +685,21 @@ void DialogView::sync(int index)
             SetWindowTextW(h, text.c_str());
         break;
     }
-    default: // statics, buttons, group boxes
+    case ControlKind::Static:
+        if (c.tmpl && c.tmpl->hasStyle("multiline")) {
+            // The advice texts break their lines with pairs of line feeds, some inside a word:
+            // each pair is one line break of the text, not an empty line.
+            std::wstring lines = text;
+            for (std::size_t at = 0; (at = lines.find(L"\n\n", at)) != std::wstring::npos; at += 2)
+                lines.replace(at, 2, L"\r\n");
+            if (windowText(h) != lines)
+                SetWindowTextW(h, lines.c_str());
+            break;
+        }
+        if (windowText(h) != text)
+            SetWindowTextW(h, text.c_str());
+        break;
+    default: // buttons, group boxes
         if (windowText(h) != text)
             SetWindowTextW(h, text.c_str());
         break;
@@ -571,6 +709,66 @@ void DialogView::sync(int index)
     if (((GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0) != c.visible)
         ShowWindow(h, c.visible ? SW_SHOWNA : SW_HIDE);
     m_syncing = wasSyncing;
+}
+
+void DialogView::layOut(int dpi)
+{
+    const DialogFont f = dialogFontAt(m_window.dialogTemplate(), dpi);
+    if (f.font)
+        apply(f, dpi);
+}
+
+void DialogView::apply(const DialogFont& f, int dpi)
+{
+    const DialogTemplate& t = m_window.dialogTemplate();
+    auto px = [](int units, int base, int per) { return MulDiv(units, base, per); };
+    for (std::size_t i = 0; i < m_controls.size() && i < t.controls.size(); ++i) {
+        const HWND c = m_controls[i];
+        if (!c)
+            continue;
+        const ControlTemplate& ct = t.controls[i];
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f.font), FALSE);
+        SetWindowPos(c, nullptr, px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8), px(ct.cx, f.baseX, 4),
+                     px(ct.cy, f.baseY, 8), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    setMargins(dpi);
+    RECT r{0, 0, px(t.cx, f.baseX, 4), px(t.cy, f.baseY, 8)};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
+    RECT was;
+    GetWindowRect(m_hwnd, &was);
+    if (m_child) {
+        SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        // A dialog of its own keeps its centre.
+        const int x = (was.left + was.right - (r.right - r.left)) / 2;
+        const int y = (was.top + was.bottom - (r.bottom - r.top)) / 2;
+        SetWindowPos(m_hwnd, nullptr, x, y, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = f.font;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+void DialogView::setMargins(int dpi)
+{
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const HWND c = m_controls[i];
+        if (!c)
+            continue;
+        const auto kind = m_window.controls()[i].kind;
+        if (kind == ControlKind::Edit && !(GetWindowLongW(c, GWL_STYLE) & ES_MULTILINE)) {
+            setEditMargins(c, dpi);
+        } else if (kind == ControlKind::ComboBox) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (GetComboBoxInfo(c, &info) && info.hwndItem && info.hwndItem != c)
+                setEditMargins(info.hwndItem, dpi);
+        }
+    }
 }
 
 INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -594,6 +792,18 @@ INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (view->m_child)
             mainWindowPainted();
         return FALSE;
+    case WM_DPICHANGED:
+        // A dialog of its own moved to a screen of another DPI: laid out at that DPI, where
+        // Windows suggests.
+        if (!view->m_child) {
+            view->layOut(HIWORD(wp));
+            const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
+        return FALSE;
     case WM_COMMAND:
         if (!view->m_syncing)
             view->command(static_cast<int>(static_cast<short>(LOWORD(wp))), HIWORD(wp),
@@ -612,6 +822,9 @@ INT_PTR CALLBACK DialogView::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         g_views.erase(std::remove(g_views.begin(), g_views.end(), view), g_views.end());
         if (g_lastFocus && !IsWindow(g_lastFocus))
             g_lastFocus = nullptr;
+        // The controls are gone: the font they were given can go too.
+        if (view->m_font)
+            DeleteObject(view->m_font);
         delete view;
         return FALSE;
     }
@@ -629,6 +842,8 @@ HWND createDialogView(Window& window, HWND parent, bool child)
                                            &DialogView::proc, reinterpret_cast<LPARAM>(view));
     if (!hwnd) // WM_INITDIALOG never came
         delete view;
+    else
+        keepDialogManagerFromScaling(hwnd);
     return hwnd;
 }
 
@@ -653,6 +868,27 @@ struct HostState {
 };
 
 HostState* g_state = nullptr;
+
+// The frame takes the form's size; the menu bar may wrap, so the client area is measured again.
+void fitFrameToForm(HostState& s)
+{
+    RECT form;
+    GetWindowRect(s.formHwnd, &form);
+    const int cx = form.right - form.left;
+    const int cy = form.bottom - form.top;
+    SetWindowPos(s.formHwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{0, 0, cx, cy};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(s.frameHwnd, GWL_STYLE)),
+                       GetMenu(s.frameHwnd) != nullptr, 0);
+    SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(s.frameHwnd, &client);
+    if (client.bottom != cy || client.right != cx)
+        SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left + cx - client.right,
+                     r.bottom - r.top + cy - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // Every message of every loop goes through here: the main window's accelerators, Tab by the
 // framework's tab order, the dialog manager's keys (arrows in radio groups, Enter, Esc) for the
@@ -740,6 +976,19 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         mainWindowPainted();
         break;
+    case WM_DPICHANGED:
+        // The window moved to a screen of another DPI: the form is laid out again from its
+        // template at that DPI, and the frame fits it where Windows suggests.
+        if (g_state && g_state->formHwnd) {
+            if (auto* form = DialogView::of(g_state->formHwnd))
+                form->layOut(HIWORD(wp));
+            const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            fitFrameToForm(*g_state);
+            return 0;
+        }
+        break;
     case WM_NCCREATE:
         SetWindowLongPtrW(
             hwnd, GWLP_USERDATA,
@@ -794,8 +1043,8 @@ void registerFrameClass()
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = frameProc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hIcon = appIcon(32);
-    wc.hIconSm = appIcon(16);
+    wc.hIcon = appIcon(true);
+    wc.hIconSm = appIcon(false);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFrameClass;
@@ -851,6 +1100,12 @@ void Win32Host::setDialogShownHook(std::function<void(CDialog&, HWND)> hook)
     d->state.dialogShownHook = std::move(hook);
 }
 
+void Win32Host::leaveWindowsToProcessEnd()
+{
+    d->state.frameHwnd = nullptr;
+    d->state.formHwnd = nullptr;
+}
+
 void Win32Host::setQuietMessages(bool quiet)
 {
     d->quietMessages = quiet;
@@ -902,7 +1157,11 @@ std::optional<std::string> Win32Host::openFileDialog(const std::string& filter)
     ofn.nMaxFile = static_cast<DWORD>(path.size());
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                 OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&ofn))
+    using GetOpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto getOpenFileName =
+        systemFunction<GetOpenFileName>(L"comdlg32.dll", "GetOpenFileNameW");
+    // The dialog's folder view is a COM object of this thread.
+    if (!getOpenFileName || !comReady() || !getOpenFileName(&ofn))
         return std::nullopt;
     return narrow(path.data());
 }
@@ -982,23 +1241,7 @@ void Win32Host::showFrame(CFrameWnd& frame)
         if (frame.view()) {
             s.formHwnd = createDialogView(*frame.view(), s.frameHwnd, true);
             if (s.formHwnd) {
-                // The frame takes the form's size; the menu bar may wrap, so measure again.
-                RECT form;
-                GetWindowRect(s.formHwnd, &form);
-                const int cx = form.right - form.left;
-                const int cy = form.bottom - form.top;
-                SetWindowPos(s.formHwnd, nullptr, 0, 0, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-                RECT r{0, 0, cx, cy};
-                AdjustWindowRectEx(&r, style, menu != nullptr, 0);
-                SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                RECT client;
-                GetClientRect(s.frameHwnd, &client);
-                if (client.bottom != cy || client.right != cx)
-                    SetWindowPos(s.frameHwnd, nullptr, 0, 0, r.right - r.left + cx - client.right,
-                                 r.bottom - r.top + cy - client.bottom,
-                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                fitFrameToForm(s);
                 ShowWindow(s.formHwnd, SW_SHOW);
             }
         }
@@ -1116,8 +1359,8 @@ bool writeWindowPng(HWND window, const std::wstring& path)
     IWICBitmapFrameEncode* frame = nullptr;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
     ok = ok &&
-         SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+         SUCCEEDED(createComObject(CLSID_WICImagingFactory, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
          SUCCEEDED(factory->CreateStream(&stream)) &&
          SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
          SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
@@ -1186,9 +1429,8 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
     (void)argc;
     (void)argv;
     using navlore::RunMode;
-    SetProcessDPIAware();
-    // The open-file dialog and the image encoder are COM objects of this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // DPI awareness (per monitor, or the system's) comes from the manifest (navlore-win32.rc);
+    // COM starts when the open-file dialog or the image encoder first needs it.
     int code = 0;
     {
         navlore::Win32Host host;
@@ -1208,8 +1450,7 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
             code = host.run();
         }
         navlore::setHost(nullptr);
+        host.leaveWindowsToProcessEnd();
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return code;
 }

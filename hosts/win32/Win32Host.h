@@ -54,6 +54,11 @@ public:
     // The main message loop: runs until the main window closes. Returns the exit code.
     int run();
 
+    // The process ends next: its windows go with it, as Windows takes down a process's windows,
+    // instead of one by one as the host ends (under Wine with no window manager, taking down a
+    // shown window waits two seconds for a window manager that never answers).
+    void leaveWindowsToProcessEnd();
+
 private:
     struct Private;
     std::unique_ptr<Private> d;
