@@ -63,9 +63,8 @@ bool CRenameDlg::OnInitDialog()
         addString(IDC_RENAME_TARGET, renameTargetText(target));
     setCurSel(IDC_RENAME_TARGET, m_nTarget);
     showTarget();
-    // The new name is what the person came for.
-    setFocus(IDC_RENAME_NEW);
-    return false;
+    // The focus goes to the new name, the first tab stop.
+    return true;
 }
 
 bool CRenameDlg::dispatch(int id, Notify code)
