@@ -35,6 +35,17 @@ public:
     // file must exist. Returns its full path, or nullopt when the person cancels.
     virtual std::optional<std::string> openFileDialog(const std::string& filter) = 0;
 
+    // The common save-file dialog, filter as for openFileDialog, suggestedName filled in. Returns
+    // the full path chosen (it may exist: the caller replaces it), or nullopt on Cancel. A host
+    // without one answers Cancel.
+    virtual std::optional<std::string> saveFileDialog(const std::string& filter,
+                                                      const std::string& suggestedName)
+    {
+        (void)filter;
+        (void)suggestedName;
+        return std::nullopt;
+    }
+
     // Runs dialog modally: starts it (CDialog::startModal), lets the person work in it until it
     // ends (CDialog::EndDialog), and returns its result. Nested calls work.
     virtual int runModal(CDialog& dialog) = 0;

@@ -320,6 +320,19 @@ std::optional<std::string> ScriptHost::openFileDialog(const std::string& filter)
     return answer;
 }
 
+std::optional<std::string> ScriptHost::saveFileDialog(const std::string& filter,
+                                                      const std::string& suggestedName)
+{
+    if (m_fileAnswers.empty())
+        throw ScriptError("a save-file dialog has no queued answer (use 'file PATH')");
+    auto answer = std::move(m_fileAnswers.front());
+    m_fileAnswers.pop_front();
+    m_out << "{\"event\":\"save-file-dialog\",\"filter\":" << jsonString(filter)
+          << ",\"suggested\":" << jsonString(suggestedName)
+          << ",\"answer\":" << (answer ? jsonString(*answer) : std::string("null")) << "}\n";
+    return answer;
+}
+
 int ScriptHost::runModal(CDialog& dialog)
 {
     m_dialogs.push_back(&dialog);

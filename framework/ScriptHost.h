@@ -46,6 +46,9 @@ public:
     Answer question(const std::string& text, const std::string& caption,
                     QuestionButtons buttons) override;
     std::optional<std::string> openFileDialog(const std::string& filter) override;
+    // Takes the next 'file PATH' answer, as an open-file dialog does; the path need not exist.
+    std::optional<std::string> saveFileDialog(const std::string& filter,
+                                              const std::string& suggestedName) override;
     int runModal(CDialog& dialog) override;
     void showFrame(CFrameWnd& frame) override;
     void titleChanged(CFrameWnd& frame) override;

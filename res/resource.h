@@ -20,6 +20,8 @@ constexpr int IDD_SPHINX = 140;  // sphinx quiz solver
 constexpr int IDD_ALERT = 141;   // input error box of the solvers
 constexpr int IDD_COIN = 142;    // coin game adviser
 constexpr int IDD_LATERAL = 143; // Side Story editor
+constexpr int IDD_RENAME = 144;  // renaming the selected entry
+constexpr int IDD_NAMES = 145;   // the four name tables
 
 // Commands of the menu that are the program's own; the standard ones (ID_FILE_OPEN, ...) come
 // with the framework, as do the dialog buttons IDOK and IDCANCEL and the framework's strings
@@ -29,6 +31,8 @@ constexpr int ID_SPHINX_QUIZ = 32772;
 constexpr int ID_COIN_GAME = 32773;
 constexpr int ID_EDIT_SIDESTORY = 32774;
 constexpr int ID_FILE_BACKUP_FOLDER = 32775; // 파일 → 백업 폴더 열기
+constexpr int ID_NAMES_RENAME = 32776;       // 파일 → 선택한 항목 이름 바꾸기, F2
+constexpr int ID_NAMES_TABLES = 32777;       // 파일 → 이름표
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half
@@ -236,3 +240,21 @@ constexpr int IDC_LAT_MAX_DURABILITY = 1148; // 최대내구
 constexpr int IDC_LAT_REQUIRED_CREW = 1149;  // 필요운항, per type
 constexpr int IDC_LAT_MAX_CARGO = 1173;      // 최대적하
 constexpr int IDC_LAT_MAX_CAPACITY = 1174;   // 최대용량, per type
+
+// ---------------------------------------------------------------------------------------------
+// Renaming the selected entry (IDD_RENAME): 확인 is IDOK, 취소 IDCANCEL.
+
+constexpr int IDC_RENAME_TARGET = 1175;      // combo: what to rename (the entry, its holders, ...)
+constexpr int IDC_RENAME_PLACEHOLDER = 1176; // static: the built-in name
+constexpr int IDC_RENAME_CURRENT = 1177;     // static: the name in use
+constexpr int IDC_RENAME_NEW = 1178;         // edit: the new name
+
+// ---------------------------------------------------------------------------------------------
+// The name tables (IDD_NAMES): 확인 is IDOK, 취소 IDCANCEL.
+
+constexpr int IDC_NAMES_TABLE = 1179;  // combo: 인물, 아이템, 세력, 주인공
+constexpr int IDC_NAMES_LIST = 1180;   // list: "number  placeholder  name" rows
+constexpr int IDC_NAMES_EDIT = 1181;   // edit: the selected row's name
+constexpr int IDC_NAMES_SET = 1182;    // 바꾸기: the edit's name to the selected row
+constexpr int IDC_NAMES_IMPORT = 1183; // 가져오기...
+constexpr int IDC_NAMES_EXPORT = 1184; // 내보내기...

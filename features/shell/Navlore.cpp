@@ -9,6 +9,7 @@
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
 #include "features/tallomar4/NameTables.h"
+#include "features/tallomar4/NamesDlg.h"
 #include "features/tallomar4/NavloreView.h"
 #include "framework/Host.h"
 #include "res/resource.h"
@@ -91,6 +92,12 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
         return std::make_unique<CCoinGameDlg>();
     case IDD_LATERAL:
         return std::make_unique<CTmLateralDlg>();
+    case IDD_RENAME:
+        // As for the first character of the list.
+        return std::make_unique<CRenameDlg>(
+            std::vector<RenameTarget>{{NameKind::Character, 0}});
+    case IDD_NAMES:
+        return std::make_unique<CNamesDlg>();
     default:
         return CWinApp::createDialog(templateId);
     }

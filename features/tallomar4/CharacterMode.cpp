@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kAbilityMax = 100;
 
+// The combos of slots 0..4.
+constexpr std::array<int, 5> kComboIdsOfSlots{IDC_COMBO1, IDC_COMBO2, IDC_COMBO3, IDC_COMBO4,
+                                              IDC_COMBO5};
+
 constexpr std::array<const char*, 7> kMoods{
     "의기양양", "원기왕성", "안식", "보통", "짜증", "혼란", "기타",
 };
@@ -196,6 +200,23 @@ void CNavloreView::applyCharacter()
             c.recruitState = tm4::kRecruitFree;
         }
     }
+}
+
+void CNavloreView::refreshCharacterNames()
+{
+    const auto& items = itemNames();
+    for (int slot = 0; slot < tm4::kEquipmentCount; ++slot) {
+        std::vector<std::string> texts;
+        for (const int id : slotTable(slot)) {
+            const bool known = id >= 0 && static_cast<std::size_t>(id) < items.size();
+            texts.push_back(id == kEmptySlot ? kEmptySlotText
+                            : known          ? items[static_cast<std::size_t>(id)]
+                                             : "");
+        }
+        replaceEntries(kComboIdsOfSlots[static_cast<std::size_t>(slot)], texts);
+    }
+    if (variantByNumber(m_nVariant))
+        replaceEntries(IDC_LIST, characterNames(m_nVariant >= 5 ? 'B' : 'A'));
 }
 
 void CNavloreView::maximumCharacter()

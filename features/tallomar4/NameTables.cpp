@@ -1,9 +1,12 @@
 #include "features/tallomar4/NameTables.h"
 
+#include "core/AtomicWrite.h"
 #include "core/Json.h"
 #include "core/System.h"
 #include "core/UserData.h"
 
+#include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace navlore {
@@ -161,6 +164,243 @@ const std::vector<std::string>& protagonistNames()
 const std::vector<std::string>& nameTableProblems()
 {
     return nameTables().problems;
+}
+
+// --- Names the player gives inside the program ----------------------------------------------
+
+namespace {
+
+struct KindInfo {
+    const char* fileName;
+    const char* section;
+    std::size_t size;
+};
+
+const KindInfo& info(NameKind kind)
+{
+    static const KindInfo kinds[] = {
+        {"character_names.txt", "character", 73},
+        {"item_names.txt", "item", 208},
+        {"faction_names.txt", "faction", 24},
+        {"protagonist_names.txt", "protagonist", 7},
+    };
+    return kinds[static_cast<int>(kind)];
+}
+
+std::string joinPath(const std::string& folder, const char* fileName)
+{
+#ifdef _WIN32
+    return folder + "\\" + fileName;
+#else
+    return folder + "/" + fileName;
+#endif
+}
+
+} // namespace
+
+const char* nameTableFileName(NameKind kind)
+{
+    return info(kind).fileName;
+}
+
+std::size_t nameTableSize(NameKind kind)
+{
+    return info(kind).size;
+}
+
+std::vector<std::string>& tableOf(NameTables& tables, NameKind kind)
+{
+    switch (kind) {
+    case NameKind::Character:
+        return tables.characters;
+    case NameKind::Item:
+        return tables.items;
+    case NameKind::Faction:
+        return tables.factions;
+    case NameKind::Protagonist:
+        break;
+    }
+    return tables.protagonists;
+}
+
+const std::vector<std::string>& tableOf(const NameTables& tables, NameKind kind)
+{
+    return tableOf(const_cast<NameTables&>(tables), kind);
+}
+
+const NameTables& nameTablesInUse()
+{
+    return nameTables();
+}
+
+const NameTables& builtInNameTables()
+{
+    static const NameTables builtIn = loadNameTables({});
+    return builtIn;
+}
+
+std::string namePart(NameKind kind, const std::string& line)
+{
+    if (kind != NameKind::Character || line.empty() || line.front() != '[')
+        return line;
+    const auto end = line.find(']');
+    return end == std::string::npos ? line : line.substr(end + 1);
+}
+
+std::string lineWithName(NameKind kind, std::size_t index, std::string_view name)
+{
+    std::string line;
+    if (kind == NameKind::Character) {
+        const auto& builtIn = builtInNameTables().characters;
+        if (index < builtIn.size()) {
+            const auto& placeholder = builtIn[index];
+            line = placeholder.substr(0, placeholder.size() - namePart(kind, placeholder).size());
+        }
+    }
+    for (const char c : name) {
+        if (c != '\n' && c != '\r')
+            line += c;
+    }
+    return line;
+}
+
+std::string saveNameTable(const std::string& folder, NameKind kind,
+                          const std::vector<std::string>& lines)
+{
+    const auto path = joinPath(folder, info(kind).fileName);
+    if (folder.empty())
+        return std::string(kCannotSaveNames) + "\n" + info(kind).fileName +
+               "\n개인 데이터 폴더를 알 수 없습니다.";
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    std::string reason;
+    if (!makeFolders(folder))
+        reason = "폴더를 만들 수 없습니다.";
+    else
+        reason = writeFileAtomically(path, text);
+    return reason.empty() ? std::string() : std::string(kCannotSaveNames) + "\n" + path + "\n" + reason;
+}
+
+std::string setNamesInUse(NameKind kind, std::vector<std::string> lines)
+{
+    auto tables = nameTables();
+    tableOf(tables, kind) = std::move(lines);
+    useNameTables(tables);
+    return saveNameTable(userDataFolder(), kind, tableOf(tables, kind));
+}
+
+std::string exportNames(const NameTables& tables)
+{
+    std::string text(kNamesFileHeader);
+    text += '\n';
+    for (const auto kind : kNameKinds) {
+        text += '[';
+        text += info(kind).section;
+        text += "]\n";
+        const auto& lines = tableOf(tables, kind);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += std::to_string(i + 1) + "\t" + namePart(kind, lines[i]) + "\n";
+    }
+    return text;
+}
+
+NamesImport importNames(std::string_view text, const NameTables& current)
+{
+    NamesImport result;
+    const auto fail = [&](std::size_t lineNumber, const std::string& what) {
+        result.error = std::to_string(lineNumber) + "번째 줄: " + what;
+        return result;
+    };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const auto lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isUtf8(lines[i]))
+            return fail(i + 1, "UTF-8 텍스트여야 합니다.");
+    }
+    if (lines.empty() || lines[0] != kNamesFileHeader)
+        return fail(1, "머리줄 \"" + std::string(kNamesFileHeader) + "\"이 와야 합니다.");
+
+    NameTables tables = current;
+    struct Section {
+        NameKind kind;
+        std::vector<std::string> names;
+        std::vector<bool> seen;
+        std::size_t count = 0;
+        std::size_t startLine = 0;
+    };
+    std::vector<Section> done;
+    std::optional<Section> open;
+    const auto close = [&](std::size_t lineNumber) -> bool {
+        if (!open)
+            return true;
+        const auto size = info(open->kind).size;
+        if (open->count != size) {
+            fail(lineNumber, std::string("[") + info(open->kind).section + "]에는 " +
+                                 std::to_string(size) + "줄이 와야 하는데 " +
+                                 std::to_string(open->count) + "줄입니다.");
+            return false;
+        }
+        done.push_back(std::move(*open));
+        open.reset();
+        return true;
+    };
+    const std::string sections = "[character], [item], [faction], [protagonist] 중 하나";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        const auto lineNumber = i + 1;
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            if (!close(lineNumber - 1))
+                return result;
+            std::optional<NameKind> kind;
+            for (const auto k : kNameKinds) {
+                if (line == std::string("[") + info(k).section + "]")
+                    kind = k;
+            }
+            if (!kind)
+                return fail(lineNumber, "구역 이름으로 " + sections + "가 와야 합니다.");
+            for (const auto& d : done) {
+                if (d.kind == *kind)
+                    return fail(lineNumber, line + " 구역은 한 번만 올 수 있습니다.");
+            }
+            const auto size = info(*kind).size;
+            open = Section{*kind, std::vector<std::string>(size), std::vector<bool>(size), 0,
+                           lineNumber};
+            continue;
+        }
+        if (!open)
+            return fail(lineNumber, "이름보다 먼저 구역 이름(" + sections + ")이 와야 합니다.");
+        const auto size = info(open->kind).size;
+        const auto tab = line.find('\t');
+        const std::string expected =
+            "\"번호<TAB>이름\" (번호는 1부터 " + std::to_string(size) + "까지)이 와야 합니다.";
+        if (tab == std::string::npos || tab == 0)
+            return fail(lineNumber, expected);
+        std::size_t number = 0;
+        const auto [end, ec] = std::from_chars(line.data(), line.data() + tab, number);
+        if (ec != std::errc() || end != line.data() + tab || number < 1 || number > size)
+            return fail(lineNumber, expected);
+        if (open->seen[number - 1])
+            return fail(lineNumber, "번호 " + std::to_string(number) + "이(가) 이미 나왔습니다.");
+        open->seen[number - 1] = true;
+        open->names[number - 1] = line.substr(tab + 1);
+        ++open->count;
+    }
+    if (!close(lines.size()))
+        return result;
+    for (const auto& section : done) {
+        auto& table = tableOf(tables, section.kind);
+        for (std::size_t k = 0; k < section.names.size(); ++k)
+            table[k] = lineWithName(section.kind, k, section.names[k]);
+    }
+    result.ok = true;
+    result.tables = std::move(tables);
+    return result;
 }
 
 } // namespace navlore

@@ -47,6 +47,8 @@ bool CNavloreView::dispatch(int id, Notify code)
         {ID_SPHINX_QUIZ, Notify::Command, &CNavloreView::OnSphinxQuiz},
         {ID_COIN_GAME, Notify::Command, &CNavloreView::OnCoinGame},
         {ID_EDIT_SIDESTORY, Notify::Command, &CNavloreView::OnOpenSideStory},
+        {ID_NAMES_RENAME, Notify::Command, &CNavloreView::OnRenameSelected},
+        {ID_NAMES_TABLES, Notify::Command, &CNavloreView::OnNameTables},
         {IDC_BTN_CHARACTER, Notify::Clicked, &CNavloreView::OnCharacterEdit},
         {IDC_BTN_FLEET, Notify::Clicked, &CNavloreView::OnFleetEdit},
         {IDC_BTN_CITY, Notify::Clicked, &CNavloreView::OnCityEdit},

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace navlore {
 
@@ -66,6 +67,10 @@ public:
     void OnSphinxQuiz();
     void OnCoinGame();
     void OnOpenSideStory();
+    // Names (NavloreNames.cpp): renaming what the form shows of the selected list entry, or the
+    // protagonist; the name tables window. Both show the new names at once.
+    void OnRenameSelected();
+    void OnNameTables();
     // Mode buttons.
     void OnCharacterEdit();
     void OnFleetEdit();
@@ -174,6 +179,14 @@ private:
     void maximumCity();
     // Share s held by holder, its label showing the holder's name.
     void setShareHolder(std::size_t s, int holder);
+    // The names the form shows, from the tables in use, in place: the list's and the combos'
+    // entries, the share labels and the protagonist variant; selections and typed values stay.
+    void refreshNames();
+    // Sets the entries of a list or combo box to texts without touching its selection.
+    void replaceEntries(int id, const std::vector<std::string>& texts);
+    // Character mode: the item names of the equipment combos, and the version of the character
+    // names the list shows.
+    void refreshCharacterNames();
     // Item mode (ItemMode.cpp). markItem sets the state of m_nCurItem, when there is one.
     void enterItemMode();
     void showItem();

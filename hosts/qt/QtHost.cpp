@@ -889,6 +889,35 @@ std::optional<std::string> QtHost::openFileDialog(const std::string& filter)
     return utf8(chosen.absoluteFilePath());
 }
 
+std::optional<std::string> QtHost::saveFileDialog(const std::string& filter,
+                                                  const std::string& suggestedName)
+{
+    QString description = qs(filter);
+    QString pattern;
+    const auto parts = description.split(QLatin1Char('|'));
+    if (parts.size() >= 2) {
+        description = parts[0];
+        pattern = parts[1];
+    }
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+    if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
+        dialog.setDirectory(d->lastFolder);
+    dialog.selectFile(qs(suggestedName));
+    dialog.resize(760, 460);
+    if (d->fileDialogShownHook)
+        QTimer::singleShot(0, &dialog, [this, &dialog] { d->fileDialogShownHook(dialog); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QFileInfo chosen(dialog.selectedFiles().first());
+    d->lastFolder = chosen.absolutePath();
+    return utf8(chosen.absoluteFilePath());
+}
+
 int QtHost::runModal(CDialog& dialog)
 {
     dialog.startModal();

@@ -1166,6 +1166,29 @@ std::optional<std::string> Win32Host::openFileDialog(const std::string& filter)
     return narrow(path.data());
 }
 
+std::optional<std::string> Win32Host::saveFileDialog(const std::string& filter,
+                                                     const std::string& suggestedName)
+{
+    std::wstring filters = widen(filter);
+    std::replace(filters.begin(), filters.end(), L'|', L'\0');
+    filters.push_back(L'\0');
+    std::vector<wchar_t> path(32768, L'\0');
+    const auto suggested = widen(suggestedName);
+    std::copy_n(suggested.begin(), std::min(suggested.size(), path.size() - 1), path.begin());
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ownerWindow();
+    ofn.lpstrFilter = filters.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path.data();
+    ofn.nMaxFile = static_cast<DWORD>(path.size());
+    ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                OFN_NOCHANGEDIR | OFN_ENABLESIZING;
+    if (!GetSaveFileNameW(&ofn))
+        return std::nullopt;
+    return narrow(path.data());
+}
+
 int Win32Host::runModal(CDialog& dialog)
 {
     dialog.startModal();

@@ -35,6 +35,8 @@ public:
     Answer question(const std::string& text, const std::string& caption,
                     QuestionButtons buttons) override;
     std::optional<std::string> openFileDialog(const std::string& filter) override;
+    std::optional<std::string> saveFileDialog(const std::string& filter,
+                                              const std::string& suggestedName) override;
     int runModal(CDialog& dialog) override;
     void showFrame(CFrameWnd& frame) override;
     void titleChanged(CFrameWnd& frame) override;

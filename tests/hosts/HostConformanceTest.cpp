@@ -7,6 +7,7 @@
 
 #include "core/System.h"
 #include "features/shell/Navlore.h"
+#include "features/tallomar4/NamesDlg.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
 #include "tests/support/TempFile.h"
@@ -325,6 +326,53 @@ TEST_P(HostConformance, EnterAndEscDoWhatTheTemplateSays)
         EXPECT_EQ(result, c.result) << "template " << c.templateId;
         EXPECT_EQ(dialog.clicked, c.clicked) << "template " << c.templateId;
     }
+    setHost(nullptr);
+}
+
+// The rename dialog and the names window as a person uses them: the new name typed where the
+// focus starts, Enter; a row of a table chosen, its name typed and "바꾸기" pressed. Neither is
+// kept here (the rename dialog only answers; the names window is cancelled).
+TEST_P(HostConformance, TheNameDialogsTakeTypedNames)
+{
+    setHost(&driver().host());
+    CRenameDlg rename({{NameKind::Item, 3}, {NameKind::Protagonist, 0}});
+    const int renamed = driver().runModal(rename, [&] {
+        EXPECT_EQ(rename.focusId(), IDC_RENAME_NEW);
+        EXPECT_EQ(rename.text(IDC_RENAME_CURRENT), itemNames()[3]);
+        rename.setText(IDC_RENAME_NEW, "");
+        driver().type("명검 Excalibur");
+        driver().press(Key::Enter);
+        driver().settle();
+        if (!rename.ended())
+            rename.EndDialog(99);
+    });
+    EXPECT_EQ(renamed, IDOK);
+    EXPECT_EQ(rename.m_nTarget, 0);
+    EXPECT_EQ(rename.m_strNewName, "명검 Excalibur");
+
+    CNamesDlg names;
+    const int result = driver().runModal(names, [&] {
+        EXPECT_TRUE(names.userSelect(IDC_NAMES_TABLE, 2));
+        EXPECT_TRUE(names.userSelect(IDC_NAMES_LIST, 4));
+        driver().settle();
+        EXPECT_EQ(names.getCount(IDC_NAMES_LIST), 24);
+        EXPECT_EQ(names.text(IDC_NAMES_EDIT), factionNames()[4]);
+        names.setFocus(IDC_NAMES_EDIT);
+        names.setText(IDC_NAMES_EDIT, "");
+        driver().type("북방 동맹");
+        EXPECT_TRUE(names.userClick(IDC_NAMES_SET));
+        driver().settle();
+        EXPECT_EQ(names.control(IDC_NAMES_LIST)->items[4],
+                  "5  " + builtInNameTables().factions[4] + "  북방 동맹");
+        EXPECT_EQ(names.getCurSel(IDC_NAMES_LIST), 4);
+        driver().press(Key::Escape);
+        driver().settle();
+        if (!names.ended())
+            names.EndDialog(99);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(names.m_tables.factions[4], "북방 동맹");
+    EXPECT_NE(factionNames()[4], "북방 동맹");
     setHost(nullptr);
 }
 

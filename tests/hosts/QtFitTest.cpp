@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -120,6 +121,10 @@ std::string misfit(Window& w, QWidget& root, int index, const std::string& text)
     }
     case ControlKind::ListBox: {
         auto* list = static_cast<QListWidget*>(widget);
+        // The viewport takes its place inside the frame on the list's first resize event, which
+        // a window not shown has not had yet.
+        QResizeEvent resized(list->size(), list->size());
+        QApplication::sendEvent(list, &resized);
         list->clear();
         list->addItem(q);
         const int need = list->sizeHintForColumn(0);

@@ -68,6 +68,15 @@ public:
         return answer;
     }
 
+    // Save-file dialogs take their answers from fileAnswers too.
+    std::vector<std::string> saveSuggestions;
+    std::optional<std::string> saveFileDialog(const std::string& filter,
+                                              const std::string& suggestedName) override
+    {
+        saveSuggestions.push_back(suggestedName);
+        return openFileDialog(filter);
+    }
+
     int runModal(CDialog& dialog) override
     {
         dialogsShown.push_back(dialog.templateId());

@@ -4,6 +4,7 @@
 #include "tests/support/Script.h"
 #include "core/System.h"
 #include "tests/features/tallomar4/FormFixture.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,43 @@ TEST_P(Tm4Script, ASaveInAFolderWithAKoreanNameOpensAndSaves)
 
 // Variant 1 keeps character 0 in the protagonist block, variant 5 in the table; their money lies
 // at the two ends of the money offsets.
+// Renaming and the names window by their command and control ids; the names are kept in the
+// per-user data folder and the export holds them.
+TEST(Tm4ScriptNames, RenameAndExportByIds)
+{
+    test::ScopedNameTables builtIn(loadNameTables(""));
+    test::TempUserFolders folders;
+    test::TempDir dir;
+    const auto save =
+        dir.write("savedat0.tm4", Tm4Image(1).u32(tm4file::variant(1).money, 5000).bytes());
+    const auto exported = utf8FromPath(pathFromUtf8(dir.path()) / "names.txt");
+    const auto run = test::runScript("file " + save +
+                                     "\ncommand 57601\n"
+                                     "click 1062\nselect 1060 24\n"
+                                     "command 32776\nshow 1176\ntype 1178 명검\nkey enter\n"
+                                     "show 1060\n"
+                                     "command 32777\nselect 1179 2\nselect 1180 0\n"
+                                     "type 1181 북방 동맹\nclick 1182\n"
+                                     "file " + exported + "\nclick 1184\nkey enter\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"event":"control","id":1176,"kind":"static","text":"무기 1")"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(R"({"event":"control","id":1060,"kind":"listbox","text":"명검")"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(R"("event":"save-file-dialog")"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"message\""), std::string::npos) << run.out;
+    const auto file = test::readFile(exported);
+    const std::string text(file.begin(), file.end());
+    EXPECT_NE(text.find("\n25\t명검\n"), std::string::npos);
+    EXPECT_NE(text.find("[faction]\n1\t북방 동맹\n"), std::string::npos);
+    const auto kept = loadNameTables(utf8FromPath(pathFromUtf8(folders.dataHome()) / "navlore"));
+    EXPECT_TRUE(kept.problems.empty());
+    EXPECT_EQ(kept.items[24], "명검");
+    EXPECT_EQ(kept.factions[0], "북방 동맹");
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, Tm4Script,
                          ::testing::Values(SaveCase{1, "savedat0.tm4"}, SaveCase{5, "savedat7.tm4"},
                                            SaveCase{6, "savedat2.tm4"}),
