@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Navlore and runs every test through CTest; then cross-builds
 # navlore.exe and the Windows tests with MinGW-w64 and runs them under Wine (build-win;
-# NAVLORE_WINDOWS=0 skips it); then runs the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan), and, with clang, each save-format fuzzer for a bounded
-# time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
+# NAVLORE_WINDOWS=0 skips it); then builds the browser version with emscripten and runs its tests
+# under Node and in headless Chromium (build-web; NAVLORE_WEB=0 skips it); then runs the whole
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and, with clang,
+# each save-format fuzzer for a bounded time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
 # The Debian package is built as ./package.sh builds it and checked as a player would install it.
 # Any failed test, sanitizer report or fuzzer finding fails the script.
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 navlore_install_packages "${NAVLORE_BUILD_PACKAGES[@]}" "${NAVLORE_TEST_PACKAGES[@]}" \
     "${NAVLORE_PACKAGE_PACKAGES[@]}" "${NAVLORE_PACKAGE_CHECK_PACKAGES[@]}" \
-    "${NAVLORE_WINDOWS_PACKAGES[@]}"
+    "${NAVLORE_WINDOWS_PACKAGES[@]}" "${NAVLORE_WEB_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -27,6 +28,13 @@ packaging/check-deb.sh dist/navlore_*_amd64.deb
 # navlore.exe, under Wine in a prefix of build-win's own.
 if [ "${NAVLORE_WINDOWS:-1}" != 0 ]; then
     tools/windows-tests.sh build-win
+fi
+
+# The browser: the build for the page with emscripten, its tests under Node, and in headless
+# Chromium the page's own tests and the script-mode suites once more against the page
+# (build-web; NAVLORE_WEB=0 skips it).
+if [ "${NAVLORE_WEB:-1}" != 0 ]; then
+    tools/web-tests.sh build-web build
 fi
 
 # Sanitizers: the first report ends the test that raised it, and that test fails.
