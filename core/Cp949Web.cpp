@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+// clang-format off
 // Fills table[(lead - 0x81) * 190 + (trail - 0x41)] with the UTF-16 character of each two-byte
 // sequence, 0xFFFD where the decoder finds none.
 EM_JS(void, navlore_cp949_fill, (std::uint16_t * table), {
@@ -33,6 +34,7 @@ EM_JS(void, navlore_cp949_fill, (std::uint16_t * table), {
         }
     }
 });
+// clang-format on
 
 namespace navlore::cp949 {
 
@@ -152,8 +154,9 @@ std::string decode(std::string_view bytes)
         } else if (isLead(b) && i + 1 < bytes.size() &&
                    isTrail(static_cast<unsigned char>(bytes[i + 1]))) {
             const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-            appendUtf8(out, tables().decode[static_cast<std::size_t>((b - 0x81) * kTrails +
-                                                                     (trail - 0x41))]);
+            appendUtf8(
+                out,
+                tables().decode[static_cast<std::size_t>((b - 0x81) * kTrails + (trail - 0x41))]);
             i += 2;
         } else {
             // 0x80, 0xFF, a lead byte cut by the end of the field or followed by a byte that

@@ -1,9 +1,11 @@
 // Navlore in the page: the functions that the page's script (navlore-api.js) calls. Script mode
 // runs exactly as `navlore --script -` does, against the page's in-memory files.
 
-#include "framework/Host.h"
-#include "framework/ScriptHost.h"
 #include "features/shell/Navlore.h"
+#include "framework/Host.h"
+#include "framework/HostEntry.h"
+#include "framework/ScriptHost.h"
+#include "hosts/web/WebHost.h"
 
 #include <emscripten/emscripten.h>
 
@@ -69,6 +71,20 @@ EMSCRIPTEN_KEEPALIVE void navlore_set_environment(const char* name, const char* 
         ::setenv(name, value, 1);
     else
         ::unsetenv(name);
+}
+
+// The editor in the page's windows, until the main window closes (the page stays live: the
+// loop waits through Asyncify). With a folder, snapshot mode instead: every window once, each
+// pictured by the browser. Returns the host's exit code.
+EMSCRIPTEN_KEEPALIVE int navlore_show_windows(const char* snapshotFolder)
+{
+    navlore::CNavloreApp app;
+    navlore::RunOptions options;
+    if (snapshotFolder && *snapshotFolder)
+        options = {navlore::RunMode::Snapshot, snapshotFolder};
+    char name[] = "navlore";
+    char* argv[] = {name, nullptr};
+    return navlore_run_web(1, argv, app, options);
 }
 
 } // extern "C"
