@@ -4,6 +4,8 @@
 #   deb    dist/navlore_<version>-1_amd64.deb, the Debian package (built in build-package/)
 #   win64  dist/navlore-<version>-win64.zip, navlore.exe for 64-bit Windows with a Korean read-me
 #          (cross-built in build-win-dist/ by tools/package-windows.sh)
+#   web    dist/navlore-web/, the page for any static web server: index.html, the module's .js and
+#          .wasm, the font and its licence (built with emscripten in build-web-dist/)
 #
 # Without arguments every kind is made. Each kind is one function package_<kind> below.
 set -euo pipefail
@@ -34,8 +36,25 @@ package_win64() {
     tools/package-windows.sh build-win-dist
 }
 
+package_web() {
+    navlore_install_packages "${NAVLORE_WEB_PACKAGES[@]}"
+    # Debian's emscripten takes acorn from Debian's Node modules, whichever node is on PATH.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    emcmake cmake -S . -B build-web-dist -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAVLORE_WEB=ON \
+        >/dev/null
+    cmake --build build-web-dist --target navlore_page
+    rm -rf dist/navlore-web
+    mkdir -p dist/navlore-web/fonts
+    local page=build-web-dist/web
+    cp "$page"/index.html "$page"/navlore.js "$page"/navlore.css "$page"/navlore-web.js \
+        "$page"/navlore-web.wasm dist/navlore-web/
+    cp "$page"/fonts/* dist/navlore-web/fonts/
+    ls -l dist/navlore-web dist/navlore-web/fonts
+    echo "navlore-web.wasm gzip: $(gzip -9 -c dist/navlore-web/navlore-web.wasm | wc -c) bytes"
+}
+
 kinds=("$@")
-[ ${#kinds[@]} -eq 0 ] && kinds=(deb win64)
+[ ${#kinds[@]} -eq 0 ] && kinds=(deb win64 web)
 for kind in "${kinds[@]}"; do
     if ! declare -F "package_$kind" >/dev/null; then
         echo "package.sh: unknown kind '$kind'" >&2

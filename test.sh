@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Navlore and runs every test through CTest; then cross-builds
 # navlore.exe and the Windows tests with MinGW-w64 and runs them under Wine (build-win;
-# NAVLORE_WINDOWS=0 skips it); then runs the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan), and, with clang, each save-format fuzzer for a bounded
-# time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
+# NAVLORE_WINDOWS=0 skips it); then builds the browser version with emscripten and runs its tests
+# under Node and in headless Chromium (build-web; NAVLORE_WEB=0 skips it); then runs the whole
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and, with clang,
+# each save-format fuzzer for a bounded time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
 # The Debian package is built as ./package.sh builds it and checked as a player would install it,
 # and the Windows zip as a player unzips it.
 # Any failed test, sanitizer report or fuzzer finding fails the script.
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 navlore_install_packages "${NAVLORE_BUILD_PACKAGES[@]}" "${NAVLORE_TEST_PACKAGES[@]}" \
     "${NAVLORE_PACKAGE_PACKAGES[@]}" "${NAVLORE_PACKAGE_CHECK_PACKAGES[@]}" \
-    "${NAVLORE_WINDOWS_PACKAGES[@]}"
+    "${NAVLORE_WINDOWS_PACKAGES[@]}" "${NAVLORE_WEB_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -32,6 +33,13 @@ if [ "${NAVLORE_WINDOWS:-1}" != 0 ]; then
     tools/package-windows.sh build-win
     packaging/windows/check-zip.sh "dist/navlore-$(sed -n 's/^project(Navlore VERSION \([0-9.]*\).*/\1/p' \
         CMakeLists.txt)-win64.zip" build-win/wineprefix-windows
+fi
+
+# The browser: the build for the page with emscripten, its tests under Node, and in headless
+# Chromium the page's own tests and the script-mode suites once more against the page
+# (build-web; NAVLORE_WEB=0 skips it).
+if [ "${NAVLORE_WEB:-1}" != 0 ]; then
+    tools/web-tests.sh build-web build
 fi
 
 # Sanitizers: the first report ends the test that raised it, and that test fails.

@@ -189,13 +189,16 @@ using RenameResult = BackupRename;
 // Renames from to to unless to exists.
 RenameResult renameNoReplace(const std::string& from, const std::string& to)
 {
+#ifndef __EMSCRIPTEN__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return RenameResult::Done;
     if (errno == EEXIST)
         return RenameResult::Taken;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return RenameResult::Failed;
-    // A file system without the no-replace rename: check first.
+#endif
+    // A file system without the no-replace rename (and the browser's, which has none): check
+    // first.
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0)
         return RenameResult::Taken;

@@ -46,3 +46,7 @@ NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)
 # wrestool reads its resources back.
 NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth librsvg2-bin
     icoutils)
+# Packages the browser build and its tests need: Debian's emscripten (its compiler and Node
+# modules), headless Chromium with its WebDriver and Selenium for Debian's python3, and the Korean
+# fonts the page ships (fonts-nanum, also a build package).
+NAVLORE_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium fonts-nanum)

@@ -8,6 +8,7 @@
 #include "framework/Resources.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace navlore {
 
@@ -120,7 +121,8 @@ constexpr std::array<const char*, tm4::kCityCount> kCityNames{
     "",
     "카라카스",
 };
-static_assert(std::ranges::none_of(kCityNames, [](const char* name) { return name == nullptr; }));
+static_assert(std::none_of(std::begin(kCityNames), std::end(kCityNames),
+                          [](const char* name) { return name == nullptr; }));
 
 // The holder of a share the player takes while the save tells no protagonist (no file open):
 // shown under the player's faction name, stored nowhere.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <iconv.h>
 #endif
 
@@ -45,7 +45,8 @@ TEST(Cp949Test, EveryTwoByteSequenceMapsAlikeOnEverySystem)
     EXPECT_EQ(digest, 0xb4fc3f13c6abf5faULL);
 }
 
-#ifndef _WIN32
+// The ICU build: glibc is at hand there.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // glibc's own CP949 table: an implementation independent of ICU to check ours against.
 class Iconv final {
 public:

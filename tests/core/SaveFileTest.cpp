@@ -22,7 +22,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -430,7 +432,8 @@ TEST(SaveFileTest, AFileLockedByAnotherProgramIsNotWritten)
 }
 #endif
 
-#ifndef _WIN32
+// (Not in the browser build: nothing can be mounted from under Node.)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // A real full file system: a small tmpfs holding a sparse save whose second changed byte lies in
 // a hole. The first range is written, the second finds no space, the first is put back.
 TEST(SaveFileTest, AFullFileSystemLeavesTheSaveAsItWas)

@@ -1,0 +1,610 @@
+#include "hosts/web/WebHost.h"
+
+#include "hosts/web/WebFileAccess.h"
+
+#include "core/Json.h"
+#include "framework/Framework.h"
+#include "framework/HostRules.h"
+#include "framework/Resources.h"
+#include "framework/Window.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The page's side (web-host.js): every call takes and gives UTF-8 text, JSON for structures.
+// clang-format off
+EM_JS(void, navlore_js_create_window, (int handle, const char* json), {
+    Module.navloreHost.createWindow(handle, JSON.parse(UTF8ToString(json)));
+});
+EM_JS(void, navlore_js_destroy_window, (int handle), {
+    Module.navloreHost.destroyWindow(handle);
+});
+EM_JS(void, navlore_js_control, (int handle, int index, const char* json), {
+    Module.navloreHost.updateControl(handle, index, JSON.parse(UTF8ToString(json)));
+});
+EM_JS(void, navlore_js_focus, (int handle, int index), {
+    Module.navloreHost.setFocus(handle, index);
+});
+EM_JS(void, navlore_js_caret, (int handle, int index, int position), {
+    Module.navloreHost.setCaret(handle, index, position);
+});
+EM_JS(void, navlore_js_create_frame, (int handle, const char* json), {
+    Module.navloreHost.createFrame(handle, JSON.parse(UTF8ToString(json)));
+});
+EM_JS(void, navlore_js_title, (const char* title), {
+    Module.navloreHost.setTitle(UTF8ToString(title));
+});
+EM_JS(void, navlore_js_close_frame, (), {
+    Module.navloreHost.closeFrame();
+});
+EM_JS(void, navlore_js_message_box, (const char* text, const char* caption), {
+    Module.navloreHost.messageBox(UTF8ToString(text), UTF8ToString(caption));
+});
+EM_JS(void, navlore_js_question, (const char* text, const char* caption, int withCancel), {
+    Module.navloreHost.question(UTF8ToString(text), UTF8ToString(caption), !!withCancel);
+});
+EM_JS(void, navlore_js_select_text, (int handle, int index), {
+    Module.navloreHost.selectText(handle, index);
+});
+EM_JS(void, navlore_js_open_file, (const char* filter), {
+    Module.navloreHost.openFile(UTF8ToString(filter));
+});
+EM_JS(void, navlore_js_open_folder, (const char* folder), {
+    Module.navloreHost.openFolder(UTF8ToString(folder));
+});
+// The next event of the page as "kind\twindow\tid\tvalue\ttext", or null when none waits.
+EM_JS(char*, navlore_js_take_event, (), {
+    var e = Module.navloreHost.takeEvent();
+    if (e === null)
+        return 0;
+    var size = lengthBytesUTF8(e) + 1;
+    var text = _malloc(size);
+    stringToUTF8(e, text, size);
+    return text;
+});
+// Asks the page for a picture of the main window (handle 0) or a dialog, written as file.
+EM_JS(void, navlore_js_request_shot, (int handle, const char* file), {
+    Module.navloreHost.requestShot(handle, UTF8ToString(file));
+});
+// Waits until an event waits (the page stays live meanwhile).
+EM_ASYNC_JS(void, navlore_js_wait_event, (), {
+    await Module.navloreHost.eventArrived();
+});
+// clang-format on
+
+namespace navlore {
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    return jsonString(text);
+}
+
+const char* kindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static:
+        return "static";
+    case ControlKind::Edit:
+        return "edit";
+    case ControlKind::Button:
+        return "button";
+    case ControlKind::DefButton:
+        return "defbutton";
+    case ControlKind::Radio:
+        return "radio";
+    case ControlKind::GroupBox:
+        return "groupbox";
+    case ControlKind::ListBox:
+        return "listbox";
+    case ControlKind::ComboBox:
+        return "combobox";
+    case ControlKind::Icon:
+        return "icon";
+    }
+    return "static";
+}
+
+std::string stylesJson(const std::vector<std::string>& styles)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        out += (i ? "," : "") + quoted(styles[i]);
+    return out + "]";
+}
+
+std::string controlJson(const Control& c)
+{
+    std::string out = "{\"text\":" + quoted(c.text) +
+                      ",\"enabled\":" + (c.enabled ? "true" : "false") +
+                      ",\"visible\":" + (c.visible ? "true" : "false") +
+                      ",\"checked\":" + (c.checked ? "true" : "false") +
+                      ",\"selection\":" + std::to_string(c.selection) + ",\"items\":[";
+    for (std::size_t i = 0; i < c.items.size(); ++i)
+        out += (i ? "," : "") + quoted(c.items[i]);
+    return out + "]}";
+}
+
+std::string windowJson(const Window& window, bool child)
+{
+    const auto& t = window.dialogTemplate();
+    std::string out = "{\"id\":" + std::to_string(t.id) + ",\"caption\":" + quoted(t.caption) +
+                      ",\"cx\":" + std::to_string(t.cx) + ",\"cy\":" + std::to_string(t.cy) +
+                      ",\"font\":" + quoted(t.fontName) +
+                      ",\"points\":" + std::to_string(t.fontPoints) +
+                      ",\"styles\":" + stylesJson(t.styles) +
+                      ",\"child\":" + (child ? "true" : "false") + ",\"controls\":[";
+    const auto& controls = window.controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto& c = controls[i];
+        const auto& ct = *c.tmpl;
+        out += std::string(i ? "," : "") + "{\"kind\":\"" + kindName(c.kind) +
+               "\",\"id\":" + std::to_string(c.id) + ",\"x\":" + std::to_string(ct.x) +
+               ",\"y\":" + std::to_string(ct.y) + ",\"cx\":" + std::to_string(ct.cx) +
+               ",\"cy\":" + std::to_string(ct.cy) + ",\"styles\":" + stylesJson(ct.styles) +
+               ",\"limit\":" + std::to_string(c.limitBytes) + ",\"state\":" + controlJson(c) + "}";
+    }
+    return out + "]}";
+}
+
+std::string iconJson()
+{
+    std::string out = "[";
+    const auto pixels = appIconPixels(32);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        out += (i ? "," : "") + std::to_string(pixels[i]);
+    return out + "]";
+}
+
+std::string menuJson(const std::vector<MenuItem>& items)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        out += std::string(i ? "," : "") + "{\"text\":" + quoted(item.text) +
+               ",\"command\":" + std::to_string(item.command);
+        if (item.isPopup())
+            out += ",\"items\":" + menuJson(item.items);
+        out += "}";
+    }
+    return out + "]";
+}
+
+std::string acceleratorsJson(const CFrameWnd& frame)
+{
+    std::string out = "[";
+    bool first = true;
+    for (const auto& [chord, command] : frameAccelerators(frame)) {
+        out += std::string(first ? "" : ",") + "{\"key\":" + std::to_string(chord.key) +
+               ",\"ctrl\":" + (chord.ctrl ? "true" : "false") +
+               ",\"shift\":" + (chord.shift ? "true" : "false") +
+               ",\"alt\":" + (chord.alt ? "true" : "false") +
+               ",\"edit\":" + (editAction(command) ? "true" : "false") +
+               ",\"command\":" + std::to_string(command) + "}";
+        first = false;
+    }
+    return out + "]";
+}
+
+// Characters (UTF-16 units) of UTF-8 text, as the page counts them for the caret.
+std::size_t utf16Length(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) != 0x80)
+            n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+// One window shown in the page: its handle there, and the window's changes passed on.
+class WebWindow final : public WindowObserver {
+public:
+    WebWindow(Window& window, int handle, bool child) : m_window(window), m_handle(handle)
+    {
+        m_window.setObserver(this);
+        navlore_js_create_window(m_handle, windowJson(window, child).c_str());
+    }
+    ~WebWindow() override
+    {
+        m_window.setObserver(nullptr);
+        navlore_js_destroy_window(m_handle);
+    }
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    Window& window() { return m_window; }
+    int handle() const { return m_handle; }
+
+    void controlChanged(int index) override { show(index, TextChange::ByProgram); }
+    void focusChanged(int index) override { navlore_js_focus(m_handle, index); }
+    void textSelected(int index) override { navlore_js_select_text(m_handle, index); }
+
+    void show(int index, TextChange change)
+    {
+        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        navlore_js_control(m_handle, index, controlJson(c).c_str());
+        if (c.kind == ControlKind::Edit || c.isComboWithEdit())
+            navlore_js_caret(m_handle, index, caretAfter(change, utf16Length(c.text)));
+    }
+
+private:
+    Window& m_window;
+    int m_handle;
+};
+
+class WebHost final : public Host, public SnapshotCamera {
+public:
+    explicit WebHost(bool snapshots) : m_snapshots(snapshots) {}
+
+    void messageBox(const std::string& text, const std::string& caption) override
+    {
+        if (m_snapshots) {
+            // Nobody to answer it: one line on standard error.
+            std::cerr << "navlore: " << caption << ": " << text << '\n';
+            return;
+        }
+        navlore_js_message_box(text.c_str(), caption.c_str());
+        m_answered = false;
+        while (!m_answered && !m_quit)
+            nextEvent();
+    }
+
+    Answer question(const std::string& text, const std::string& caption,
+                    QuestionButtons buttons) override
+    {
+        if (m_snapshots) {
+            std::cerr << "navlore: " << text << " (" << kAnswerNo << ")\n";
+            return Answer::No;
+        }
+        navlore_js_question(text.c_str(), caption.c_str(), buttons == QuestionButtons::YesNoCancel);
+        m_answered = false;
+        m_answer = Answer::No;
+        while (!m_answered && !m_quit)
+            nextEvent();
+        return m_answer;
+    }
+
+    std::optional<std::string> openFileDialog(const std::string& filter) override
+    {
+        navlore_js_open_file(filter.c_str());
+        m_fileAnswer.reset();
+        m_answered = false;
+        while (!m_answered && !m_quit)
+            nextEvent();
+        return m_fileAnswer;
+    }
+
+    int runModal(CDialog& dialog) override
+    {
+        WebWindow shown(dialog, ++m_lastHandle, false);
+        m_windows[shown.handle()] = &shown;
+        dialog.startModal();
+        if (m_dialogShown)
+            m_dialogShown(dialog);
+        while (!dialog.ended() && !m_quit)
+            nextEvent();
+        m_windows.erase(shown.handle());
+        return dialog.result();
+    }
+
+    void showFrame(CFrameWnd& frame) override
+    {
+        m_frame = &frame;
+        navlore_js_create_frame(
+            0, ("{\"title\":" + quoted(frame.title()) + ",\"menu\":" + menuJson(frameMenu(frame)) +
+                ",\"accelerators\":" + acceleratorsJson(frame) + ",\"icon\":" + iconJson() + "}")
+                   .c_str());
+        if (auto* view = frame.view()) {
+            m_form = std::make_unique<WebWindow>(*view, ++m_lastHandle, true);
+            m_windows[m_form->handle()] = m_form.get();
+        }
+    }
+
+    void titleChanged(CFrameWnd& frame) override { navlore_js_title(frame.title().c_str()); }
+
+    void closeFrame(CFrameWnd&) override
+    {
+        m_frameClosed = true;
+        navlore_js_close_frame();
+    }
+
+    bool openFolder(const std::string& folder) override
+    {
+        navlore_js_open_folder(folder.c_str());
+        return true;
+    }
+
+    bool frameClosed() const { return m_frameClosed; }
+
+    void remember(WebWindow* shown) { m_windows[shown->handle()] = shown; }
+    void forgetShown(WebWindow* shown)
+    {
+        if (shown)
+            m_windows.erase(shown->handle());
+    }
+
+    // Snapshots: the page draws, the browser takes the picture (the tests, through Selenium) and
+    // answers with a "shot" event whose value says whether it was written.
+    bool shootMainWindow(const std::string& file) override { return shoot(0, file); }
+    void onDialogShown(std::function<void(CDialog&)> shown) override
+    {
+        m_dialogShown = std::move(shown);
+    }
+    bool shootDialog(CDialog& dialog, const std::string& file) override
+    {
+        for (const auto& [handle, shown] : m_windows)
+            if (&shown->window() == &dialog)
+                return shoot(handle, file);
+        return false;
+    }
+
+    void forgetFrame()
+    {
+        if (m_form)
+            m_windows.erase(m_form->handle());
+        m_form.reset();
+        m_frame = nullptr;
+    }
+
+    // Takes one event, waiting for it when none waits.
+    void nextEvent()
+    {
+        while (!takeEvent())
+            navlore_js_wait_event();
+    }
+
+    // Takes one waiting event; false when none waits.
+    bool takeEvent()
+    {
+        char* raw = navlore_js_take_event();
+        if (!raw)
+            return false;
+        std::string event(raw);
+        std::free(raw);
+        handle(event);
+        return true;
+    }
+
+private:
+    void handle(const std::string& event)
+    {
+        // kind \t window \t id \t value \t text
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (int k = 0; k < 4; ++k) {
+            const auto tab = event.find('\t', start);
+            if (tab == std::string::npos)
+                return;
+            fields.push_back(event.substr(start, tab - start));
+            start = tab + 1;
+        }
+        const std::string text = event.substr(start);
+        const std::string& kind = fields[0];
+        const int handle = std::atoi(fields[1].c_str());
+        const int id = std::atoi(fields[2].c_str());
+        const int value = std::atoi(fields[3].c_str());
+
+        if (kind == "shot") {
+            m_answered = true;
+            m_shotWritten = value != 0;
+            return;
+        }
+        if (kind == "answer") {
+            m_answered = true;
+            m_answer = value == 0 ? Answer::Yes : value == 1 ? Answer::No : Answer::Cancel;
+            return;
+        }
+        if (kind == "ok") {
+            m_answered = true;
+            return;
+        }
+        if (kind == "file") {
+            m_answered = true;
+            if (value)
+                m_fileAnswer = text;
+            return;
+        }
+        if (kind == "command") {
+            if (m_frame && !m_frameClosed)
+                m_frame->OnCommand(id);
+            return;
+        }
+        const auto found = m_windows.find(handle);
+        if (found == m_windows.end())
+            return;
+        WebWindow& shown = *found->second;
+        Window& window = shown.window();
+        const int index = window.indexOf(id);
+        auto* dialog = dynamic_cast<CDialog*>(&window);
+        if (kind == "click") {
+            window.userClick(id);
+        } else if (kind == "type") {
+            window.userType(id, text);
+        } else if (kind == "select") {
+            window.userSelect(id, value);
+        } else if (kind == "focus") {
+            window.userFocus(id);
+            return;
+        } else if (kind == "key") {
+            key(shown, text, index, value != 0, dialog);
+            return;
+        } else if (kind == "close") {
+            if (dialog)
+                dialog->closeBox();
+            return;
+        }
+        if (index < 0 || !m_windows.count(handle))
+            return;
+        // What the toolkit shows may differ from what the window kept (the input limit, a
+        // second click on a radio button): bring those controls back in step.
+        for (const int i : controlsToResync(window, index))
+            shown.show(i,
+                       i == index && kind == "type" ? TextChange::ByPerson : TextChange::ByProgram);
+    }
+
+    void key(WebWindow& shown, const std::string& name, int index, bool shift, CDialog* dialog)
+    {
+        Window& window = shown.window();
+        if (name == "tab") {
+            const int next = nextTabStop(window, index, !shift);
+            if (next >= 0) {
+                // The person's own move: the window is told, and the page moves the focus.
+                window.userFocus(window.controls()[static_cast<std::size_t>(next)].id);
+                shown.focusChanged(next);
+            }
+        } else if (name == "up" || name == "down" || name == "left" || name == "right") {
+            if (index < 0 ||
+                window.controls()[static_cast<std::size_t>(index)].kind != ControlKind::Radio)
+                return;
+            const int next = nextRadio(window, index, name == "down" || name == "right");
+            if (next >= 0) {
+                const int id = window.controls()[static_cast<std::size_t>(next)].id;
+                window.userFocus(id);
+                shown.focusChanged(next);
+                window.userClick(id);
+                for (const int i : controlsToResync(window, next))
+                    shown.show(i, TextChange::ByProgram);
+            }
+        } else if (name == "enter") {
+            // A push button with the focus is the one Enter presses; elsewhere Enter goes to the
+            // dialog, which presses its default button.
+            if (index >= 0 &&
+                enterTarget(window, index) == window.controls()[static_cast<std::size_t>(index)].id)
+                window.userClick(window.controls()[static_cast<std::size_t>(index)].id);
+            else if (dialog)
+                dialog->keyEnter();
+        } else if (name == "escape") {
+            if (dialog)
+                dialog->keyEscape();
+        }
+    }
+
+    bool shoot(int handle, const std::string& file)
+    {
+        navlore_js_request_shot(handle, file.c_str());
+        m_answered = false;
+        m_shotWritten = false;
+        while (!m_answered && !m_quit)
+            nextEvent();
+        return m_shotWritten;
+    }
+
+    bool m_snapshots;
+    std::function<void(CDialog&)> m_dialogShown;
+    bool m_shotWritten = false;
+    CFrameWnd* m_frame = nullptr;
+    std::unique_ptr<WebWindow> m_form;
+    std::map<int, WebWindow*> m_windows;
+    int m_lastHandle = 0;
+    bool m_frameClosed = false;
+    bool m_quit = false;
+    bool m_answered = false;
+    Answer m_answer = Answer::No;
+    std::optional<std::string> m_fileAnswer;
+};
+
+WebHost* g_webHost = nullptr;
+
+} // namespace
+
+struct WebTestHost::Impl {
+    WebHost host{false};
+    std::unique_ptr<WebWindow> shown;
+    int lastHandle = 100000;
+};
+
+WebTestHost::WebTestHost() : m_impl(std::make_unique<Impl>())
+{
+    g_webHost = &m_impl->host;
+    setFileAccess(&webFileAccess());
+}
+
+WebTestHost::~WebTestHost()
+{
+    m_impl->host.forgetShown(m_impl->shown.get());
+    m_impl->shown.reset();
+    m_impl->host.forgetFrame();
+    setFileAccess(nullptr);
+    if (g_webHost == &m_impl->host)
+        g_webHost = nullptr;
+}
+
+Host& WebTestHost::host()
+{
+    return m_impl->host;
+}
+
+void WebTestHost::show(Window& window)
+{
+    m_impl->host.forgetShown(m_impl->shown.get());
+    m_impl->shown.reset();
+    m_impl->shown = std::make_unique<WebWindow>(window, ++m_impl->lastHandle, false);
+    m_impl->host.remember(m_impl->shown.get());
+}
+
+void WebTestHost::onDialogShown(std::function<void(CDialog&)> shown)
+{
+    m_impl->host.onDialogShown(std::move(shown));
+}
+
+bool WebTestHost::start(CWinApp& app)
+{
+    setHost(&m_impl->host);
+    return app.InitInstance();
+}
+
+int WebTestHost::runMainLoop()
+{
+    runWebEvents(nullptr);
+    return 0;
+}
+
+void runWebEvents(const Window* modal)
+{
+    if (!g_webHost)
+        return;
+    const auto* dialog = dynamic_cast<const CDialog*>(modal);
+    while (dialog ? !dialog->ended() : !g_webHost->frameClosed())
+        g_webHost->nextEvent();
+}
+
+void drainWebEvents()
+{
+    if (g_webHost)
+        while (g_webHost->takeEvent()) {
+        }
+}
+
+} // namespace navlore
+
+extern "C" int navlore_run_web(int, char**, navlore::CWinApp& app,
+                               const navlore::RunOptions& options)
+{
+    using namespace navlore;
+    WebHost host(options.mode == RunMode::Snapshot);
+    g_webHost = &host;
+    setHost(&host);
+    setFileAccess(&webFileAccess());
+    int code = 0;
+    if (!app.InitInstance())
+        code = 1;
+    else if (options.mode == RunMode::Snapshot)
+        code = runSnapshots(app, options.folder, host);
+    else if (options.mode == RunMode::Interactive)
+        runWebEvents(nullptr);
+    host.forgetFrame();
+    setFileAccess(nullptr);
+    setHost(nullptr);
+    g_webHost = nullptr;
+    return code;
+}

@@ -1,0 +1,200 @@
+// The page's files (emcc --post-js, after web-host.js): saves picked through the File System
+// Access API are kept with their handle and written in place (WebFileAccess.cpp calls refresh and
+// writeRanges); browsers without it open through a file input, and a save of such a file is
+// offered as a download. The backups folder opens as a list of its files, each to download.
+
+navloreHost.files = (function () {
+    'use strict';
+
+    var picked = {}; // in-memory path -> FileSystemFileHandle
+
+    function download(path) {
+        var name = path.substring(path.lastIndexOf('/') + 1);
+        var url = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'application/octet-stream'}));
+        var a = document.createElement('a');
+        a.href = url;
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+        return name;
+    }
+
+    function notice(text) {
+        var box = document.createElement('div');
+        box.className = 'nv-notice';
+        box.setAttribute('role', 'status');
+        box.textContent = text;
+        var close = document.createElement('button');
+        close.type = 'button';
+        close.textContent = '닫기';
+        close.addEventListener('click', function () { box.remove(); });
+        box.appendChild(close);
+        document.body.appendChild(box);
+    }
+
+    // The per-user data folder (backups, a player's name tables) lives in the page's IndexedDB:
+    // read in before the windows start, written out after every save.
+    var DATA = '/home/web_user/.local/share/navlore';
+    var persisting = false;
+
+    function syncData(populate) {
+        return new Promise(function (resolve) {
+            FS.syncfs(populate, function (error) { resolve(!error); });
+        });
+    }
+
+    return {
+        picked: picked,
+
+        mountData: function () {
+            try {
+                FS.mkdirTree(DATA);
+                FS.mount(IDBFS, {}, DATA);
+                persisting = true;
+            } catch (e) {
+                return Promise.resolve(false); // no IndexedDB here: kept in memory only
+            }
+            return syncData(true);
+        },
+
+        persists: function () {
+            return persisting;
+        },
+
+        persistData: function () {
+            return persisting ? syncData(false) : Promise.resolve(false);
+        },
+
+        // The open-file dialog through the browser's file picker; false when the browser has none.
+        open: function (filter, placeFile, post) {
+            if (typeof window.showOpenFilePicker !== 'function')
+                return false;
+            var options = {multiple: false};
+            if (filter.extensions.length)
+                options.types = [{description: filter.description,
+                                  accept: {'application/octet-stream': filter.extensions}}];
+            window.showOpenFilePicker(options).then(function (handles) {
+                var handle = handles[0];
+                return handle.getFile().then(function (file) {
+                    return file.arrayBuffer().then(function (buffer) {
+                        var path = placeFile(file.name, new Uint8Array(buffer));
+                        picked[path] = handle;
+                        post('file', 0, 0, 1, path);
+                    });
+                });
+            }).catch(function () {
+                post('file', 0, 0, 0, '');
+            });
+            return true;
+        },
+
+        refresh: function (path) {
+            var handle = picked[path];
+            if (!handle)
+                return Promise.resolve(1);
+            return handle.getFile().then(function (file) { return file.arrayBuffer(); })
+                .then(function (buffer) {
+                    FS.writeFile(path, new Uint8Array(buffer)); // in place: the same file
+                    return 1;
+                }, function () { return 0; });
+        },
+
+        writeRanges: async function (path, ranges) {
+            var handle = picked[path];
+            if (!handle)
+                return 2;
+            try {
+                if (handle.queryPermission &&
+                    (await handle.queryPermission({mode: 'readwrite'})) !== 'granted' &&
+                    (await handle.requestPermission({mode: 'readwrite'})) !== 'granted')
+                    return 0;
+                var bytes = FS.readFile(path);
+                var stream = await handle.createWritable({keepExistingData: true});
+                try {
+                    for (var i = 0; i < ranges.length; ++i) {
+                        var offset = ranges[i][0], length = ranges[i][1];
+                        await stream.write({type: 'write', position: offset,
+                                            data: bytes.subarray(offset, offset + length)});
+                    }
+                    await stream.close(); // the browser puts the whole file in place here
+                    return 1;
+                } catch (e) {
+                    try {
+                        await stream.abort();
+                    } catch (ignored) {
+                        // already gone
+                    }
+                    return 0;
+                }
+            } catch (e) {
+                return 0;
+            }
+        },
+
+        savedInMemory: function (path) {
+            if (path.indexOf('/files/') !== 0 || path.indexOf(DATA + '/') === 0)
+                return;
+            var name = download(path);
+            notice('이 브라우저는 파일을 있던 자리에 쓸 수 없습니다. 고친 파일 "' + name +
+                   '"을(를) 내려받습니다. 게임의 세이브 폴더에 같은 이름으로 넣으십시오.');
+        },
+
+        showFolder: function (folder) {
+            var layer = document.createElement('div');
+            layer.className = 'nv-layer nv-folder-layer';
+            layer.style.zIndex = 300;
+            var box = document.createElement('div');
+            box.className = 'nv-dialog nv-folder';
+            var caption = document.createElement('div');
+            caption.className = 'nv-caption';
+            caption.textContent = folder;
+            box.appendChild(caption);
+            var list = document.createElement('ul');
+            var files = [];
+            (function walk(at, shown) {
+                var names = [];
+                try {
+                    names = FS.readdir(at);
+                } catch (e) {
+                    return; // not there: an empty list
+                }
+                names.forEach(function (n) {
+                    if (n === '.' || n === '..')
+                        return;
+                    var full = at + '/' + n;
+                    if (FS.isDir(FS.stat(full).mode))
+                        walk(full, shown + n + '/');
+                    else
+                        files.push([full, shown + n]);
+                });
+            })(folder, '');
+            files.sort(function (a, b) { return a[1] < b[1] ? -1 : 1; });
+            files.forEach(function (f) {
+                var item = document.createElement('li');
+                var button = document.createElement('button');
+                button.type = 'button';
+                button.textContent = f[1];
+                button.addEventListener('click', function () { download(f[0]); });
+                item.appendChild(button);
+                list.appendChild(item);
+            });
+            if (!files.length) {
+                var empty = document.createElement('li');
+                empty.textContent = '백업이 없습니다.';
+                list.appendChild(empty);
+            }
+            box.appendChild(list);
+            var close = document.createElement('button');
+            close.type = 'button';
+            close.className = 'nv-message-ok';
+            close.textContent = '닫기';
+            close.addEventListener('click', function () { layer.remove(); });
+            box.appendChild(close);
+            layer.appendChild(box);
+            document.body.appendChild(layer);
+            close.focus();
+        },
+    };
+})();

@@ -1,0 +1,685 @@
+// The HTML host's page side (emcc --post-js): the framework's windows as elements of the page,
+// and the person's actions as events that WebHost.cpp takes one at a time.
+//
+// An event is the text "kind\twindow\tid\tvalue\ttext":
+//   click W ID, type W ID - TEXT, select W ID INDEX, focus W ID, close W,
+//   key W FOCUSED-ID SHIFT NAME (tab, enter, escape, up, down, left, right),
+//   command - ID (menu and accelerators), ok (a message box answered),
+//   file - - ANSWERED PATH (the open-file dialog; ANSWERED 0 for Cancel).
+
+var navloreHost = (function () {
+    'use strict';
+
+    var events = [];
+    var wake = null;
+    var windows = {};   // handle -> {element, client, controls: [element], template, units}
+    var frame = null;   // the main window's elements
+    var layers = [];    // modal layers, innermost last
+    var quietFocus = false;
+
+    function post(kind, handle, id, value, text) {
+        events.push([kind, handle, id, value, text === undefined ? '' : text].join('\t'));
+        if (wake) {
+            var w = wake;
+            wake = null;
+            w();
+        }
+    }
+
+    function element(tag, className, parent) {
+        var e = document.createElement(tag);
+        if (className)
+            e.className = className;
+        if (parent)
+            parent.appendChild(e);
+        return e;
+    }
+
+    function desktop() {
+        return document.getElementById('navlore-desktop') || document.body;
+    }
+
+    // --- Dialog units, from the font actually drawn, as Windows computes them ---
+
+    function mulDiv(a, b, c) {
+        var p = a * b;
+        return Math.trunc((p >= 0 ? p + Math.trunc(c / 2) : p - Math.trunc(c / 2)) / c);
+    }
+
+    function fontOf(template) {
+        var px = mulDiv(template.points > 0 ? template.points : 9, 96, 72);
+        return {px: px, css: px + 'px "' + template.font + '", "Navlore Hangul", sans-serif'};
+    }
+
+    var measureCanvas = null;
+    function dialogUnits(font) {
+        measureCanvas = measureCanvas || document.createElement('canvas');
+        var ctx = measureCanvas.getContext('2d');
+        ctx.font = font.css;
+        var width = Math.round(ctx.measureText(
+            'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz').width);
+        var m = ctx.measureText('Ag');
+        var baseX = Math.trunc((Math.trunc(width / 26) + 1) / 2);
+        var baseY = Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
+        return {
+            baseX: baseX, baseY: baseY,
+            x: function (d) { return mulDiv(d, baseX, 4); },
+            y: function (d) { return mulDiv(d, baseY, 8); },
+        };
+    }
+
+    function has(styles, style) {
+        return styles.indexOf(style) >= 0;
+    }
+
+    // "&Open" -> "Open" with the mnemonic underlined.
+    function mnemonicText(parent, text) {
+        var at = text.indexOf('&');
+        if (at < 0 || at + 1 >= text.length) {
+            parent.textContent = text;
+            return;
+        }
+        parent.appendChild(document.createTextNode(text.substring(0, at)));
+        element('u', null, parent).textContent = text.charAt(at + 1);
+        parent.appendChild(document.createTextNode(text.substring(at + 2)));
+    }
+
+    function iconCanvas(pixels, size, parent, className) {
+        var canvas = element('canvas', className, parent);
+        canvas.width = size;
+        canvas.height = size;
+        var ctx = canvas.getContext('2d');
+        var image = ctx.createImageData(size, size);
+        for (var i = 0; i < size * size; ++i) {
+            var p = pixels[i] >>> 0;
+            image.data[i * 4] = (p >>> 16) & 255;
+            image.data[i * 4 + 1] = (p >>> 8) & 255;
+            image.data[i * 4 + 2] = p & 255;
+            image.data[i * 4 + 3] = (p >>> 24) & 255;
+        }
+        ctx.putImageData(image, 0, 0);
+        return canvas;
+    }
+
+    // --- Controls ---
+
+    function makeControl(handle, w, index, c) {
+        var u = w.units;
+        var box = element('div', 'nv-control nv-' + c.kind, w.client);
+        box.style.left = u.x(c.x) + 'px';
+        box.style.top = u.y(c.y) + 'px';
+        box.style.width = u.x(c.cx) + 'px';
+        box.style.height = u.y(c.cy) + 'px';
+        box.dataset.id = c.id;
+        var focusable = null;
+        switch (c.kind) {
+        case 'static':
+            box.classList.toggle('nv-multiline', true);
+            break;
+        case 'edit':
+            focusable = element(has(c.styles, 'multiline') ? 'textarea' : 'input', null, box);
+            if (focusable.tagName === 'INPUT')
+                focusable.type = 'text';
+            focusable.readOnly = has(c.styles, 'readonly');
+            focusable.spellcheck = false;
+            focusable.autocomplete = 'off';
+            focusable.addEventListener('input', function (e) {
+                if (!e.isComposing)
+                    post('type', handle, c.id, 0, focusable.value);
+            });
+            focusable.addEventListener('compositionend', function () {
+                post('type', handle, c.id, 0, focusable.value);
+            });
+            break;
+        case 'button':
+        case 'defbutton':
+            focusable = element('button', null, box);
+            focusable.type = 'button';
+            focusable.addEventListener('click', function () { post('click', handle, c.id, 0); });
+            break;
+        case 'radio':
+            var label = element('label', null, box);
+            focusable = element('input', null, label);
+            focusable.type = 'radio';
+            element('span', null, label);
+            label.addEventListener('click', function (e) {
+                e.preventDefault();
+                focusable.focus();
+                post('click', handle, c.id, 0);
+            });
+            break;
+        case 'groupbox':
+            element('span', 'nv-legend', box);
+            break;
+        case 'listbox':
+            focusable = element('select', null, box);
+            focusable.size = 2;
+            focusable.addEventListener('change', function () {
+                post('select', handle, c.id, focusable.selectedIndex);
+            });
+            break;
+        case 'combobox':
+            // The face as tall as an edit; the template's height is the dropped list's.
+            box.style.height = (u.baseY + 8) + 'px';
+            var list = element('select', null, box);
+            list.addEventListener('change', function () {
+                post('select', handle, c.id, list.selectedIndex);
+            });
+            focusable = list;
+            if (has(c.styles, 'dropdown')) {
+                var edit = element('input', 'nv-combo-edit', box);
+                edit.type = 'text';
+                edit.spellcheck = false;
+                edit.autocomplete = 'off';
+                edit.addEventListener('input', function (e) {
+                    if (!e.isComposing)
+                        post('type', handle, c.id, 0, edit.value);
+                });
+                edit.addEventListener('compositionend', function () {
+                    post('type', handle, c.id, 0, edit.value);
+                });
+                list.tabIndex = -1;
+                box.nvEdit = edit;
+                focusable = edit;
+            }
+            box.nvList = list;
+            break;
+        case 'icon':
+            iconCanvas(navloreHost.icon || [], 32, box, 'nv-icon');
+            break;
+        }
+        if (focusable) {
+            focusable.dataset.index = index;
+            focusable.addEventListener('focus', function () {
+                if (!quietFocus)
+                    post('focus', handle, c.id, 0);
+            });
+        }
+        box.nvFocusable = focusable;
+        box.nvTemplate = c;
+        updateControlElement(box, c.state);
+        return box;
+    }
+
+    function setItems(select, items, selection) {
+        var same = select.options.length === items.length;
+        for (var i = 0; same && i < items.length; ++i)
+            same = select.options[i].text === items[i];
+        if (!same) {
+            select.textContent = '';
+            items.forEach(function (text) { element('option', null, select).text = text; });
+        }
+        select.selectedIndex = selection;
+    }
+
+    function updateControlElement(box, s) {
+        var c = box.nvTemplate;
+        box.style.display = s.visible ? '' : 'none';
+        box.classList.toggle('nv-disabled', !s.enabled);
+        var f = box.nvFocusable;
+        switch (c.kind) {
+        case 'static':
+            box.textContent = s.text.replace(/&(.)/g, '$1');
+            break;
+        case 'groupbox':
+            box.firstChild.textContent = s.text.replace(/&(.)/g, '$1');
+            break;
+        case 'edit':
+            if (f.value !== s.text)
+                f.value = s.text;
+            break;
+        case 'button':
+        case 'defbutton':
+            f.textContent = '';
+            mnemonicText(f, s.text);
+            break;
+        case 'radio':
+            f.checked = s.checked;
+            var span = box.querySelector('span');
+            span.textContent = '';
+            mnemonicText(span, s.text);
+            break;
+        case 'listbox':
+            setItems(f, s.items, s.selection);
+            break;
+        case 'combobox':
+            setItems(box.nvList, s.items, s.selection);
+            if (box.nvEdit) {
+                if (box.nvEdit.value !== s.text)
+                    box.nvEdit.value = s.text;
+            } else if (s.selection < 0 && s.text) {
+                box.nvList.selectedIndex = -1;
+            }
+            break;
+        }
+        if (f)
+            f.disabled = !s.enabled;
+        if (box.nvList)
+            box.nvList.disabled = !s.enabled;
+    }
+
+    // --- Keys ---
+
+    var arrows = {ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right'};
+
+    function focusedId(w) {
+        var active = document.activeElement;
+        for (var i = 0; i < w.controls.length; ++i) {
+            var box = w.controls[i];
+            if (box.contains(active))
+                return box.nvTemplate.id;
+        }
+        return -1;
+    }
+
+    function windowKeys(handle, w, isDialog) {
+        w.element.addEventListener('keydown', function (e) {
+            if (e.isComposing || e.ctrlKey || e.altKey || e.metaKey)
+                return;
+            var id = focusedId(w);
+            var box = id >= 0 ? w.controls[w.indexById[id]] : null;
+            var kind = box ? box.nvTemplate.kind : '';
+            var name = null;
+            if (e.key === 'Tab')
+                name = 'tab';
+            else if (e.key === 'Enter' && e.target.tagName !== 'TEXTAREA')
+                name = 'enter';
+            else if (e.key === 'Escape' && isDialog)
+                name = 'escape';
+            else if (arrows[e.key] && kind === 'radio')
+                name = arrows[e.key];
+            else if (e.key === ' ' && kind === 'radio') {
+                e.preventDefault();
+                post('click', handle, id, 0);
+                return;
+            }
+            if (!name)
+                return;
+            e.preventDefault();
+            e.stopPropagation();
+            post('key', handle, id, e.shiftKey ? 1 : 0, name);
+        });
+    }
+
+    // Keys of the main window's accelerator table; those the page's own edit keys do (copy, cut,
+    // paste, undo in an edit) are left to the browser.
+    var namedKeys = {Backspace: 0x100, Delete: 0x101, Insert: 0x102, Enter: 0x103, Escape: 0x104,
+                     Tab: 0x105};
+    function keyNumber(e) {
+        if (/^Key[A-Z]$/.test(e.code))
+            return e.code.charCodeAt(3);
+        if (/^Digit[0-9]$/.test(e.code))
+            return e.code.charCodeAt(5);
+        if (/^F([1-9]|1[0-9]|2[0-4])$/.test(e.key))
+            return 0x200 + parseInt(e.key.substring(1), 10) - 1;
+        return namedKeys[e.key] || 0;
+    }
+
+    document.addEventListener('keydown', function (e) {
+        if (!frame || layers.length > 0 || e.defaultPrevented)
+            return;
+        var key = keyNumber(e);
+        for (var i = 0; i < frame.accelerators.length; ++i) {
+            var a = frame.accelerators[i];
+            if (a.key === key && a.ctrl === e.ctrlKey && a.shift === e.shiftKey &&
+                a.alt === e.altKey) {
+                var inEdit = /^(INPUT|TEXTAREA)$/.test(document.activeElement.tagName);
+                if (a.edit && inEdit)
+                    return; // the edit does it itself
+                e.preventDefault();
+                post('command', 0, a.command, 0);
+                return;
+            }
+        }
+    });
+
+    // --- Windows ---
+
+    function captionBar(parent, title, closeHandler, icon) {
+        var bar = element('div', 'nv-caption', parent);
+        if (icon)
+            iconCanvas(icon, 16, bar, 'nv-caption-icon');
+        var text = element('span', 'nv-caption-text', bar);
+        text.textContent = title;
+        if (closeHandler) {
+            var close = element('button', 'nv-close', bar);
+            close.type = 'button';
+            close.tabIndex = -1;
+            close.textContent = '×';
+            close.title = '닫기';
+            close.addEventListener('click', closeHandler);
+        }
+        return text;
+    }
+
+    function pushLayer() {
+        var layer = element('div', 'nv-layer', document.body);
+        layer.style.zIndex = 100 + layers.length;
+        layers.push(layer);
+        return layer;
+    }
+
+    function popLayer(layer) {
+        var at = layers.indexOf(layer);
+        if (at >= 0)
+            layers.splice(at, 1);
+        layer.remove();
+        var below = layers.length ? layers[layers.length - 1] : null;
+        var restore = below && below.nvRestoreFocus;
+        if (restore)
+            restore.focus();
+    }
+
+    function createWindow(handle, t) {
+        var font = fontOf(t);
+        var units = dialogUnits(font);
+        var w = {template: t, units: units, controls: [], indexById: {}};
+        if (t.child) {
+            w.element = element('div', 'nv-form', frame ? frame.body : desktop());
+            w.client = w.element;
+        } else {
+            w.layer = pushLayer();
+            w.element = element('div', 'nv-dialog', w.layer);
+            w.element.setAttribute('role', 'dialog');
+            w.element.dataset.template = t.id;
+            w.captionText = captionBar(w.element, t.caption, function () {
+                post('close', handle, -1, 0);
+            });
+            w.client = element('div', 'nv-client', w.element);
+        }
+        w.element.dataset.handle = handle;
+        w.client.style.font = font.css;
+        w.client.style.width = units.x(t.cx) + 'px';
+        w.client.style.height = units.y(t.cy) + 'px';
+        t.controls.forEach(function (c, index) {
+            w.indexById[c.id] = index;
+            w.controls.push(makeControl(handle, w, index, c));
+        });
+        windowKeys(handle, w, !t.child);
+        windows[handle] = w;
+    }
+
+    function destroyWindow(handle) {
+        var w = windows[handle];
+        if (!w)
+            return;
+        delete windows[handle];
+        if (w.layer)
+            popLayer(w.layer);
+        else
+            w.element.remove();
+    }
+
+    function updateControl(handle, index, state) {
+        var w = windows[handle];
+        if (w)
+            updateControlElement(w.controls[index], state);
+    }
+
+    function setFocus(handle, index) {
+        var w = windows[handle];
+        if (!w || index < 0)
+            return;
+        var f = w.controls[index].nvFocusable;
+        if (f && document.activeElement !== f) {
+            quietFocus = true;
+            f.focus();
+            quietFocus = false;
+        }
+        if (w.layer)
+            w.layer.nvRestoreFocus = f;
+    }
+
+    function setCaret(handle, index, position) {
+        var w = windows[handle];
+        if (!w)
+            return;
+        var box = w.controls[index];
+        var edit = box.nvEdit || box.nvFocusable;
+        if (edit && edit.setSelectionRange)
+            edit.setSelectionRange(position, position);
+    }
+
+    // --- The main window ---
+
+    function closeMenus() {
+        if (!frame)
+            return;
+        frame.menuBar.querySelectorAll('.nv-menu').forEach(function (m) { m.remove(); });
+        frame.menuBar.querySelectorAll('.nv-open').forEach(function (m) {
+            m.classList.remove('nv-open');
+        });
+    }
+
+    function fillMenu(list, items) {
+        items.forEach(function (item) {
+            var row = element('div', 'nv-menu-item', list);
+            mnemonicText(row, item.text.replace(/\t.*$/, ''));
+            var shortcut = item.text.indexOf('\t');
+            if (shortcut >= 0)
+                element('span', 'nv-shortcut', row).textContent = item.text.substring(shortcut + 1);
+            row.dataset.command = item.command;
+            row.addEventListener('click', function (e) {
+                e.stopPropagation();
+                closeMenus();
+                post('command', 0, item.command, 0);
+            });
+        });
+    }
+
+    function createFrame(handle, f) {
+        navloreHost.icon = f.icon;
+        var root = element('div', 'nv-frame', desktop());
+        root.setAttribute('role', 'application');
+        var titleText = captionBar(root, f.title, null, f.icon);
+        var menuBar = element('div', 'nv-menubar', root);
+        menuBar.setAttribute('role', 'menubar');
+        f.menu.forEach(function (popup) {
+            var title = element('div', 'nv-menu-title', menuBar);
+            title.dataset.text = popup.text;
+            mnemonicText(title, popup.text);
+            title.addEventListener('click', function (e) {
+                e.stopPropagation();
+                var open = title.classList.contains('nv-open');
+                closeMenus();
+                if (open)
+                    return;
+                title.classList.add('nv-open');
+                var list = element('div', 'nv-menu', title);
+                list.setAttribute('role', 'menu');
+                fillMenu(list, popup.items || []);
+            });
+        });
+        document.addEventListener('click', closeMenus);
+        var body = element('div', 'nv-frame-body', root);
+        frame = {root: root, titleText: titleText, menuBar: menuBar, body: body,
+                 accelerators: f.accelerators};
+        document.title = f.title;
+        // When the main window has been painted (its form is laid out before the loop waits): the
+        // start-up benchmark's mark.
+        navloreHost.painted = new Promise(function (resolve) {
+            requestAnimationFrame(function () {
+                requestAnimationFrame(function () { resolve(performance.now()); });
+            });
+        });
+    }
+
+    function setTitle(title) {
+        document.title = title;
+        if (frame)
+            frame.titleText.textContent = title;
+    }
+
+    function closeFrame() {
+        if (!frame)
+            return;
+        frame.root.remove();
+        frame = null;
+        element('p', 'nv-closed', desktop()).textContent = '에디터를 닫았습니다. 페이지를 다시 열면 새로 시작합니다.';
+    }
+
+    // --- Message boxes, the open-file dialog, the backups folder ---
+
+    function messageBox(text, caption) {
+        var layer = pushLayer();
+        var box = element('div', 'nv-dialog nv-message', layer);
+        box.setAttribute('role', 'alertdialog');
+        var answer = function () {
+            popLayer(layer);
+            post('ok', 0, 0, 0);
+        };
+        captionBar(box, caption, answer);
+        var client = element('div', 'nv-client nv-message-client', box);
+        element('div', 'nv-message-text', client).textContent = text;
+        var ok = element('button', 'nv-message-ok', client);
+        ok.type = 'button';
+        ok.textContent = '확인';
+        ok.addEventListener('click', answer);
+        box.addEventListener('keydown', function (e) {
+            if (e.key === 'Enter' || e.key === 'Escape') {
+                e.preventDefault();
+                answer();
+            }
+        });
+        layer.nvRestoreFocus = ok;
+        ok.focus();
+    }
+
+    // A question with the buttons 예, 아니요 (and 취소): the answer 0, 1 or 2. Enter answers 예;
+    // Esc and the close box 취소 where there is one, else 아니요.
+    function question(text, caption, withCancel) {
+        var layer = pushLayer();
+        var box = element('div', 'nv-dialog nv-message nv-question', layer);
+        box.setAttribute('role', 'alertdialog');
+        var answer = function (value) {
+            popLayer(layer);
+            post('answer', 0, 0, value);
+        };
+        var escape = withCancel ? 2 : 1;
+        captionBar(box, caption, function () { answer(escape); });
+        var client = element('div', 'nv-client nv-message-client', box);
+        element('div', 'nv-message-text', client).textContent = text;
+        var row = element('div', 'nv-question-buttons', client);
+        var buttons = ['예', '아니요'].concat(withCancel ? ['취소'] : []).map(function (label, value) {
+            var b = element('button', 'nv-message-ok', row);
+            b.type = 'button';
+            b.textContent = label;
+            b.dataset.answer = value;
+            b.addEventListener('click', function () { answer(value); });
+            return b;
+        });
+        box.addEventListener('keydown', function (e) {
+            if (e.key === 'Escape') {
+                e.preventDefault();
+                answer(escape);
+            }
+        });
+        layer.nvRestoreFocus = buttons[0];
+        buttons[0].focus();
+    }
+
+    function selectText(handle, index) {
+        var w = windows[handle];
+        var box = w && w.controls[index];
+        var edit = box && (box.nvEdit || box.nvFocusable);
+        if (edit && edit.select)
+            edit.select();
+    }
+
+    var opened = 0;
+    function placeFile(name, bytes) {
+        var folder = '/files/' + (++opened);
+        FS.mkdirTree(folder);
+        var path = folder + '/' + name;
+        FS.writeFile(path, bytes);
+        return path;
+    }
+
+    // "Tallomar4 XPK 세이브파일|savedat?.tm4|": the description and the extensions it names.
+    function parseFilter(filter) {
+        var parts = filter.split('|');
+        var extensions = (parts[1] || '').split(';').map(function (p) {
+            var dot = p.lastIndexOf('.');
+            return dot >= 0 ? p.substring(dot) : '';
+        }).filter(function (x) { return /^\.[A-Za-z0-9]+$/.test(x); });
+        return {description: parts[0] || '', extensions: extensions};
+    }
+
+    function openFile(filter) {
+        var f = parseFilter(filter);
+        navloreHost.lastFilter = f;
+        if (navloreHost.files && navloreHost.files.open(f, placeFile, post))
+            return;
+        var input = element('input', 'nv-file-input', document.body);
+        input.type = 'file';
+        if (f.extensions.length)
+            input.accept = f.extensions.join(',');
+        var done = false;
+        var finish = function (path) {
+            if (done)
+                return;
+            done = true;
+            input.remove();
+            post('file', 0, 0, path === null ? 0 : 1, path === null ? '' : path);
+        };
+        input.addEventListener('cancel', function () { finish(null); });
+        input.addEventListener('change', function () {
+            var file = input.files[0];
+            if (!file) {
+                finish(null);
+                return;
+            }
+            file.arrayBuffer().then(function (buffer) {
+                finish(placeFile(file.name, new Uint8Array(buffer)));
+            }, function () { finish(null); });
+        });
+        input.click();
+    }
+
+    // A picture wanted: the page says which element (navloreHost.shot), the browser takes it and
+    // answers with shotTaken(written).
+    function requestShot(handle, file) {
+        var target = handle === 0 ? (frame && frame.root) : (windows[handle] && windows[handle].element);
+        navloreHost.shot = {file: file, element: target || null};
+    }
+
+    function shotTaken(written) {
+        navloreHost.shot = null;
+        post('shot', 0, 0, written ? 1 : 0);
+    }
+
+    function openFolder(folder) {
+        if (navloreHost.files && navloreHost.files.showFolder)
+            navloreHost.files.showFolder(folder);
+    }
+
+    return {
+        createWindow: createWindow,
+        destroyWindow: destroyWindow,
+        updateControl: updateControl,
+        setFocus: setFocus,
+        setCaret: setCaret,
+        createFrame: createFrame,
+        setTitle: setTitle,
+        closeFrame: closeFrame,
+        messageBox: messageBox,
+        question: question,
+        selectText: selectText,
+        openFile: openFile,
+        openFolder: openFolder,
+        requestShot: requestShot,
+        shotTaken: shotTaken,
+        shot: null,
+        painted: null,
+        post: post,
+        takeEvent: function () { return events.length ? events.shift() : null; },
+        eventArrived: function () {
+            if (events.length)
+                return Promise.resolve();
+            return new Promise(function (resolve) { wake = resolve; });
+        },
+        windows: windows,
+        layers: layers,
+    };
+})();
+Module['navloreHost'] = navloreHost;

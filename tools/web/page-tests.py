@@ -1,0 +1,416 @@
+#!/usr/bin/python3
+"""The browser build in a real browser: one headless Chromium (through Selenium) for every test.
+
+    NAVLORE_WEB_DIR=build-web/web NAVLORE_NATIVE_BUILD=build tools/web/page-tests.py
+
+- the code page 949 tests built for the page (the same digest as the ICU and Windows builds);
+- script mode in the page through navlore.runScript, and the script-mode suites of the native
+  build once more against it (each script sent to the page by tools/web/navlore-in-page, with
+  the same transcripts and bytes expected);
+- the page loads nothing but its own files, and its Content-Security-Policy blocks the rest.
+"""
+
+import base64
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from page import Page  # noqa: E402
+from script_server import ScriptServer  # noqa: E402
+
+WEB = os.environ.get('NAVLORE_WEB_DIR', 'build-web/web')
+# Where the pictures of every window go, to be looked at.
+SNAPSHOTS = os.environ.get('NAVLORE_WEB_SNAPSHOTS', os.path.join(os.path.dirname(WEB), 'snapshots'))
+
+# Controls whose text does not fit them, or that reach out of their window, by template and id:
+# the page's own check that nothing is clipped (an edit may scroll, a list may hold more than it
+# shows).
+CLIPPED = '''
+(function () {
+    var clipped = [];
+    document.querySelectorAll('.nv-control, .nv-legend').forEach(function (e) {
+        var client = e.closest('.nv-client, .nv-form');
+        if (e.offsetParent === null || !client)
+            return;
+        var r = e.getBoundingClientRect(), c = client.getBoundingClientRect();
+        if (r.left < c.left - 1 || r.top < c.top - 1 || r.right > c.right + 1 || r.bottom > c.bottom + 1)
+            clipped.push((e.closest('[data-template]') || document.body).dataset.template + ':'
+                         + ((e.closest('.nv-control') || {dataset: {}}).dataset.id) + ' outside');
+    });
+    document.querySelectorAll('.nv-static, .nv-button button, .nv-defbutton button,'
+                              + ' .nv-radio label, .nv-legend, .nv-caption-text,'
+                              + ' .nv-message-text').forEach(function (e) {
+        if (e.offsetParent === null)
+            return;
+        if (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
+            clipped.push((e.closest('[data-template]') || document.body).dataset.template + ':'
+                         + ((e.closest('.nv-control') || {dataset: {}}).dataset.id) + ' '
+                         + JSON.stringify(e.textContent));
+    });
+    return clipped;
+})()'''
+
+NATIVE = os.environ.get('NAVLORE_NATIVE_BUILD', 'build')
+
+
+def script_suites(build):
+    """The native build's script-mode suites as CTest knows them (the tests named *_navlore)."""
+    listing = subprocess.run(['ctest', '--test-dir', build, '--show-only=json-v1'],
+                             check=True, capture_output=True, text=True).stdout
+    return [(t['name'], t['command']) for t in json.loads(listing)['tests']
+            if t['name'].endswith('_navlore')]
+
+
+# The Tallomar 4 save of the test builders (navlore_page_save of the native build): variant 2,
+# its money (u32 at 23069) 4321.
+MONEY = 23069
+
+
+def page_save():
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'savedat3.tm4')
+        subprocess.run([os.path.join(NATIVE, 'tests', 'navlore_page_save'), path], check=True)
+        with open(path, 'rb') as f:
+            return f.read()
+
+
+# Puts bytes into the origin-private file system as NAME and makes the browser's file picker
+# answer with that file's handle, as a person picking it would.
+PLACE_IN_OPFS = '''
+navigator.storage.getDirectory().then(function (root) {
+    return root.getFileHandle(%(name)s, {create: true});
+}).then(function (handle) {
+    var binary = atob(%(data)s), bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i)
+        bytes[i] = binary.charCodeAt(i);
+    return handle.createWritable().then(function (w) {
+        return w.write(bytes).then(function () { return w.close(); });
+    }).then(function () {
+        window.navloreTestHandle = handle;
+        window.showOpenFilePicker = function () { return Promise.resolve([handle]); };
+        return true;
+    });
+})'''
+
+# The bytes of that file now, base64.
+READ_OPFS = '''
+window.navloreTestHandle.getFile().then(function (f) { return f.arrayBuffer(); })
+    .then(function (buffer) {
+        var bytes = new Uint8Array(buffer), binary = '';
+        for (var i = 0; i < bytes.length; i += 8192)
+            binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        return btoa(binary);
+    })'''
+
+# Another program writes one byte of the file (offset, value) while the editor has it open.
+SPOIL_OPFS = '''
+window.navloreTestHandle.createWritable({keepExistingData: true}).then(function (w) {
+    return w.write({type: 'write', position: %d, data: new Uint8Array([%d])})
+        .then(function () { return w.close(); });
+}).then(function () { return true; })'''
+
+
+def differing(a, b):
+    return [i for i in range(max(len(a), len(b))) if i >= len(a) or i >= len(b) or a[i] != b[i]]
+
+
+class PageTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page(WEB)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def open_script_page(self):
+        self.page.open('index.html?script')
+
+    # --- A person at the page's windows ---
+
+    def open_windows(self, hide_file_picker=False):
+        driver = self.page.driver
+        if hide_file_picker:
+            self.hidden = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+                'source': 'delete Window.prototype.showOpenFilePicker; delete window.showOpenFilePicker;'})
+        self.page.open('index.html')
+        self.wait_for('.nv-frame')
+
+    def tearDown(self):
+        hidden = getattr(self, 'hidden', None)
+        if hidden:
+            self.page.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                             {'identifier': hidden['identifier']})
+            self.hidden = None
+
+    def wait_for(self, css, gone=False):
+        driver = self.page.driver
+        WebDriverWait(driver, 30).until(
+            lambda d: bool(d.find_elements(By.CSS_SELECTOR, css)) != gone, css)
+        return None if gone else driver.find_element(By.CSS_SELECTOR, css)
+
+    def keys(self, *keys, ctrl=False, shift=False):
+        chain = ActionChains(self.page.driver)
+        for modifier, down in ((Keys.CONTROL, ctrl), (Keys.SHIFT, shift)):
+            if down:
+                chain.key_down(modifier)
+        chain.send_keys(*keys)
+        for modifier, down in ((Keys.CONTROL, ctrl), (Keys.SHIFT, shift)):
+            if down:
+                chain.key_up(modifier)
+        chain.perform()
+
+    def message(self):
+        """The text of the message box shown, answered with Enter."""
+        text = self.wait_for('.nv-message .nv-message-text').text
+        self.keys(Keys.ENTER)
+        self.wait_for('.nv-message', gone=True)
+        return text
+
+    def control(self, template, id, inner=''):
+        return self.page.driver.find_element(
+            By.CSS_SELECTOR, '%s .nv-control[data-id="%d"] %s' % (template, id, inner))
+
+    def focused_id(self):
+        return self.page.driver.execute_script(
+            "var c = document.activeElement.closest('.nv-control');"
+            "return c ? Number(c.dataset.id) : null;")
+
+    def test_menus_accelerators_keys_and_modal_layers_answer_a_person(self):
+        self.open_windows()
+        driver = self.page.driver
+        self.assertEqual(driver.title, '제목없음 - Tallomar 에디터')
+        self.assertEqual(driver.find_element(By.CSS_SELECTOR, '.nv-frame .nv-caption-text').text,
+                         '제목없음 - Tallomar 에디터')
+        self.assertEqual([e.text for e in driver.find_elements(By.CSS_SELECTOR, '.nv-menu-title')],
+                         ['파일(F)', '열기(O)...', '저장(S)...', '타 버전 에디트', '미니게임...',
+                          '도움말(H)', '종료(X)'])
+        # Ctrl+S through the accelerator table: nothing is open, and a message box says so.
+        self.keys('s', ctrl=True)
+        self.assertEqual(self.message(), '파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다.')
+        # The About box from the menu with the mouse; Esc closes it, the close box too.
+        for close in (lambda: self.keys(Keys.ESCAPE),
+                      lambda: driver.find_element(By.CSS_SELECTOR, '[data-template="100"] .nv-close').click()):
+            driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'도움말')]").click()
+            self.wait_for('.nv-menu-item[data-command="57664"]').click()
+            self.wait_for('[data-template="100"]')
+            close()
+            self.wait_for('[data-template="100"]', gone=True)
+        # The arrow keys move the check round a radio group of the form, never out of it.
+        radios = driver.find_elements(By.CSS_SELECTOR, '.nv-form .nv-radio')[:3]
+        ids = [int(r.get_attribute('data-id')) for r in radios]
+        radios[0].click()
+        checked = lambda: [r.find_element(By.TAG_NAME, 'input').is_selected() for r in radios]
+        WebDriverWait(driver, 10).until(lambda d: checked() == [True, False, False])
+        self.keys(Keys.ARROW_DOWN)
+        WebDriverWait(driver, 10).until(lambda d: checked() == [False, True, False])
+        self.assertEqual(self.focused_id(), ids[1])
+        self.keys(Keys.ARROW_UP, Keys.ARROW_UP)
+        WebDriverWait(driver, 10).until(lambda d: checked() == [False, False, True])
+        self.assertEqual(self.focused_id(), ids[2])
+        # Tab and Shift+Tab: to the next tab stop and back.
+        first = self.control('.nv-form', 1000, 'input')
+        first.click()
+        WebDriverWait(driver, 10).until(lambda d: self.focused_id() == 1000)
+        self.keys(Keys.TAB)
+        WebDriverWait(driver, 10).until(lambda d: self.focused_id() not in (None, 1000))
+        self.keys(Keys.TAB, shift=True)
+        WebDriverWait(driver, 10).until(lambda d: self.focused_id() == 1000)
+
+    def test_a_picked_save_is_edited_with_keys_and_saved_in_place(self):
+        original = page_save()
+        self.open_windows()
+        driver = self.page.driver
+        self.page.call(PLACE_IN_OPFS % {'name': json.dumps('savedat3.tm4'),
+                                        'data': json.dumps(base64.b64encode(original).decode())})
+        money = self.control('.nv-form', 1003, 'input')
+        self.keys('o', ctrl=True)
+        WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+        money.click()
+        self.keys('a', ctrl=True)
+        self.keys('98765')
+        self.keys('s', ctrl=True)
+        # A save that went well says nothing: wait for the file to change.
+        WebDriverWait(driver, 30).until(
+            lambda d: base64.b64decode(self.page.call(READ_OPFS)) != original)
+        self.assertFalse(driver.find_elements(By.CSS_SELECTOR, '.nv-message'))
+        saved = base64.b64decode(self.page.call(READ_OPFS))
+        self.assertEqual(len(saved), len(original))
+        self.assertEqual(int.from_bytes(saved[MONEY:MONEY + 4], 'little'), 98765)
+        self.assertEqual(differing(original, saved), [MONEY, MONEY + 1, MONEY + 2])
+
+        # Another program changes the file: the next save writes nothing and says why.
+        self.page.call(SPOIL_OPFS % (100, saved[100] ^ 0xFF))
+        spoiled = base64.b64decode(self.page.call(READ_OPFS))
+        money.click()
+        self.keys('a', ctrl=True)
+        self.keys('11111')
+        self.keys('s', ctrl=True)
+        self.assertEqual(self.message(), '파일에 저장할 수 없습니다.\n'
+                                         '파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.')
+        self.assertEqual(base64.b64decode(self.page.call(READ_OPFS)), spoiled)
+
+    def test_without_the_file_system_access_api_a_save_is_offered_as_a_download(self):
+        original = page_save()
+        with tempfile.TemporaryDirectory() as folder:
+            source = os.path.join(folder, 'savedat3.tm4')
+            with open(source, 'wb') as f:
+                f.write(original)
+            downloads = os.path.join(folder, 'downloads')
+            os.mkdir(downloads)
+            self.open_windows(hide_file_picker=True)
+            driver = self.page.driver
+            driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                   {'behavior': 'allow', 'downloadPath': downloads})
+            # The browser's own file chooser stays shut; the test fills the page's file input.
+            driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': True})
+            self.keys('o', ctrl=True)
+            self.wait_for('input.nv-file-input').send_keys(source)
+            money = self.control('.nv-form', 1003, 'input')
+            WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+            money.click()
+            self.keys('a', ctrl=True)
+            self.keys('777')
+            self.keys('s', ctrl=True)
+            notice = self.wait_for('.nv-notice')
+            self.assertIn('있던 자리에 쓸 수 없습니다', notice.text)
+            target = os.path.join(downloads, 'savedat3.tm4')
+            WebDriverWait(driver, 30).until(lambda d: os.path.exists(target))
+            with open(target, 'rb') as f:
+                downloaded = f.read()
+            driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': False})
+            with open(source, 'rb') as f:
+                self.assertEqual(f.read(), original)  # the file itself is not touched
+            self.assertEqual(int.from_bytes(downloaded[MONEY:MONEY + 4], 'little'), 777)
+            self.assertEqual(differing(original, downloaded), [MONEY, MONEY + 1])
+
+    def test_cp949_tables_from_the_page_decoder_match_the_other_builds(self):
+        self.page.open('tests/tests.html?cp949_page_tests', ready='navloreTest')
+        result = self.page.call('navloreTest')
+        self.assertEqual(result['code'], 0, result['output'])
+        self.assertIn('[  PASSED  ]', result['output'])
+
+    def test_the_html_host_passes_the_host_conformance_suite(self):
+        self.page.open('tests/tests.html?host_page_tests', ready='navloreTest')
+        result = self.page.call('navloreTest')
+        self.assertEqual(result['code'], 0, result['output'])
+        self.assertIn('[  PASSED  ]', result['output'])
+
+    def test_run_script_places_files_runs_the_script_language_and_gives_the_files_back(self):
+        self.open_script_page()
+        result = self.page.call(
+            "navlore.runScript('file 세이브/없는.tm4\\ncommand 57664\\nshow\\nkey enter\\n"
+            "type 1065 한글\\nshow 1065\\n',"
+            " {'세이브/a.bin': new Uint8Array([1, 2, 255]), '/tmp/b.bin': new Uint8Array([7])})"
+            ".then(function (r) { r.files = Object.keys(r.files).sort().map(function (k) {"
+            " return [k, Array.from(r.files[k])]; }); return r; })")
+        self.assertEqual(result['exitCode'], 0, result['errors'])
+        self.assertEqual(result['events'], [
+            {'event': 'title', 'text': '제목없음 - Tallomar 에디터'},
+            {'event': 'dialog', 'id': 100, 'state': 'open'},
+            {'event': 'control', 'id': 1, 'kind': 'button', 'text': '확인', 'enabled': True,
+             'visible': True},
+            {'event': 'dialog', 'id': 100, 'state': 'closed'},
+            {'event': 'control', 'id': 1065, 'kind': 'edit', 'text': '한글', 'enabled': True,
+             'visible': True},
+        ])
+        self.assertEqual(result['files'], [['/tmp/b.bin', [7]], ['세이브/a.bin', [1, 2, 255]]])
+        # A line that cannot run: exit code 1 and the line's number, as on the command line; the
+        # files of the last run are gone.
+        failed = self.page.call("navlore.runScript('key enter\\n', {})")
+        self.assertEqual(failed['exitCode'], 1)
+        self.assertEqual(failed['errors'], 'navlore: line 1: no dialog is open\n')
+        self.assertEqual(failed['files'], {})
+
+    def test_script_suites_of_the_native_build_hold_in_the_page(self):
+        suites = script_suites(NATIVE)
+        self.assertTrue(suites, 'no script-mode suites in ' + NATIVE)
+        self.open_script_page()
+        server = ScriptServer(self.page)
+        try:
+            for name, command in suites:
+                with self.subTest(suite=name), tempfile.TemporaryDirectory() as home:
+                    env = dict(os.environ,
+                               NAVLORE_SCRIPT_EXE=os.path.join(HERE, 'navlore-in-page'),
+                               NAVLORE_PAGE_SCRIPTS=str(server.port),
+                               XDG_DATA_HOME=os.path.join(home, 'data'),
+                               XDG_CONFIG_HOME=os.path.join(home, 'config'))
+                    run = subprocess.run(command, env=env, capture_output=True, text=True)
+                    summary = [line for line in run.stdout.splitlines()
+                               if line.startswith('[  PASSED  ]') or 'FAILED' in line]
+                    print('%s: %s' % (name, '; '.join(summary)), file=sys.stderr)
+                    self.assertEqual(run.returncode, 0, run.stdout[-6000:] + run.stderr[-2000:])
+        finally:
+            server.close()
+
+    def test_every_window_is_drawn_with_the_shipped_font_and_nothing_clipped(self):
+        self.page.open('index.html?snapshots')
+        driver = self.page.driver
+        driver.execute_script("window.navloreShots = null;"
+                              "navlore.snapshots('/snapshots').then(function (c) {"
+                              " window.navloreShots = c; });")
+        os.makedirs(SNAPSHOTS, exist_ok=True)
+        written, clipped = [], []
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            done = driver.execute_script('return window.navloreShots;')
+            if done is not None:
+                break
+            shot = driver.execute_script('return navlore.host && navlore.host.shot;')
+            if not shot:
+                time.sleep(0.05)
+                continue
+            name = os.path.basename(shot['file'])
+            ok = shot['element'] is not None and shot['element'].screenshot(
+                os.path.join(SNAPSHOTS, name))
+            clipped += [name + ' ' + c for c in self.page.call(CLIPPED)]
+            written.append(name)
+            driver.execute_script('navlore.host.shotTaken(arguments[0]);', bool(ok))
+        self.assertEqual(done, 0)
+        self.assertEqual(written, [
+            '101.png', '101-character.png', '101-fleet.png', '101-city.png', '101-item.png',
+            '100.png', '139.png', '140.png', '141.png', '142.png', '143.png'])
+        self.assertEqual(clipped, [])
+        # The Korean text is drawn with the page's own Nanum Gothic, not a font of the system.
+        self.assertTrue(self.page.call(
+            "document.fonts.check('12px \"굴림\"') && Array.from(document.fonts).some("
+            "function (f) { return f.family.indexOf('굴림') >= 0 && f.status === 'loaded'; })"))
+
+    def test_the_page_loads_only_its_own_files_and_may_reach_nothing_else(self):
+        self.page.open('index.html?script')
+        self.page.call("navlore.runScript('command 57664\\nkey enter\\n', {})")
+        entries = self.page.call(
+            "performance.getEntriesByType('resource').map(function (e) { return e.name; })")
+        for url in entries:
+            self.assertTrue(url.startswith(self.page.server.url), url)
+        # Every other origin is refused by the policy, before any request leaves the page.
+        blocked = self.page.call(
+            "new Promise(function (resolve) {"
+            " document.addEventListener('securitypolicyviolation', function (e) {"
+            "  resolve([e.effectiveDirective, e.blockedURI]); });"
+            " fetch('http://127.0.0.2:9/outside').catch(function () {}); })")
+        self.assertEqual(blocked, ['connect-src', 'http://127.0.0.2:9/outside'])
+
+
+if __name__ == '__main__':
+    # Arguments pick tests by part of their name.
+    loader = unittest.TestLoader()
+    if len(sys.argv) > 1:
+        loader.testNamePatterns = ['*%s*' % a for a in sys.argv[1:]]
+    runner = unittest.TextTestRunner(verbosity=2)
+    result = runner.run(loader.loadTestsFromTestCase(PageTests))
+    # A failing subtest counts for the test that holds it.
+    failed = len({getattr(test, 'test_case', test).id() for test, _ in result.failures + result.errors})
+    print('web: %d passed, %d failed' % (result.testsRun - failed, failed))
+    sys.exit(0 if result.wasSuccessful() else 1)
