@@ -360,6 +360,8 @@ TEST_P(HostConformance, TheNameDialogsTakeTypedNames)
         names.setFocus(IDC_NAMES_EDIT);
         names.setText(IDC_NAMES_EDIT, "");
         driver().type("북방 동맹");
+        // The click below is the framework's own: the typed keys must have reached the edit first.
+        driver().settle();
         EXPECT_TRUE(names.userClick(IDC_NAMES_SET));
         driver().settle();
         EXPECT_EQ(names.control(IDC_NAMES_LIST)->items[4],

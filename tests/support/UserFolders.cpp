@@ -53,12 +53,21 @@ TempUserFolders::TempUserFolders()
 #endif
 {}
 
+std::string TempUserFolders::data() const
+{
+#ifdef _WIN32
+    return m_dataHome + "\\Navlore";
+#else
+    return m_dataHome + "/navlore";
+#endif
+}
+
 std::string TempUserFolders::backups() const
 {
 #ifdef _WIN32
-    return m_dataHome + "\\Navlore\\backups";
+    return data() + "\\backups";
 #else
-    return m_dataHome + "/navlore/backups";
+    return data() + "/backups";
 #endif
 }
 

@@ -31,6 +31,8 @@ public:
 
     const std::string& dataHome() const { return m_dataHome; }
     const std::string& configHome() const { return m_configHome; }
+    // Navlore's per-user data folder under dataHome (APPDATA on Windows points there too).
+    std::string data() const;
     // The backups folder under dataHome (APPDATA on Windows points there too).
     std::string backups() const;
 

@@ -54,7 +54,7 @@ class NamesTest : public FormTest {
 protected:
     ScopedNameTables builtIn{loadNameTables("")};
     TempUserFolders folders;
-    std::string dataFolder() const { return joined(folders.dataHome(), "navlore"); }
+    std::string dataFolder() const { return folders.data(); }
     std::string tableFile(NameKind kind) const
     {
         return joined(dataFolder(), nameTableFileName(kind));
