@@ -46,6 +46,30 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
+void CSaveDialog::OnOK()
+{
+    closeAsking(IDOK);
+}
+
+void CSaveDialog::OnCancel()
+{
+    closeAsking(IDCANCEL);
+}
+
+void CSaveDialog::closeAsking(int result)
+{
+    if (!isModified()) {
+        // Nothing to lose: the plain dialog's own way out (OK reads the controls first).
+        if (result == IDOK)
+            CDialog::OnOK();
+        else
+            CDialog::OnCancel();
+        return;
+    }
+    if (mayLeaveUnsaved(true, [this] { return save(); }))
+        EndDialog(result);
+}
+
 void CDialog::EndDialog(int result)
 {
     m_result = result;

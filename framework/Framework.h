@@ -44,6 +44,28 @@ private:
     int m_result = 0;
 };
 
+// A modal dialog that edits one save: Enter, Esc, the close box and the dialog's own closing
+// button ask before unsaved changes are lost (예 saves and closes only when the save succeeded,
+// 아니요 closes, 취소 stays).
+class CSaveDialog : public CDialog {
+public:
+    using CDialog::CDialog;
+
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Unsaved changes: the values shown or bound differ from what the file holds, or an edit
+    // shows a text the person typed.
+    virtual bool isModified() const = 0;
+
+protected:
+    // The dialog's save; whether the file now holds the working copy.
+    virtual bool save() = 0;
+
+private:
+    void closeAsking(int result);
+};
+
 class CFrameWnd;
 
 // One mode of the main form as snapshot mode pictures it: what a person does to reach it, in order

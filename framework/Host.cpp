@@ -63,6 +63,21 @@ Answer askSaveChanges()
                            QuestionButtons::YesNoCancel);
 }
 
+bool mayLeaveUnsaved(bool modified, const std::function<bool()>& save)
+{
+    if (!modified)
+        return true;
+    switch (askSaveChanges()) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 Host& host()
 {
     return *g_host;

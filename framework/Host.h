@@ -5,6 +5,7 @@
 // windows and a person; the script host answers them from a script; tests answer them with a
 // recording host.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ std::string_view answerText(Answer answer);
 inline constexpr std::string_view kAskSaveChanges =
     "저장하지 않은 변경 내용이 있습니다. 저장할까요?";
 Answer askSaveChanges();
+// Before unsaved changes would be lost: with none, goes on; otherwise asks, and 예 saves first.
+// Whether the caller may go on (nothing unsaved, 아니요, or 예 and the save succeeded); 취소 and
+// a failed save stay.
+bool mayLeaveUnsaved(bool modified, const std::function<bool()>& save);
 
 // The host in charge; a host that ignores everything until one is set.
 Host& host();

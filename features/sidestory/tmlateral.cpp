@@ -47,7 +47,7 @@ bool isShipType(int type)
 
 } // namespace
 
-CTmLateralDlg::CTmLateralDlg() : CDialog(IDD_LATERAL) {}
+CTmLateralDlg::CTmLateralDlg() : CSaveDialog(IDD_LATERAL) {}
 
 CTmLateralDlg::~CTmLateralDlg() = default;
 
@@ -365,38 +365,6 @@ Bytes CTmLateralDlg::encoded(SideStorySave copy) const
     if (lateral::encode(copy, image) != FileError::None)
         return {};
     return image.bytes();
-}
-
-void CTmLateralDlg::closeAsking(int result)
-{
-    if (isModified()) {
-        switch (askSaveChanges()) {
-        case Answer::Yes:
-            if (!save())
-                return;
-            break;
-        case Answer::No:
-            break;
-        case Answer::Cancel:
-            return;
-        }
-        EndDialog(result);
-        return;
-    }
-    if (result == IDOK)
-        CDialog::OnOK();
-    else
-        CDialog::OnCancel();
-}
-
-void CTmLateralDlg::OnOK()
-{
-    closeAsking(IDOK);
-}
-
-void CTmLateralDlg::OnCancel()
-{
-    closeAsking(IDCANCEL);
 }
 
 void openSideStoryEditor()

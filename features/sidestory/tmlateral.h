@@ -18,7 +18,7 @@ namespace navlore {
 //
 // The four per-type values (최대선회, 최대추진, 필요운항, 최대용량) belong to the ship type:
 // editing them for one ship changes them for every ship of that type.
-class CTmLateralDlg final : public CDialog {
+class CTmLateralDlg final : public CSaveDialog {
 public:
     CTmLateralDlg();
     ~CTmLateralDlg() override;
@@ -26,14 +26,7 @@ public:
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
-    // "종  료" and Enter, and Esc or the close box: with unsaved changes, asks whether to save
-    // them first (예 saves and closes only when the save succeeded, 아니요 closes, 취소 stays).
-    void OnOK() override;
-    void OnCancel() override;
-
-    // Unsaved changes: the values shown or bound differ from what the file holds, or an edit
-    // shows a text the person typed.
-    bool isModified() const;
+    bool isModified() const override;
 
     // Reads the save at path into the working copy and the protagonist members, and remembers
     // the path for every later save. On failure returns the error and leaves the dialog as it
@@ -98,9 +91,7 @@ private:
     void OnSelchangeShipList();
     void OnSaveSideStory();
     // The save button's work; whether the file now holds the working copy.
-    bool save();
-    // With unsaved changes, asks; ends the dialog with result unless the person chose to stay.
-    void closeAsking(int result);
+    bool save() override;
     void OnLearnAll();
     void OnSelchangeShipType();
     void OnSelchangeCannon();

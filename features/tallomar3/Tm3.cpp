@@ -53,7 +53,7 @@ template <std::size_t N> void fill(CListBox& box, const std::string_view (&texts
 
 } // namespace
 
-CTm3Dlg::CTm3Dlg() : CDialog(IDD_TM3) {}
+CTm3Dlg::CTm3Dlg() : CSaveDialog(IDD_TM3) {}
 
 CTm3Dlg::~CTm3Dlg() = default;
 
@@ -385,38 +385,6 @@ void CTm3Dlg::rememberSavedState()
 {
     m_savedBytes = encoded(false);
     m_savedBytesWithFleet = encoded(true);
-}
-
-void CTm3Dlg::closeAsking(int result)
-{
-    if (isModified()) {
-        switch (askSaveChanges()) {
-        case Answer::Yes:
-            if (!save())
-                return;
-            break;
-        case Answer::No:
-            break;
-        case Answer::Cancel:
-            return;
-        }
-        EndDialog(result);
-        return;
-    }
-    if (result == IDOK)
-        CDialog::OnOK();
-    else
-        CDialog::OnCancel();
-}
-
-void CTm3Dlg::OnOK()
-{
-    closeAsking(IDOK);
-}
-
-void CTm3Dlg::OnCancel()
-{
-    closeAsking(IDCANCEL);
 }
 
 void openTm3Editor()

@@ -15,7 +15,7 @@ namespace navlore {
 // skill list write the working copy directly. The save button patches the file in place; a value
 // that a check refuses stops it before anything reaches the working copy or the file. Closing the
 // dialog (Esc, close box, Enter) with unsaved changes asks whether to save them first.
-class CTm3Dlg final : public CDialog {
+class CTm3Dlg final : public CSaveDialog {
 public:
     CTm3Dlg();
     ~CTm3Dlg() override;
@@ -23,14 +23,7 @@ public:
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
-    // Enter, and Esc or the close box: with unsaved changes, asks whether to save them first
-    // (예 saves and closes only when the save succeeded, 아니요 closes, 취소 stays).
-    void OnOK() override;
-    void OnCancel() override;
-
-    // Unsaved changes: the values shown or bound differ from what the file holds, or an edit
-    // shows a text the person typed.
-    bool isModified() const;
+    bool isModified() const override;
 
     // Loads the save at path into the working copy, forgets any selected ship and copies the
     // protagonist values into the bound members (the nine ship values stay as they are). On
@@ -49,9 +42,7 @@ private:
     void OnSelchangeFigurehead();
     void OnSave();
     // The save button's work; whether the file now holds the working copy.
-    bool save();
-    // With unsaved changes, asks; ends the dialog with result unless the person chose to stay.
-    void closeAsking(int result);
+    bool save() override;
 
     // The bound protagonist values into the working copy (or into data).
     void copyProtagonistToSave();

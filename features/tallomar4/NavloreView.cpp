@@ -110,17 +110,7 @@ void CNavloreView::updateFrameTitle()
 
 bool CNavloreView::canLeaveSave()
 {
-    if (!isModified())
-        return true;
-    switch (askSaveChanges()) {
-    case Answer::Yes:
-        return saveFile();
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        break;
-    }
-    return false;
+    return mayLeaveUnsaved(isModified(), [this] { return saveFile(); });
 }
 
 bool CNavloreView::openFileAfterAsking(const std::string& path)
