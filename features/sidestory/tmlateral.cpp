@@ -109,11 +109,11 @@ bool CTmLateralDlg::OnInitDialog()
 
     // Slot 0 is always listed; the fleet ends at the first empty slot after it, so a list
     // position is the fleet slot.
-    m_lbShips.AddString(cp949::decode(m_ships[0].name));
-    for (std::size_t s = 1; s < m_ships.size(); ++s) {
-        if (m_ships[s].tableIndex == lateral::kEmptySlot)
+    m_lbShips.AddString(cp949::decode(m_save.ships[0].name));
+    for (std::size_t s = 1; s < m_save.ships.size(); ++s) {
+        if (m_save.ships[s].tableIndex == lateral::kEmptySlot)
             break;
-        m_lbShips.AddString(cp949::decode(m_ships[s].name));
+        m_lbShips.AddString(cp949::decode(m_save.ships[s].name));
     }
     for (const auto name : kCannonNames)
         m_cbCannon.AddString(name);
@@ -130,9 +130,6 @@ FileError CTmLateralDlg::load(const std::string& path)
         return error;
 
     m_strPathName = path;
-    m_protagonist = save.protagonist;
-    m_ships = save.ships;
-    m_shipTypes = save.shipTypes;
     m_nLeadership = save.leadership;
     m_nSeamanship = save.seamanship;
     m_nKnowledge = save.knowledge;
@@ -152,15 +149,14 @@ FileError CTmLateralDlg::load(const std::string& path)
     m_lAdventureFame = save.adventureFame;
     m_strName1 = save.name1;
     m_strName2 = save.name2;
-    m_snapshot = std::move(save.snapshot);
+    m_save = std::move(save);
     m_savedBytes = encoded(workingCopy());
     return FileError::None;
 }
 
 SideStorySave CTmLateralDlg::workingCopy() const
 {
-    SideStorySave save;
-    save.protagonist = m_protagonist;
+    SideStorySave save = m_save;
     save.leadership = m_nLeadership;
     save.seamanship = m_nSeamanship;
     save.knowledge = m_nKnowledge;
@@ -182,15 +178,12 @@ SideStorySave CTmLateralDlg::workingCopy() const
     save.name1 = m_strName1;
     save.name2 = m_strName2;
     save.learnAll = m_nLearnAll;
-    save.ships = m_ships;
-    save.shipTypes = m_shipTypes;
-    save.snapshot = m_snapshot;
     return save;
 }
 
 void CTmLateralDlg::StoreShipFields(int index)
 {
-    auto& ship = m_ships[static_cast<std::size_t>(index)];
+    auto& ship = m_save.ships[static_cast<std::size_t>(index)];
     ship.maxCannons = m_nMaxCannons;
     ship.cannons = m_nCannons;
     ship.maxCrew = m_nMaxCrew;
@@ -202,7 +195,7 @@ void CTmLateralDlg::StoreShipFields(int index)
     ship.maxCargo = m_nMaxCargo;
     if (!isShipType(ship.shipType))
         return;
-    auto& type = m_shipTypes[static_cast<std::size_t>(ship.shipType)];
+    auto& type = m_save.shipTypes[static_cast<std::size_t>(ship.shipType)];
     type.maxTurning = m_nMaxTurning;
     type.maxPropulsion = m_nMaxPropulsion;
     type.requiredCrew = m_nRequiredCrew;
@@ -211,7 +204,7 @@ void CTmLateralDlg::StoreShipFields(int index)
 
 void CTmLateralDlg::ShowShipFields(int index)
 {
-    const auto& ship = m_ships[static_cast<std::size_t>(index)];
+    const auto& ship = m_save.ships[static_cast<std::size_t>(index)];
     m_nMaxCannons = ship.maxCannons;
     m_nCannons = ship.cannons;
     m_nMaxCrew = ship.maxCrew;
@@ -224,7 +217,7 @@ void CTmLateralDlg::ShowShipFields(int index)
 
     const int shown = m_cbShipType.GetCurSel();
     const LateralShipType type =
-        isShipType(shown) ? m_shipTypes[static_cast<std::size_t>(shown)] : LateralShipType{};
+        isShipType(shown) ? m_save.shipTypes[static_cast<std::size_t>(shown)] : LateralShipType{};
     m_nMaxTurning = type.maxTurning;
     m_nMaxPropulsion = type.maxPropulsion;
     m_nRequiredCrew = type.requiredCrew;
@@ -243,10 +236,10 @@ void CTmLateralDlg::OnSelchangeShipList()
         StoreShipFields(m_nCurShip);
 
     const int selected = m_lbShips.GetCurSel();
-    if (selected < 0 || selected >= static_cast<int>(m_ships.size()))
+    if (selected < 0 || selected >= static_cast<int>(m_save.ships.size()))
         return;
     m_nCurShip = selected;
-    auto& ship = m_ships[static_cast<std::size_t>(selected)];
+    auto& ship = m_save.ships[static_cast<std::size_t>(selected)];
     m_cbShipType.SetCurSel(ship.shipType);
     ship.touched = 1;
     m_cbCannon.SetCurSel(ship.cannonType);
@@ -258,19 +251,19 @@ void CTmLateralDlg::OnSelchangeShipType()
 {
     const int ship = m_lbShips.GetCurSel();
     const int type = m_cbShipType.GetCurSel();
-    if (ship < 0 || ship >= static_cast<int>(m_ships.size()) || type < 0)
+    if (ship < 0 || ship >= static_cast<int>(m_save.ships.size()) || type < 0)
         return;
     // The per-type fields keep what they show; the next store puts it under the new type.
-    m_ships[static_cast<std::size_t>(ship)].shipType = type;
+    m_save.ships[static_cast<std::size_t>(ship)].shipType = type;
 }
 
 void CTmLateralDlg::OnSelchangeCannon()
 {
     const int ship = m_lbShips.GetCurSel();
     const int cannon = m_cbCannon.GetCurSel();
-    if (ship < 0 || ship >= static_cast<int>(m_ships.size()) || cannon < 0)
+    if (ship < 0 || ship >= static_cast<int>(m_save.ships.size()) || cannon < 0)
         return;
-    m_ships[static_cast<std::size_t>(ship)].cannonType = cannon;
+    m_save.ships[static_cast<std::size_t>(ship)].cannonType = cannon;
 }
 
 void CTmLateralDlg::OnLearnAll()
@@ -291,8 +284,8 @@ bool CTmLateralDlg::save()
         return false;
 
     const int selected = m_lbShips.GetCurSel();
-    if (selected >= 0 && selected < static_cast<int>(m_ships.size())) {
-        auto& ship = m_ships[static_cast<std::size_t>(selected)];
+    if (selected >= 0 && selected < static_cast<int>(m_save.ships.size())) {
+        auto& ship = m_save.ships[static_cast<std::size_t>(selected)];
         if (const int type = m_cbShipType.GetCurSel(); type >= 0)
             ship.shipType = type;
         if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
@@ -308,7 +301,7 @@ bool CTmLateralDlg::save()
     auto copy = workingCopy();
     const auto error = WriteSideStorySave(m_strPathName, copy, saveSession());
     // After a save the file holds what was written: the next save checks against that.
-    m_snapshot = std::move(copy.snapshot);
+    m_save.snapshot = std::move(copy.snapshot);
     if (error != FileError::None) {
         showFileError(kCannotSaveFile, error);
         return false;
@@ -361,7 +354,7 @@ Bytes CTmLateralDlg::encoded(SideStorySave copy) const
     // A ship shown once is written back at every later save: each is compared as written.
     for (auto& ship : copy.ships)
         ship.touched = 1;
-    SaveImage image(m_snapshot.bytes);
+    SaveImage image(m_save.snapshot.bytes);
     if (lateral::encode(copy, image) != FileError::None)
         return {};
     return image.bytes();

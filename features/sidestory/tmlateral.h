@@ -33,15 +33,11 @@ public:
     // was constructed.
     FileError load(const std::string& path);
 
-    // Working copy of the loaded save.
+    // The save's path, and the working copy of the loaded save: its protagonist, ships, ship
+    // types and the file as last read or saved are kept here; the values the edit boxes show are
+    // the members below, copied in only by a save whose checks all pass.
     std::string m_strPathName;
-    std::array<LateralShip, lateral::kSlotCount> m_ships{};
-    std::array<LateralShipType, lateral::kShipTypeCount> m_shipTypes{};
-    // The protagonist the save was read as; every save writes this protagonist's records, even
-    // when the fames in the file no longer tell it.
-    Protagonist m_protagonist = Protagonist::Undetermined;
-    // The file as last read or saved; a save goes ahead only while the file still matches it.
-    SaveSnapshot m_snapshot;
+    SideStorySave m_save;
     // What a save of the values as read or last saved would leave in the file, every ship
     // written back; unsaved changes are values that would leave anything else.
     Bytes m_savedBytes;
