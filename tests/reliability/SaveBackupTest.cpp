@@ -68,7 +68,7 @@ protected:
                 fileName.resize(fileName.size() - record.size());
                 EXPECT_TRUE(fs::exists(gameFolder() + "/" + fileName)) << entry.path();
                 const auto origin = readFile(entry.path().string());
-                EXPECT_EQ(std::string(origin.begin(), origin.end()), path);
+                EXPECT_EQ(std::string(origin.begin(), origin.end()), absoluteSavePath(path));
             }
             EXPECT_TRUE(std::regex_match(fileName, name)) << entry.path();
             if (!entry.path().filename().string().ends_with(record))
