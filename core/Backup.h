@@ -6,7 +6,8 @@
 // named by the local time, with -2, -3 ... before ".bak" for a second backup of the same file
 // name within one second. The game folder is the save format's ("tallomar4", ...). The newest
 // kBackupsKept backups of each game folder and file name are kept. Nothing is ever created beside
-// the save itself.
+// the save itself. Beside each backup, <backup name>.origin holds the full path (UTF-8) of the save
+// it was copied from, so that a restore goes back to the right file.
 
 #include "core/SaveSession.h"
 
@@ -60,9 +61,32 @@ struct BackupResult {
 // folders are made as needed. After a successful copy, backups of the same game folder and file
 // name older than the newest kBackupsKept are removed: only regular files whose names are exactly
 // the names this function gives; failing to remove one does not fail the backup. On an error,
-// nothing is left but the folders made.
+// nothing is left but the folders made. A backup made with an originPath records it beside the
+// backup (<backup>.origin); a record that cannot be written leaves the backup without one and
+// does not fail it. Removing an old backup removes its record too.
 BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
-                        const SaveReader& read);
+                        const SaveReader& read, std::string_view originPath = {});
+
+// One backup of a game folder, as the restore dialog lists it.
+struct BackupEntry {
+    std::string path;     // the backup file
+    std::string fileName; // the save's file name, as the backup's name starts
+    std::string stamp;    // the local time it was made, YYYYMMDD-HHMMSS
+    int sequence = 1;     // 2, 3 ... for a second backup within the same second
+    std::uint64_t size = 0;
+    std::string origin; // the full path of the save it came from; empty when not recorded
+};
+
+// The backups in gameFolder under backups/, newest first (by time stamp, then sequence), read
+// through the save files' access; a file whose size cannot be read is left out. Empty when there
+// is no such folder.
+std::vector<BackupEntry> listBackups(std::string_view gameFolder);
+
+// path made absolute when it is relative (against the current folder), as backups record it.
+std::string absoluteSavePath(std::string_view path);
+
+// The save path recorded beside the backup at backupPath; empty when there is none.
+std::string backupOrigin(const std::string& backupPath);
 
 // The save session's step before the first write (SaveSession::Step): when backups are on and the
 // save is about to write to a file of which no backup was made since it was opened
