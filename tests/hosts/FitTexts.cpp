@@ -150,6 +150,8 @@ void addValues(FitTexts& texts)
     add(texts, 143, 1171, {syllables(6)});
     add(texts, 143, 1172, {syllables(6)});
     add(texts, 143, 1060, {syllables(7)});
+    // The settings: the most backups kept.
+    add(texts, 146, 1602, {"999"});
 }
 
 } // namespace
