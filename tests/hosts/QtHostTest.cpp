@@ -80,5 +80,26 @@ TEST(QtHostTest, TheOpenFileDialogStartsWhereTheLastFileWasChosen)
     EXPECT_EQ(startedIn[1], QDir(QString::fromStdString(dir.path())).absolutePath());
 }
 
+// Asked to start in a folder (where the editor's last save was in an earlier run), the dialog
+// starts there; the editor's own files come first, and all files can be chosen too.
+TEST(QtHostTest, TheOpenFileDialogStartsInTheFolderAskedAndOffersAllFiles)
+{
+    app();
+    test::TempDir dir;
+    QtHost host;
+    QString startedIn;
+    QStringList filters;
+    host.setFileDialogShownHook([&](QFileDialog& dialog) {
+        startedIn = dialog.directory().absolutePath();
+        filters = dialog.nameFilters();
+        dialog.reject();
+    });
+    EXPECT_EQ(host.openFileDialogIn("Tallomar3 세이브파일|savedata.cds|", dir.path()),
+              std::nullopt);
+    EXPECT_EQ(startedIn, QDir(QString::fromStdString(dir.path())).absolutePath());
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Tallomar3 세이브파일 (savedata.cds)"),
+                                    QStringLiteral("모든 파일 (*.*)")}));
+}
+
 } // namespace
 } // namespace navlore

@@ -25,6 +25,7 @@ namespace {
 // file name field, then the Open button.
 struct FileDialogsSeen {
     std::vector<std::string> fileTypes;
+    std::vector<std::string> typeChoices; // every entry of the last dialog's file type list
     bool readOnlyShown = false;
 };
 FileDialogsSeen g_fileDialogs;
@@ -112,6 +113,18 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR, DWORD)
         return;
     SetPropW(dialog, L"navlore.answered", reinterpret_cast<HANDLE>(1));
     g_fileDialogs.fileTypes.push_back(narrow(textOf(GetDlgItem(dialog, kFileType))));
+    g_fileDialogs.typeChoices.clear();
+    if (HWND types = GetDlgItem(dialog, kFileType)) {
+        const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring text(static_cast<std::size_t>(
+                                  SendMessageW(types, CB_GETLBTEXTLEN, i, 0) + 1),
+                              L'\0');
+            text.resize(static_cast<std::size_t>(SendMessageW(
+                types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+            g_fileDialogs.typeChoices.push_back(narrow(text));
+        }
+    }
     g_fileDialogs.readOnlyShown =
         g_fileDialogs.readOnlyShown || IsWindowVisible(GetDlgItem(dialog, kReadOnly));
     SetDlgItemTextW(dialog, GetDlgItem(dialog, kFileName) ? kFileName : 0x480,
@@ -334,6 +347,11 @@ private:
 std::unique_ptr<HostDriver> makeWin32Driver()
 {
     return std::make_unique<Win32HostDriver>();
+}
+
+std::vector<std::string> openFileDialogTypeChoices()
+{
+    return g_fileDialogs.typeChoices;
 }
 
 bool openFileDialogShowedReadOnly()
