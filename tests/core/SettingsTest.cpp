@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/System.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string fileText(const std::string& path)
 {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -75,7 +76,7 @@ TEST(SettingsTest, TheOlderBackupsSettingIsCarriedOverOnce)
     test::TempUserFolders folders;
     loadSettings(); // nothing anywhere: nothing is written
     EXPECT_TRUE(settings().entries().empty());
-    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    EXPECT_FALSE(std::filesystem::exists(pathFromUtf8(settingsFile())));
 
 #ifndef _WIN32
     folders.writeSettings("[Settings]\nBackups=0\n");
@@ -88,11 +89,11 @@ TEST(SettingsTest, TheOlderBackupsSettingIsCarriedOverOnce)
     EXPECT_EQ(settings().value("backups"), "0");
 
     // Something at the new place that cannot be read is no settings, and is not written over.
-    std::filesystem::remove(settingsFile());
-    std::filesystem::create_directory(settingsFile());
+    std::filesystem::remove(pathFromUtf8(settingsFile()));
+    std::filesystem::create_directory(pathFromUtf8(settingsFile()));
     loadSettings();
     EXPECT_TRUE(settings().entries().empty());
-    EXPECT_TRUE(std::filesystem::is_directory(settingsFile()));
+    EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(settingsFile())));
 #endif
 }
 
@@ -109,7 +110,7 @@ TEST(SettingsTest, StoredSettingsAreReadBackWhole)
     EXPECT_EQ(settings(), stored);
     EXPECT_EQ(settings().value("open-folder-tm3"), "/게임/폴더");
     // Only the file: no temporary file is left beside it.
-    const auto folder = std::filesystem::u8path(settingsFile()).parent_path();
+    const auto folder = pathFromUtf8(settingsFile()).parent_path();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);

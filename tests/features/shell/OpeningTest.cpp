@@ -8,6 +8,7 @@
 #include "core/Backup.h"
 #include "core/Json.h"
 #include "core/Settings.h"
+#include "core/System.h"
 #include "features/tallomar4/NavloreView.h"
 #include "framework/HostRules.h"
 #include "res/resource.h"
@@ -58,15 +59,15 @@ struct Program {
 
 std::string folderOf(const std::string& path)
 {
-    return path.substr(0, path.find_last_of('/'));
+    return path.substr(0, path.find_last_of("\\/"));
 }
 
 TEST(OpeningTest, EachEditorsOpenDialogStartsWhereItsLastSaveWasInTheNextRunToo)
 {
     test::TempUserFolders folders;
     TempDir dir;
-    std::filesystem::create_directories(dir.path() + "/4");
-    std::filesystem::create_directories(dir.path() + "/3");
+    std::filesystem::create_directories(pathFromUtf8(dir.path() + "/4"));
+    std::filesystem::create_directories(pathFromUtf8(dir.path() + "/3"));
     const auto tm4 = dir.write("4/savedat1.tm4", Tm4Image(1).bytes());
     const auto tm3 = dir.write("3/savedata.cds", Tm3Image().protagonist().bytes());
     {
@@ -128,7 +129,7 @@ TEST(OpeningTest, TheFileMenuListsTheLastFourSavesAndReopensEachInItsEditor)
     EXPECT_EQ(second.host.title, "savedat3.tm4 - Tallomar 에디터");
 
     // A save that is gone: said so, and it leaves the list.
-    std::filesystem::remove(tm4[1]);
+    std::filesystem::remove(pathFromUtf8(tm4[1]));
     const auto before = second.recentItems();
     ASSERT_EQ(before[3], "&4 " + tm4[1] + " (Tallomar4)");
     second.command(ID_FILE_RECENT4);
@@ -205,7 +206,7 @@ TEST(OpeningTest, TheSettingsWindowTurnsBackupsOffAndKeepsItsNumbers)
         run.command(ID_FILE_SETTINGS);
         EXPECT_EQ(run.host.messages, std::vector<std::string>{"1와(과) 999 사이의 정수를 입력하십시오."});
         EXPECT_EQ(run.host.foldersShown,
-                  (std::vector<std::string>{folders.backups(), folders.dataHome() + "/navlore"}));
+                  (std::vector<std::string>{folders.backups(), folders.data()}));
         EXPECT_FALSE(backupsEnabled());
         EXPECT_EQ(backupsKept(), 3u);
     }
@@ -238,7 +239,7 @@ TEST(OpeningScriptTest, BackupsTurnedOffInTheSettingsWindowMakeNone)
               std::string::npos)
         << run.out;
     EXPECT_NE(readFile(path), Tm4Image(1).bytes()); // saved
-    EXPECT_FALSE(std::filesystem::exists(folders.backups()));
+    EXPECT_FALSE(std::filesystem::exists(pathFromUtf8(folders.backups())));
     setBackupsEnabled(true);
 }
 
