@@ -7,6 +7,7 @@
 #include "tests/hosts/Win32HostDriver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <shlobj.h>
 
 namespace navlore::test {
 
@@ -275,6 +277,29 @@ public:
     }
 
     std::string mainTitle() override { return narrow(textOf(m_host->mainWindow())); }
+
+    bool dropFiles(const std::vector<std::string>& paths) override
+    {
+        // What Explorer hands over: DROPFILES, then the wide paths, each ended by a 0, and one
+        // more 0.
+        std::wstring names;
+        for (const auto& path : paths) {
+            names += widen(path);
+            names.push_back(L'\0');
+        }
+        names.push_back(L'\0');
+        const auto size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GHND, size);
+        auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+        drop->pFiles = sizeof(DROPFILES);
+        drop->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
+                    names.size() * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        // The window frees it (DragFinish).
+        SendMessageW(m_host->mainWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        return true;
+    }
 
     std::vector<std::string> menuBarTitles() override
     {
