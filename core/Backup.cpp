@@ -27,6 +27,7 @@ namespace navlore {
 namespace {
 
 bool g_backupsEnabled = true;
+std::size_t g_backupsKept = kBackupsKept;
 
 constexpr std::string_view kBackupExtension = ".bak";
 // The record beside a backup of the save it came from: <backup name>.origin.
@@ -380,7 +381,7 @@ std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view
     return key;
 }
 
-// Removes the backups of fileName in folder beyond the newest kBackupsKept.
+// Removes the backups of fileName in folder beyond the newest backupsKept().
 void removeOldBackups(const std::string& folder, std::string_view fileName)
 {
     std::vector<BackupKey> backups;
@@ -388,12 +389,13 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
         if (auto key = parseBackupName(name, fileName))
             backups.push_back(std::move(*key));
     }
-    if (backups.size() <= kBackupsKept)
+    const auto kept = backupsKept();
+    if (backups.size() <= kept)
         return;
     std::sort(backups.begin(), backups.end(), [](const BackupKey& a, const BackupKey& b) {
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
     });
-    for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i) {
+    for (std::size_t i = 0; i + kept < backups.size(); ++i) {
         const auto path = folder + kSeparator + backups[i].name;
         backupFiles().removeFile(path);
         backupFiles().removeFile(path + std::string(kOriginExtension));
@@ -484,6 +486,16 @@ bool backupsEnabled()
 void setBackupsEnabled(bool enabled)
 {
     g_backupsEnabled = enabled;
+}
+
+std::size_t backupsKept()
+{
+    return g_backupsKept;
+}
+
+void setBackupsKept(std::size_t count)
+{
+    g_backupsKept = std::clamp(count, kMinBackupsKept, kMaxBackupsKept);
 }
 
 std::string backupReasonText(BackupError error)

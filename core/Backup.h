@@ -5,9 +5,10 @@
 //     <userDataFolder()>/backups/<game folder>/<file name>.<YYYYMMDD-HHMMSS>.bak
 // named by the local time, with -2, -3 ... before ".bak" for a second backup of the same file
 // name within one second. The game folder is the save format's ("tallomar4", ...). The newest
-// kBackupsKept backups of each game folder and file name are kept. Nothing is ever created beside
-// the save itself. Beside each backup, <backup name>.origin holds the full path (UTF-8) of the save
-// it was copied from, so that a restore goes back to the right file.
+// backupsKept() backups of each game folder and file name are kept (kBackupsKept unless the player
+// chose another number). Nothing is ever created beside the save itself. Beside each backup,
+// <backup name>.origin holds the full path (UTF-8) of the save it was copied from, so that a
+// restore goes back to the right file.
 
 #include "core/SaveSession.h"
 
@@ -30,8 +31,14 @@ std::string backupFolder();
 bool backupsEnabled();
 void setBackupsEnabled(bool enabled);
 
-// How many backups of one game folder and file name are kept.
+// How many backups of one game folder and file name are kept: kBackupsKept unless the player
+// chose a number from kMinBackupsKept to kMaxBackupsKept (a number outside is taken to the nearer
+// end).
 inline constexpr std::size_t kBackupsKept = 20;
+inline constexpr std::size_t kMinBackupsKept = 1;
+inline constexpr std::size_t kMaxBackupsKept = 999;
+std::size_t backupsKept();
+void setBackupsKept(std::size_t count);
 // The largest save that is copied: many times any save the games write, small enough that twenty
 // copies stay a modest use of the disk. Larger files are refused with BackupError::TooLarge.
 inline constexpr std::uint64_t kMaxBackupSize = 16u * 1024 * 1024;
@@ -59,7 +66,7 @@ struct BackupResult {
 // gameFolder under backups/. The copy is written under a temporary name in that folder, flushed to
 // disk and then renamed to a name no other file has, so a backup is either whole or absent; the
 // folders are made as needed. After a successful copy, backups of the same game folder and file
-// name older than the newest kBackupsKept are removed: only regular files whose names are exactly
+// name older than the newest backupsKept() are removed: only regular files whose names are exactly
 // the names this function gives; failing to remove one does not fail the backup. On an error,
 // nothing is left but the folders made. A backup made with an originPath records it beside the
 // backup (<backup>.origin); a record that cannot be written leaves the backup without one and

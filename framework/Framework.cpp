@@ -178,6 +178,18 @@ void CFrameWnd::OnClose()
         DestroyWindow();
 }
 
+void CFrameWnd::OnDropFiles(const std::vector<std::string>& paths)
+{
+    if (!m_closed && m_app && !paths.empty())
+        m_app->OnDropFile(paths.front());
+}
+
+void CFrameWnd::menuChanged()
+{
+    if (!m_closed)
+        host().menuChanged(*this);
+}
+
 void CFrameWnd::ShowWindow()
 {
     host().showFrame(*this);

@@ -133,6 +133,7 @@ public:
     CDocument* document() const { return m_document.get(); }
     void setDocument(std::unique_ptr<CDocument> doc) { m_document = std::move(doc); }
     void setApp(CWinApp* app) { m_app = app; }
+    CWinApp* app() const { return m_app; }
 
     const std::string& title() const { return m_title; }
     // "<document title> - <application name>", with "*" in front while the document is modified
@@ -145,6 +146,11 @@ public:
     // The close box (and the system menu's Close): closes the window through the application's
     // exit command, so that the same question about unsaved changes is asked.
     void OnClose();
+    // Files dropped on the window: the first goes to the application (CWinApp::OnDropFile).
+    void OnDropFiles(const std::vector<std::string>& paths);
+    // The menu's items changed (CWinApp::adjustMenuItem gives other texts now): the host builds
+    // the menu again.
+    void menuChanged();
 
     void ShowWindow();
     void DestroyWindow();
@@ -182,6 +188,17 @@ public:
     // The main form's edit modes that snapshot mode pictures one by one, after the main window as
     // it starts; none unless the application names them.
     virtual std::vector<SnapshotMode> snapshotModes() const { return {}; }
+
+    // A file dropped on the main window; nothing unless the application opens it.
+    virtual void OnDropFile(const std::string& path) { (void)path; }
+    // The main menu as it is built: the application may give item another text, or leave it out
+    // (shown = false). Items that are filled in at run time (recent files) are held in the menu
+    // resource with a placeholder text.
+    virtual void adjustMenuItem(MenuItem& item, bool& shown) const
+    {
+        (void)item;
+        (void)shown;
+    }
 
     // The file named on the command line, empty for none.
     std::string m_strCommandFile;

@@ -36,6 +36,15 @@ public:
     // file must exist. Returns its full path, or nullopt when the person cancels.
     virtual std::optional<std::string> openFileDialog(const std::string& filter) = 0;
 
+    // The open-file dialog starting in folder (when it exists; where the host would start
+    // otherwise when it does not). A host without folders of its own asks openFileDialog.
+    virtual std::optional<std::string> openFileDialogIn(const std::string& filter,
+                                                        const std::string& folder)
+    {
+        (void)folder;
+        return openFileDialog(filter);
+    }
+
     // The common save-file dialog, filter as for openFileDialog, suggestedName filled in. Returns
     // the full path chosen (it may exist: the caller replaces it), or nullopt on Cancel. A host
     // without one answers Cancel.
@@ -64,6 +73,9 @@ public:
         (void)folder;
         return false;
     }
+
+    // The main window's menu changed (frameMenu gives other items now): build it again.
+    virtual void menuChanged(CFrameWnd& frame) { (void)frame; }
 
     // Reads the per-user settings under registryKey/appName. Nothing is ever written there.
     virtual void readProfileSettings(const std::string& registryKey, const std::string& appName)

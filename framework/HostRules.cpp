@@ -108,12 +108,46 @@ std::vector<std::pair<KeyChord, int>> frameAccelerators(const CFrameWnd& frame)
     return out;
 }
 
-const std::vector<MenuItem>& frameMenu(const CFrameWnd& frame)
+namespace {
+
+std::vector<MenuItem> adjustedMenu(const std::vector<MenuItem>& items, const CWinApp* app)
 {
-    static const std::vector<MenuItem> none;
+    std::vector<MenuItem> out;
+    for (const auto& item : items) {
+        MenuItem copy = item;
+        bool shown = true;
+        if (item.isPopup())
+            copy.items = adjustedMenu(item.items, app);
+        else if (app)
+            app->adjustMenuItem(copy, shown);
+        if (shown)
+            out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<MenuItem> frameMenu(const CFrameWnd& frame)
+{
     const auto& menus = resources().menus;
     const auto it = menus.find(frame.resourceId());
-    return it == menus.end() ? none : it->second.items;
+    return it == menus.end() ? std::vector<MenuItem>() : adjustedMenu(it->second.items, frame.app());
+}
+
+std::vector<FileFilterEntry> openFileFilters(const std::string& filter)
+{
+    std::vector<FileFilterEntry> out;
+    const auto bar = filter.find('|');
+    if (bar != std::string::npos) {
+        const auto end = filter.find('|', bar + 1);
+        out.push_back({filter.substr(0, bar),
+                       filter.substr(bar + 1, end == std::string::npos ? end : end - bar - 1)});
+    } else if (!filter.empty()) {
+        out.push_back({filter, "*.*"});
+    }
+    out.push_back({std::string(kAllFilesFilter), "*.*"});
+    return out;
 }
 
 std::optional<EditAction> editAction(int command)

@@ -79,8 +79,18 @@ std::optional<KeyChord> parseAccelerator(std::string_view keys);
 // texts that do not parse are left out.
 std::vector<std::pair<KeyChord, int>> frameAccelerators(const CFrameWnd& frame);
 
-// The main window's menu (the frame's resource id); empty without one.
-const std::vector<MenuItem>& frameMenu(const CFrameWnd& frame);
+// The main window's menu (the frame's resource id) as the application adjusts it
+// (CWinApp::adjustMenuItem); empty without one.
+std::vector<MenuItem> frameMenu(const CFrameWnd& frame);
+
+// The entries of an open-file dialog for filter ("description|pattern|", as the editors give it):
+// the editor's own entry first, then "모든 파일 (*.*)" with the pattern "*.*".
+struct FileFilterEntry {
+    std::string description;
+    std::string pattern;
+};
+std::vector<FileFilterEntry> openFileFilters(const std::string& filter);
+inline constexpr std::string_view kAllFilesFilter = "모든 파일 (*.*)";
 
 // Walks a menu in order: popup(parent, item) makes a popup and returns it, command(parent, item)
 // adds an item; the popups' items are walked into what popup returned.

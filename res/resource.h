@@ -22,6 +22,7 @@ constexpr int IDD_COIN = 142;    // coin game adviser
 constexpr int IDD_LATERAL = 143; // Side Story editor
 constexpr int IDD_RENAME = 144;  // renaming the selected entry
 constexpr int IDD_NAMES = 145;   // the four name tables
+constexpr int IDD_SETTINGS = 146; // Navlore's settings
 constexpr int IDD_RESTORE = 147; // restoring a save from one of its backups
 
 // Commands of the menu that are the program's own; the standard ones (ID_FILE_OPEN, ...) come
@@ -34,6 +35,12 @@ constexpr int ID_EDIT_SIDESTORY = 32774;
 constexpr int ID_FILE_BACKUP_FOLDER = 32775; // 파일 → 백업 폴더 열기
 constexpr int ID_NAMES_RENAME = 32776;       // 파일 → 선택한 항목 이름 바꾸기, F2
 constexpr int ID_NAMES_TABLES = 32777;       // 파일 → 이름표
+constexpr int ID_FILE_SETTINGS = 32778;      // 파일 → 설정...
+// 파일 → the saves opened last, newest first; shown only while the list holds that many.
+constexpr int ID_FILE_RECENT1 = 32780;
+constexpr int ID_FILE_RECENT2 = 32781;
+constexpr int ID_FILE_RECENT3 = 32782;
+constexpr int ID_FILE_RECENT4 = 32783;
 constexpr int ID_FILE_RESTORE = 32779;       // 파일 → 백업에서 복원
 
 // ---------------------------------------------------------------------------------------------
@@ -260,6 +267,15 @@ constexpr int IDC_NAMES_EDIT = 1181;   // edit: the selected row's name
 constexpr int IDC_NAMES_SET = 1182;    // 바꾸기: the edit's name to the selected row
 constexpr int IDC_NAMES_IMPORT = 1183; // 가져오기...
 constexpr int IDC_NAMES_EXPORT = 1184; // 내보내기...
+
+// ---------------------------------------------------------------------------------------------
+// Navlore's settings (IDD_SETTINGS): 확인 is IDOK, 취소 IDCANCEL.
+
+constexpr int IDC_SETTINGS_BACKUPS_ON = 1600;     // radio: make backups
+constexpr int IDC_SETTINGS_BACKUPS_OFF = 1601;    // radio: make none
+constexpr int IDC_SETTINGS_BACKUPS_KEPT = 1602;   // edit: how many backups of a save to keep
+constexpr int IDC_SETTINGS_BACKUP_FOLDER = 1603;  // 백업 폴더 열기
+constexpr int IDC_SETTINGS_NAMES_FOLDER = 1604;   // 이름표 폴더 열기
 
 // ---------------------------------------------------------------------------------------------
 // Restoring a save from a backup (IDD_RESTORE): 닫기 is IDCANCEL.

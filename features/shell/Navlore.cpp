@@ -1,12 +1,17 @@
 #include "features/shell/Navlore.h"
 
 #include "core/Backup.h"
+#include "core/Settings.h"
+#include "core/System.h"
+#include "features/OpenSave.h"
+#include "formats/FormatRegistry.h"
 #include "features/minigames/Alert.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
 #include "features/shell/MainFrm.h"
 #include "features/shell/NavloreDoc.h"
 #include "features/shell/RestoreDlg.h"
+#include "features/shell/SettingsDlg.h"
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
 #include "features/tallomar4/NameTables.h"
@@ -21,9 +26,28 @@
 namespace navlore {
 
 namespace {
-// Shown above the backups folder when it cannot be made or shown.
-constexpr const char* kCannotMakeBackupFolder = "백업 폴더를 만들 수 없습니다.";
-constexpr const char* kCannotOpenBackupFolder = "백업 폴더를 열 수 없습니다.";
+// Shown above the path of a recent save that is no longer there.
+constexpr const char* kRecentSaveMissing = "파일을 찾을 수 없어 최근 파일 목록에서 뺍니다.";
+
+// The settings file's values put in use; what the file does not say stays as the program starts.
+void applySettings()
+{
+    setBackupsEnabled(settings().number(kSettingBackups, 1) != 0);
+    const auto kept = settings().number(kSettingBackupsKept, static_cast<long long>(kBackupsKept));
+    setBackupsKept(kept < 1 ? kMinBackupsKept : static_cast<std::size_t>(kept));
+}
+
+// A menu text that shows & as itself.
+std::string menuText(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += '&';
+        out += c;
+    }
+    return out;
+}
 } // namespace
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
@@ -31,9 +55,10 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 bool CNavloreApp::InitInstance()
 {
     SetRegistryKey("Local AppWizard-Generated Applications");
-    LoadStdProfileSettings(0);
-    // Backups of saves stay on unless the player set Backups=0 under [Settings].
-    setBackupsEnabled(GetProfileInt("Settings", "Backups", 1) != 0);
+    // Navlore's own settings file (with the backups setting of the older settings place carried
+    // over the first time); backups stay on unless it turns them off.
+    loadSettings();
+    applySettings();
 
     // The single document template 128: CNavloreDoc in CMainFrame with CNavloreView.
     auto frame = std::make_unique<CMainFrame>();
@@ -42,6 +67,11 @@ bool CNavloreApp::InitInstance()
     frame->setDocument(std::make_unique<CNavloreDoc>());
     frame->setView(std::make_unique<CNavloreView>());
     m_pMainWnd = std::move(frame);
+    // Opening a save changes the recent saves at the end of "파일(&F)".
+    setRecentSavesChanged([this] {
+        if (m_pMainWnd)
+            m_pMainWnd->menuChanged();
+    });
 
     newDocument();
     m_pMainWnd->ShowWindow();
@@ -78,8 +108,74 @@ bool CNavloreApp::dispatch(int id, Notify code)
         {ID_APP_EXIT, Notify::Command, &CNavloreApp::OnAppExit},
         {ID_FILE_BACKUP_FOLDER, Notify::Command, &CNavloreApp::OnFileBackupFolder},
         {ID_FILE_RESTORE, Notify::Command, &CNavloreApp::OnFileRestore},
+        {ID_FILE_SETTINGS, Notify::Command, &CNavloreApp::OnFileSettings},
     };
+    if (code == Notify::Command && id >= ID_FILE_RECENT1 && id <= ID_FILE_RECENT4) {
+        OnFileRecent(id - ID_FILE_RECENT1);
+        return true;
+    }
     return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
+}
+
+CNavloreApp::~CNavloreApp()
+{
+    setRecentSavesChanged(nullptr);
+}
+
+void CNavloreApp::adjustMenuItem(MenuItem& item, bool& shown) const
+{
+    if (item.command < ID_FILE_RECENT1 || item.command > ID_FILE_RECENT4)
+        return;
+    const auto index = static_cast<std::size_t>(item.command - ID_FILE_RECENT1);
+    const auto saves = recentSaves(settings());
+    shown = index < saves.size();
+    if (!shown)
+        return;
+    const auto* format = findSaveFormat(saves[index].formatId);
+    item.text = "&" + std::to_string(index + 1) + " " + menuText(saves[index].path);
+    if (format)
+        item.text += " (" + menuText(std::string(format->title)) + ")";
+}
+
+void CNavloreApp::OnFileRecent(int index)
+{
+    const auto saves = recentSaves(settings());
+    if (index < 0 || static_cast<std::size_t>(index) >= saves.size())
+        return;
+    const auto save = saves[static_cast<std::size_t>(index)];
+    if (!pathExists(save.path)) {
+        host().messageBox(std::string(kRecentSaveMissing) + "\n" + save.path, messageCaption());
+        if (removeRecentSave(settings(), save.path)) {
+            storeSettings();
+            recentSavesChanged();
+        }
+        return;
+    }
+    const auto* format = findSaveFormat(save.formatId);
+    openIn(format ? *format : formatOfFile(save.path), save.path);
+}
+
+void CNavloreApp::OnDropFile(const std::string& path)
+{
+    openIn(formatOfFile(path), path);
+}
+
+void CNavloreApp::openIn(const SaveFormat& format, const std::string& path)
+{
+    if (format.id == "tm3") {
+        openTm3EditorWith(path);
+    } else if (format.id == "lateral") {
+        openSideStoryEditorWith(path);
+    } else if (auto* view = static_cast<CNavloreView*>(m_pMainWnd->view())) {
+        // The save open now is asked about first, as for Open.
+        view->openFileAfterAsking(path);
+    }
+}
+
+void CNavloreApp::OnFileSettings()
+{
+    CSettingsDlg dialog;
+    dialog.DoModal();
 }
 
 std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
@@ -105,6 +201,8 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
         return std::make_unique<CNamesDlg>();
     case IDD_RESTORE:
         return std::make_unique<CRestoreDlg>();
+    case IDD_SETTINGS:
+        return std::make_unique<CSettingsDlg>();
     default:
         return CWinApp::createDialog(templateId);
     }
@@ -139,18 +237,7 @@ void CNavloreApp::OnFileNew()
 
 void CNavloreApp::OnFileBackupFolder()
 {
-    // The folder is made first, so that there is something to show before the first backup.
-    const auto folder = backupFolder();
-    const auto title = messageCaption();
-    if (!makeBackupFolder()) {
-        host().messageBox(
-            std::string(kCannotMakeBackupFolder) + "\n" +
-                (folder.empty() ? backupReasonText(BackupError::CannotWrite) : folder),
-            title);
-        return;
-    }
-    if (!host().openFolder(folder))
-        host().messageBox(std::string(kCannotOpenBackupFolder) + "\n" + folder, title);
+    showBackupFolder();
 }
 
 void CNavloreApp::OnFileRestore()

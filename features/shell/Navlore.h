@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/SaveFormat.h"
 #include "framework/Framework.h"
 
 namespace navlore {
@@ -11,9 +12,11 @@ public:
 };
 
 // The application: start-up, the About command, the new-document command, the command that
-// shows the folder of the save backups and the one that restores a save from a backup.
+// shows the folder of the save backups, the one that restores a save from a backup, the
+// settings, the recent saves and saves dropped on the window.
 class CNavloreApp final : public CWinApp {
 public:
+    ~CNavloreApp() override;
     bool InitInstance() override;
     bool dispatch(int id, Notify code) override;
     std::unique_ptr<CDialog> createDialog(int templateId) override;
@@ -26,10 +29,20 @@ public:
     // "백업에서 복원...": the restore dialog, then the restored save in its editor (the form for
     // a Tallomar 4 save, the Tallomar 3 or Side Story dialog for theirs).
     void OnFileRestore();
+    void OnFileSettings();
+    // "파일(&F)" → the recent save at index (0 the newest): opened in its own editor; one that is
+    // no longer there is named in a message and leaves the list.
+    void OnFileRecent(int index);
+    // A save dropped on the main window opens in the editor its name or content fits; the
+    // Tallomar 4 save open now is asked about first.
+    void OnDropFile(const std::string& path) override;
+    // The recent saves' items show their paths, and only as many as there are saves.
+    void adjustMenuItem(MenuItem& item, bool& shown) const override;
 
 private:
     // The document template's first display: untitled document, title, the form's first display.
     void newDocument();
+    void openIn(const SaveFormat& format, const std::string& path);
 };
 
 } // namespace navlore

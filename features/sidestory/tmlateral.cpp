@@ -1,6 +1,7 @@
 #include "features/sidestory/tmlateral.h"
 
 #include "core/Cp949.h"
+#include "features/OpenSave.h"
 #include "features/OtherGame.h"
 #include "framework/DataExchange.h"
 #include "framework/FileMessages.h"
@@ -362,19 +363,22 @@ Bytes CTmLateralDlg::encoded(SideStorySave copy) const
 
 void openSideStoryEditor()
 {
-    const auto path = host().openFileDialog(std::string(lateral::kFormat.fileFilter));
-    if (!path)
-        return;
+    if (const auto path = chooseSaveToOpen(lateral::kFormat))
+        openSideStoryEditorWith(*path);
+}
 
-    if (!agreeToOpenOtherGame(*path, SaveGame::SideStory))
+void openSideStoryEditorWith(const std::string& path)
+{
+    if (!agreeToOpenOtherGame(path, SaveGame::SideStory))
         return;
 
     CTmLateralDlg dialog;
     dialog.m_nCurShip = -1;
-    if (const auto error = dialog.load(*path); error != FileError::None) {
+    if (const auto error = dialog.load(path); error != FileError::None) {
         showFileError(lateral::kFormat.cannotOpen, error);
         return;
     }
+    noteSaveOpened(lateral::kFormat, path);
     dialog.DoModal();
 }
 

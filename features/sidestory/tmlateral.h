@@ -109,5 +109,8 @@ private:
 // Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.
 // A save that cannot be read is refused with a message and the dialog is not shown.
 void openSideStoryEditor();
+// The same with path in place of the open dialog's choice (a recent save, a save dropped on the
+// window).
+void openSideStoryEditorWith(const std::string& path);
 
 } // namespace navlore

@@ -1,6 +1,7 @@
 #include "features/tallomar3/Tm3.h"
 
 #include "core/Cp949.h"
+#include "features/OpenSave.h"
 #include "features/OtherGame.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
@@ -389,18 +390,21 @@ void CTm3Dlg::rememberSavedState()
 
 void openTm3Editor()
 {
-    const auto path = host().openFileDialog(std::string(tm3::kFormat.fileFilter));
-    if (!path)
-        return;
+    if (const auto path = chooseSaveToOpen(tm3::kFormat))
+        openTm3EditorWith(*path);
+}
 
-    if (!agreeToOpenOtherGame(*path, SaveGame::Tallomar3))
+void openTm3EditorWith(const std::string& path)
+{
+    if (!agreeToOpenOtherGame(path, SaveGame::Tallomar3))
         return;
 
     CTm3Dlg dlg;
-    if (const auto error = dlg.loadSave(*path); error != FileError::None) {
+    if (const auto error = dlg.loadSave(path); error != FileError::None) {
         showFileError(tm3::kFormat.cannotOpen, error);
         return;
     }
+    noteSaveOpened(tm3::kFormat, path);
     dlg.DoModal();
 }
 

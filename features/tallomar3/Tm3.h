@@ -110,5 +110,8 @@ private:
 // Menu command 32771: picks a Tallomar 3 save, loads it and runs the editor dialog. A file that
 // cannot be read or is too short is refused with a message, and the dialog is not shown.
 void openTm3Editor();
+// The same with path in place of the open dialog's choice (a recent save, a save dropped on the
+// window).
+void openTm3EditorWith(const std::string& path);
 
 } // namespace navlore

@@ -1,5 +1,6 @@
 #include "features/tallomar4/NavloreView.h"
 
+#include "features/OpenSave.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
 #include "features/sidestory/tmlateral.h"
@@ -192,7 +193,7 @@ void CNavloreView::OnFileOpen()
     // The edits of the save open now are asked about before another one is chosen.
     if (!canLeaveSave())
         return;
-    const auto path = host().openFileDialog(std::string(tm4::kFormat.fileFilter));
+    const auto path = chooseSaveToOpen(tm4::kFormat);
     if (!path)
         return;
     openFile(*path);
@@ -217,6 +218,8 @@ void CNavloreView::openFile(const std::string& path)
     clearWorkingCopy(*this);
     const FileError error = tm4::load(m_strPathName, *this);
     m_bFileOpened = error == FileError::None;
+    if (m_bFileOpened)
+        noteSaveOpened(tm4::kFormat, m_strPathName);
     m_lMoneyAsRead = m_lMoney;
     m_savedBytes = encodedWorkingCopy();
 

@@ -14,6 +14,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -30,6 +32,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -764,9 +767,24 @@ private:
 
 class MainWindow final : public QMainWindow {
 public:
-    explicit MainWindow(CFrameWnd& frame) : m_frame(frame) {}
+    explicit MainWindow(CFrameWnd& frame) : m_frame(frame) { setAcceptDrops(true); }
 
 protected:
+    // A save dragged from the file manager: local files only.
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!localFiles(event->mimeData()).empty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const auto files = localFiles(event->mimeData());
+        if (files.empty())
+            return;
+        event->acceptProposedAction();
+        m_frame.OnDropFiles(files);
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         // The close box is the same as "종료(&X)": unsaved changes are asked about first, and the
@@ -776,8 +794,54 @@ protected:
     }
 
 private:
+    static std::vector<std::string> localFiles(const QMimeData* data)
+    {
+        std::vector<std::string> files;
+        if (!data)
+            return files;
+        for (const auto& url : data->urls()) {
+            if (url.isLocalFile())
+                files.push_back(utf8(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        }
+        return files;
+    }
+
     CFrameWnd& m_frame;
 };
+
+// Fills the menu bar from the frame's menu as it is now.
+void buildMenuBar(QMenuBar* bar, CFrameWnd& frame)
+{
+    // The menu bar's own items are actions of the bar; popups are menus (a null menu below
+    // stands for the bar).
+    walkMenu(
+        frameMenu(frame), static_cast<QMenu*>(nullptr),
+        [bar](QMenu* parent, const MenuItem& item) {
+            return parent ? parent->addMenu(qs(item.text)) : bar->addMenu(qs(item.text));
+        },
+        [bar, &frame](QMenu* parent, const MenuItem& item) {
+            QAction* action =
+                parent ? parent->addAction(qs(item.text)) : bar->addAction(qs(item.text));
+            const int command = item.command;
+            QObject::connect(action, &QAction::triggered, action,
+                             [&frame, command] { frame.OnCommand(command); });
+        });
+}
+
+// "description (pattern)" for each entry of the open dialog: the editor's own and all files.
+QStringList nameFilters(const std::string& filter)
+{
+    QStringList out;
+    for (const auto& entry : openFileFilters(filter)) {
+        const auto description = qs(entry.description);
+        // "모든 파일 (*.*)" already shows its pattern.
+        out << (description.endsWith(QLatin1Char(')'))
+                    ? description
+                    : description + QStringLiteral(" (") + qs(entry.pattern) +
+                          QStringLiteral(")"));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -852,23 +916,25 @@ Answer QtHost::question(const std::string& text, const std::string& caption,
 
 std::optional<std::string> QtHost::openFileDialog(const std::string& filter)
 {
-    // "description|pattern|" becomes "description (pattern)".
-    QString description = qs(filter);
-    QString pattern;
-    const auto parts = description.split(QLatin1Char('|'));
-    if (parts.size() >= 2) {
-        description = parts[0];
-        pattern = parts[1];
-    }
+    return openFileDialogIn(filter, {});
+}
+
+std::optional<std::string> QtHost::openFileDialogIn(const std::string& filter,
+                                                    const std::string& folder)
+{
     QFileDialog dialog(QApplication::activeWindow());
     // Qt's own dialog everywhere, so that it is Korean and laid out the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
-    // The folder of the last file chosen in this run; the working folder at first.
-    if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
+    // "description|pattern|" becomes "description (pattern)", and all files follow.
+    dialog.setNameFilters(nameFilters(filter));
+    // The folder the program asks for (where this editor's last save was, across runs), else the
+    // folder of the last file chosen in this run; the working folder at first.
+    if (!folder.empty() && QDir(qs(folder)).exists())
+        dialog.setDirectory(qs(folder));
+    else if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
         dialog.setDirectory(d->lastFolder);
     dialog.setProxyModel(new KoreanFileColumns(&dialog));
     dialog.resize(760, 460);
@@ -943,21 +1009,7 @@ void QtHost::showFrame(CFrameWnd& frame)
         d->mainWindow = std::make_unique<MainWindow>(frame);
         auto* main = d->mainWindow.get();
         main->setWindowIcon(appIcon());
-        // The menu bar's own items are actions of the bar; popups are menus (a null menu below
-        // stands for the bar).
-        QMenuBar* bar = main->menuBar();
-        walkMenu(
-            frameMenu(frame), static_cast<QMenu*>(nullptr),
-            [bar](QMenu* parent, const MenuItem& item) {
-                return parent ? parent->addMenu(qs(item.text)) : bar->addMenu(qs(item.text));
-            },
-            [bar, &frame](QMenu* parent, const MenuItem& item) {
-                QAction* action =
-                    parent ? parent->addAction(qs(item.text)) : bar->addAction(qs(item.text));
-                const int command = item.command;
-                QObject::connect(action, &QAction::triggered, action,
-                                 [&frame, command] { frame.OnCommand(command); });
-            });
+        buildMenuBar(main->menuBar(), frame);
         for (const auto& [chord, command] : frameAccelerators(frame)) {
             auto* shortcut = new QShortcut(keySequence(chord), main);
             QObject::connect(shortcut, &QShortcut::activated, main,
@@ -988,6 +1040,22 @@ void QtHost::closeFrame(CFrameWnd&)
     if (d->mainWindow)
         d->mainWindow->hide();
     QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+}
+
+void QtHost::menuChanged(CFrameWnd& frame)
+{
+    if (!d->mainWindow)
+        return;
+    // The old actions go later: a command of the menu may be what changed it.
+    QMenuBar* bar = d->mainWindow->menuBar();
+    for (auto* action : bar->actions()) {
+        bar->removeAction(action);
+        if (auto* menu = action->menu())
+            menu->deleteLater();
+        else
+            action->deleteLater();
+    }
+    buildMenuBar(bar, frame);
 }
 
 bool QtHost::openFolder(const std::string& folder)

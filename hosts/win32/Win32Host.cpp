@@ -1009,6 +1009,21 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (frame)
             frame->OnClose();
         return 0;
+    case WM_DROPFILES: {
+        // Files dragged from Explorer (DragAcceptFiles in showFrame).
+        auto* drop = reinterpret_cast<HDROP>(wp);
+        std::vector<std::string> paths;
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+            path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+            paths.push_back(narrow(path));
+        }
+        DragFinish(drop);
+        if (frame)
+            frame->OnDropFiles(paths);
+        return 0;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_INACTIVE && g_state) {
             HWND focus = GetFocus();
@@ -1143,16 +1158,32 @@ Answer Win32Host::question(const std::string& text, const std::string& caption,
 
 std::optional<std::string> Win32Host::openFileDialog(const std::string& filter)
 {
-    // "description|pattern|" becomes "description\0pattern\0\0".
-    std::wstring filters = widen(filter);
-    std::replace(filters.begin(), filters.end(), L'|', L'\0');
+    return openFileDialogIn(filter, {});
+}
+
+std::optional<std::string> Win32Host::openFileDialogIn(const std::string& filter,
+                                                       const std::string& folder)
+{
+    // Each entry as "description\0pattern\0" (the editor's own, then all files), and one more
+    // \0 at the end.
+    std::wstring filters;
+    for (const auto& entry : openFileFilters(filter)) {
+        filters += widen(entry.description);
+        filters.push_back(L'\0');
+        filters += widen(entry.pattern);
+        filters.push_back(L'\0');
+    }
     filters.push_back(L'\0');
     std::vector<wchar_t> path(32768, L'\0');
+    const auto initialFolder = widen(folder);
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = ownerWindow();
     ofn.lpstrFilter = filters.c_str();
     ofn.nFilterIndex = 1;
+    // Where this editor's last save was; Windows' own choice when there is none.
+    if (!folder.empty())
+        ofn.lpstrInitialDir = initialFolder.c_str();
     ofn.lpstrFile = path.data();
     ofn.nMaxFile = static_cast<DWORD>(path.size());
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
@@ -1230,28 +1261,35 @@ int Win32Host::runModal(CDialog& dialog)
     return dialog.result();
 }
 
+// The frame's menu as it is now; nullptr when it has none.
+static HMENU frameMenuHandle(const CFrameWnd& frame)
+{
+    const auto items = frameMenu(frame);
+    if (items.empty())
+        return nullptr;
+    HMENU menu = CreateMenu();
+    walkMenu(
+        items, menu,
+        [](HMENU parent, const MenuItem& item) {
+            HMENU sub = CreatePopupMenu();
+            AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
+                        widen(item.text).c_str());
+            return sub;
+        },
+        [](HMENU parent, const MenuItem& item) {
+            AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(item.command),
+                        widen(item.text).c_str());
+        });
+    return menu;
+}
+
 void Win32Host::showFrame(CFrameWnd& frame)
 {
     auto& s = d->state;
     if (!s.frameHwnd) {
         registerFrameClass();
         s.frame = &frame;
-        HMENU menu = nullptr;
-        if (const auto& items = frameMenu(frame); !items.empty()) {
-            menu = CreateMenu();
-            walkMenu(
-                items, menu,
-                [](HMENU parent, const MenuItem& item) {
-                    HMENU sub = CreatePopupMenu();
-                    AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub),
-                                widen(item.text).c_str());
-                    return sub;
-                },
-                [](HMENU parent, const MenuItem& item) {
-                    AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(item.command),
-                                widen(item.text).c_str());
-                });
-        }
+        HMENU menu = frameMenuHandle(frame);
         std::vector<ACCEL> table;
         for (const auto& [chord, command] : frameAccelerators(frame))
             table.push_back(acceleratorOf(chord, command));
@@ -1261,6 +1299,9 @@ void Win32Host::showFrame(CFrameWnd& frame)
         s.frameHwnd = CreateWindowExW(0, kFrameClass, widen(frame.title()).c_str(), style,
                                       CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, menu,
                                       GetModuleHandleW(nullptr), &frame);
+        // Saves dropped on the window open in the editor they fit (WM_DROPFILES).
+        if (s.frameHwnd)
+            DragAcceptFiles(s.frameHwnd, TRUE);
         if (frame.view()) {
             s.formHwnd = createDialogView(*frame.view(), s.frameHwnd, true);
             if (s.formHwnd) {
@@ -1271,6 +1312,18 @@ void Win32Host::showFrame(CFrameWnd& frame)
     }
     ShowWindow(s.frameHwnd, SW_SHOW);
     UpdateWindow(s.frameHwnd);
+}
+
+void Win32Host::menuChanged(CFrameWnd& frame)
+{
+    HWND hwnd = d->state.frameHwnd;
+    if (!hwnd)
+        return;
+    HMENU old = GetMenu(hwnd);
+    SetMenu(hwnd, frameMenuHandle(frame));
+    if (old)
+        DestroyMenu(old);
+    DrawMenuBar(hwnd);
 }
 
 void Win32Host::titleChanged(CFrameWnd& frame)

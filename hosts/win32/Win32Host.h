@@ -35,11 +35,14 @@ public:
     Answer question(const std::string& text, const std::string& caption,
                     QuestionButtons buttons) override;
     std::optional<std::string> openFileDialog(const std::string& filter) override;
+    std::optional<std::string> openFileDialogIn(const std::string& filter,
+                                                const std::string& folder) override;
     std::optional<std::string> saveFileDialog(const std::string& filter,
                                               const std::string& suggestedName) override;
     int runModal(CDialog& dialog) override;
     void showFrame(CFrameWnd& frame) override;
     void titleChanged(CFrameWnd& frame) override;
+    void menuChanged(CFrameWnd& frame) override;
     void closeFrame(CFrameWnd& frame) override;
     bool openFolder(const std::string& folder) override;
     void readProfileSettings(const std::string& registryKey, const std::string& appName) override;

@@ -162,6 +162,9 @@ void addValues(FitTexts& texts)
          "이 게임의 백업이 없습니다."});
     add(texts, IDD_RESTORE, IDC_RESTORE_LIST,
         {"2026-12-13 04:21:50 (9999)  16,777,216바이트  지금 파일과 같음", "(백업 없음)"});
+
+    // The settings: the most backups kept.
+    add(texts, 146, 1602, {"999"});
 }
 
 } // namespace

@@ -422,6 +422,23 @@ TEST_P(HostConformance, TheRestoreDialogListsTheChosenGamesBackups)
     setHost(nullptr);
 }
 
+// A save dropped on the main window opens in the main window's editor as Open would.
+TEST_P(HostConformance, ASaveDroppedOnTheMainWindowOpens)
+{
+    TempDir dir;
+    const auto path = dir.write("savedat2.tm4", Tm4Image(2).u32(23069, 4321).bytes());
+    CWinApp* app = driver().startApp(std::make_unique<CNavloreApp>());
+    ASSERT_NE(app, nullptr);
+    driver().settle();
+    if (!driver().dropFiles({path}))
+        GTEST_SKIP() << "this host takes no drops";
+    driver().settle();
+    EXPECT_EQ(driver().mainTitle(), "savedat2.tm4 - Tallomar 에디터");
+    EXPECT_EQ(app->m_pMainWnd->view()->text(1003), "4321");
+    app->m_pMainWnd->OnCommand(ID_APP_EXIT);
+    EXPECT_EQ(driver().runMainLoop(), 0);
+}
+
 TEST_P(HostConformance, TheMainWindowAndTheOpenFileDialogsAnswerReachTheEditor)
 {
     // A save in a folder with a Korean name.

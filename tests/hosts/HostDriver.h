@@ -69,6 +69,13 @@ public:
     virtual std::vector<std::string> openFileDialogTypes() = 0;
     // Ctrl with a letter, to the main window.
     virtual void pressCtrl(char letter) = 0;
+    // Files dropped on the main window as a file manager drops them; false for a host that takes
+    // no drops.
+    virtual bool dropFiles(const std::vector<std::string>& paths)
+    {
+        (void)paths;
+        return false;
+    }
     // The main message loop, until the main window closes; its exit code.
     virtual int runMainLoop() = 0;
 };

@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -209,6 +212,19 @@ public:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : mainWindow(), static_cast<Qt::Key>(letter),
                         Qt::ControlModifier);
+    }
+
+    bool dropFiles(const std::vector<std::string>& paths) override
+    {
+        QList<QUrl> urls;
+        for (const auto& path : paths)
+            urls.push_back(QUrl::fromLocalFile(qs(path)));
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window: without a drag of its own, the application would not deliver it.
+        static_cast<QObject*>(mainWindow())->event(&event);
+        return true;
     }
 
     int runMainLoop() override { return QApplication::exec(); }

@@ -1,9 +1,12 @@
 // What only the Qt host has: combo boxes that drop a list of their own (no taller than the
-// template allows) and Qt's own open-file dialog, which remembers its folder. Everything both
+// template allows), Qt's own open-file dialog, which remembers its folder, and files dropped on
+// the main window. Everything both
 // hosts do is in the host-conformance suite (HostConformanceTest.cpp).
 
 #include "hosts/qt/QtHost.h"
 
+#include "framework/Framework.h"
+#include "framework/Host.h"
 #include "framework/Window.h"
 #include "res/resource.h"
 #include "tests/hosts/QtTestApp.h"
@@ -12,7 +15,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +85,59 @@ TEST(QtHostTest, TheOpenFileDialogStartsWhereTheLastFileWasChosen)
     ASSERT_EQ(startedIn.size(), 2u);
     EXPECT_EQ(startedIn[0], QDir::currentPath());
     EXPECT_EQ(startedIn[1], QDir(QString::fromStdString(dir.path())).absolutePath());
+}
+
+// Asked to start in a folder (where the editor's last save was in an earlier run), the dialog
+// starts there; the editor's own files come first, and all files can be chosen too.
+TEST(QtHostTest, TheOpenFileDialogStartsInTheFolderAskedAndOffersAllFiles)
+{
+    app();
+    test::TempDir dir;
+    QtHost host;
+    QString startedIn;
+    QStringList filters;
+    host.setFileDialogShownHook([&](QFileDialog& dialog) {
+        startedIn = dialog.directory().absolutePath();
+        filters = dialog.nameFilters();
+        dialog.reject();
+    });
+    EXPECT_EQ(host.openFileDialogIn("Tallomar3 세이브파일|savedata.cds|", dir.path()),
+              std::nullopt);
+    EXPECT_EQ(startedIn, QDir(QString::fromStdString(dir.path())).absolutePath());
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Tallomar3 세이브파일 (savedata.cds)"),
+                                    QStringLiteral("모든 파일 (*.*)")}));
+}
+
+// Files dropped on the main window from a file manager reach the application, local files only.
+TEST(QtHostTest, FilesDroppedOnTheMainWindowReachTheApplication)
+{
+    app();
+    struct DropApp final : CWinApp {
+        bool InitInstance() override { return true; }
+        void OnDropFile(const std::string& path) override { dropped.push_back(path); }
+        std::vector<std::string> dropped;
+    } application;
+    test::TempDir dir;
+    const auto file = dir.write("savedata.cds", Bytes(4, 0));
+    QtHost host;
+    setHost(&host);
+    CFrameWnd frame;
+    frame.setApp(&application);
+    host.showFrame(frame);
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window: without a drag of its own, the application would not deliver it.
+        static_cast<QObject*>(host.mainWindow())->event(&event);
+    };
+    drop({QUrl(QStringLiteral("https://example.org/savedat1.tm4"))});
+    EXPECT_TRUE(application.dropped.empty());
+    drop({QUrl::fromLocalFile(QString::fromStdString(file))});
+    EXPECT_EQ(application.dropped,
+              std::vector<std::string>{
+                  QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString()});
+    setHost(nullptr);
 }
 
 } // namespace

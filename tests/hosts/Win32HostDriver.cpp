@@ -7,6 +7,7 @@
 #include "tests/hosts/Win32HostDriver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <shlobj.h>
 
 namespace navlore::test {
 
@@ -25,6 +27,7 @@ namespace {
 // file name field, then the Open button.
 struct FileDialogsSeen {
     std::vector<std::string> fileTypes;
+    std::vector<std::string> typeChoices; // every entry of the last dialog's file type list
     bool readOnlyShown = false;
 };
 FileDialogsSeen g_fileDialogs;
@@ -112,6 +115,18 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR, DWORD)
         return;
     SetPropW(dialog, L"navlore.answered", reinterpret_cast<HANDLE>(1));
     g_fileDialogs.fileTypes.push_back(narrow(textOf(GetDlgItem(dialog, kFileType))));
+    g_fileDialogs.typeChoices.clear();
+    if (HWND types = GetDlgItem(dialog, kFileType)) {
+        const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring text(static_cast<std::size_t>(
+                                  SendMessageW(types, CB_GETLBTEXTLEN, i, 0) + 1),
+                              L'\0');
+            text.resize(static_cast<std::size_t>(SendMessageW(
+                types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+            g_fileDialogs.typeChoices.push_back(narrow(text));
+        }
+    }
     g_fileDialogs.readOnlyShown =
         g_fileDialogs.readOnlyShown || IsWindowVisible(GetDlgItem(dialog, kReadOnly));
     SetDlgItemTextW(dialog, GetDlgItem(dialog, kFileName) ? kFileName : 0x480,
@@ -263,6 +278,29 @@ public:
 
     std::string mainTitle() override { return narrow(textOf(m_host->mainWindow())); }
 
+    bool dropFiles(const std::vector<std::string>& paths) override
+    {
+        // What Explorer hands over: DROPFILES, then the wide paths, each ended by a 0, and one
+        // more 0.
+        std::wstring names;
+        for (const auto& path : paths) {
+            names += widen(path);
+            names.push_back(L'\0');
+        }
+        names.push_back(L'\0');
+        const auto size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GHND, size);
+        auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+        drop->pFiles = sizeof(DROPFILES);
+        drop->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
+                    names.size() * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        // The window frees it (DragFinish).
+        SendMessageW(m_host->mainWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        return true;
+    }
+
     std::vector<std::string> menuBarTitles() override
     {
         std::vector<std::string> titles;
@@ -334,6 +372,11 @@ private:
 std::unique_ptr<HostDriver> makeWin32Driver()
 {
     return std::make_unique<Win32HostDriver>();
+}
+
+std::vector<std::string> openFileDialogTypeChoices()
+{
+    return g_fileDialogs.typeChoices;
 }
 
 bool openFileDialogShowedReadOnly()

@@ -5,6 +5,8 @@
 #include "tests/hosts/HostDriver.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace navlore::test {
 
@@ -12,5 +14,7 @@ std::unique_ptr<HostDriver> makeWin32Driver();
 
 // Whether an open-file dialog that the driver answered showed its read-only check box.
 bool openFileDialogShowedReadOnly();
+// Every entry of the file type list of the last open-file dialog answered.
+std::vector<std::string> openFileDialogTypeChoices();
 
 } // namespace navlore::test

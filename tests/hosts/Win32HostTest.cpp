@@ -34,6 +34,11 @@ TEST(Win32HostTest, TheSettingsAreReadNotWrittenAndTheOpenDialogHasNoReadOnlyBox
     driver->settle();
     ASSERT_EQ(driver->openFileDialogTypes().size(), 1u);
     EXPECT_FALSE(openFileDialogShowedReadOnly());
+    // The editor's own files first, and all files.
+    const auto choices = openFileDialogTypeChoices();
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0], "Tallomar4 XPK 세이브파일");
+    EXPECT_EQ(choices[1], "모든 파일 (*.*)");
 }
 
 } // namespace

@@ -68,6 +68,26 @@ public:
         return answer;
     }
 
+    // The folder each open dialog was asked to start in, for those asked with one (empty: none).
+    std::vector<std::string> fileFolders;
+    std::optional<std::string> openFileDialogIn(const std::string& filter,
+                                                const std::string& folder) override
+    {
+        fileFolders.push_back(folder);
+        return openFileDialog(filter);
+    }
+
+    // Folders shown in the file manager; each is shown.
+    std::vector<std::string> foldersShown;
+    bool openFolder(const std::string& folder) override
+    {
+        foldersShown.push_back(folder);
+        return true;
+    }
+
+    int menuChanges = 0; // times the main menu was to be built again
+    void menuChanged(CFrameWnd&) override { ++menuChanges; }
+
     // Save-file dialogs take their answers from fileAnswers too.
     std::vector<std::string> saveSuggestions;
     std::optional<std::string> saveFileDialog(const std::string& filter,

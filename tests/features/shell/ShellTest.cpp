@@ -97,8 +97,8 @@ TEST(ShellTest, AboutBoxAndExit)
 }
 
 #ifndef _WIN32
-// Start-up reads whether backups are on from the per-user settings file (the registry on
-// Windows).
+// Start-up takes whether backups are on from the older settings place (the framework's INI file;
+// the registry on Windows) while Navlore has no settings file of its own.
 TEST(ShellTest, StartUpReadsWhetherBackupsAreOn)
 {
     struct Case {

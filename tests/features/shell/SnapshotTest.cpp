@@ -89,7 +89,7 @@ TEST(SnapshotTest, TheMainWindowInEachModeThenEveryDialog)
                   (std::vector<std::string>{"101.png", "101-character.png", "101-fleet.png",
                                             "101-city.png", "101-item.png", "100.png", "139.png",
                                             "140.png", "141.png", "142.png", "143.png",
-                                            "144.png", "145.png", "147.png"}));
+                                            "144.png", "145.png", "146.png", "147.png"}));
         EXPECT_EQ(host.modes,
                   (std::vector<int>{CNavloreView::kModeNone, CNavloreView::kModeCharacter,
                                     CNavloreView::kModeFleet, CNavloreView::kModeCity,

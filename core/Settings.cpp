@@ -1,0 +1,278 @@
+#include "core/Settings.h"
+
+#include "core/AtomicWrite.h"
+#include "core/System.h"
+#include "core/UserData.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace navlore {
+
+namespace {
+
+// The older place: the INI file (Linux) or registry key (Windows) that the framework kept under
+// the settings key below and the program's title, a single space.
+constexpr const char* kOlderRegistryKey = "Local AppWizard-Generated Applications";
+constexpr const char* kOlderAppName = " ";
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string environment(const char* name)
+{
+#ifdef _WIN32
+    const wchar_t* value = ::_wgetenv(widen(name).c_str());
+    return value ? narrow(value) : std::string();
+#else
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+#endif
+}
+
+std::optional<long long> wholeNumber(std::string_view text)
+{
+    long long number = 0;
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of(
+#ifdef _WIN32
+        "\\/"
+#else
+        "/"
+#endif
+    );
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+Settings Settings::parse(std::string_view text)
+{
+    Settings settings;
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const auto line = trimmed(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == '#')
+            continue;
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const auto key = trimmed(line.substr(0, equals));
+        if (!key.empty())
+            settings.set(key, trimmed(line.substr(equals + 1)));
+    }
+    return settings;
+}
+
+std::string Settings::text() const
+{
+    std::string out = "# Navlore settings\n";
+    for (const auto& [key, value] : m_entries)
+        out += key + "=" + value + "\n";
+    return out;
+}
+
+std::optional<std::string> Settings::value(std::string_view key) const
+{
+    for (const auto& [k, v] : m_entries) {
+        if (k == key)
+            return v;
+    }
+    return std::nullopt;
+}
+
+long long Settings::number(std::string_view key, long long fallback) const
+{
+    const auto text = value(key);
+    if (!text)
+        return fallback;
+    return wholeNumber(*text).value_or(fallback);
+}
+
+bool Settings::set(std::string_view key, std::string_view value)
+{
+    if (key.find_first_of("=\r\n") != std::string_view::npos)
+        return false;
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return remove(key);
+    for (auto& [k, v] : m_entries) {
+        if (k == key) {
+            if (v == value)
+                return false;
+            v = value;
+            return true;
+        }
+    }
+    m_entries.emplace_back(key, value);
+    return true;
+}
+
+bool Settings::remove(std::string_view key)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->first == key) {
+            m_entries.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string openFolderSettingKey(std::string_view formatId)
+{
+    return "open-folder-" + std::string(formatId);
+}
+
+std::string recentSettingKey(int index)
+{
+    return "recent-" + std::to_string(index);
+}
+
+std::vector<RecentSave> recentSaves(const Settings& settings)
+{
+    std::vector<RecentSave> out;
+    for (int i = 1; i <= kRecentSavesKept; ++i) {
+        const auto value = settings.value(recentSettingKey(i));
+        if (!value)
+            continue;
+        const auto bar = value->find('|');
+        if (bar == std::string::npos || bar == 0 || bar + 1 == value->size())
+            continue;
+        RecentSave save{value->substr(0, bar), value->substr(bar + 1)};
+        bool seen = false;
+        for (const auto& earlier : out)
+            seen = seen || earlier.path == save.path;
+        if (!seen)
+            out.push_back(std::move(save));
+    }
+    return out;
+}
+
+namespace {
+
+bool putRecentSaves(Settings& settings, const std::vector<RecentSave>& saves)
+{
+    bool changed = false;
+    for (int i = 1; i <= kRecentSavesKept; ++i) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        changed |= index < saves.size()
+                       ? settings.set(recentSettingKey(i),
+                                      saves[index].formatId + "|" + saves[index].path)
+                       : settings.remove(recentSettingKey(i));
+    }
+    return changed;
+}
+
+} // namespace
+
+bool addRecentSave(Settings& settings, const RecentSave& save)
+{
+    // A path that cannot be kept on one line is not listed.
+    if (save.path.empty() || save.path.find_first_of("\r\n") != std::string::npos)
+        return false;
+    auto saves = recentSaves(settings);
+    std::erase_if(saves, [&](const RecentSave& s) { return s.path == save.path; });
+    saves.insert(saves.begin(), save);
+    if (saves.size() > static_cast<std::size_t>(kRecentSavesKept))
+        saves.resize(kRecentSavesKept);
+    return putRecentSaves(settings, saves);
+}
+
+bool removeRecentSave(Settings& settings, const std::string& path)
+{
+    auto saves = recentSaves(settings);
+    if (std::erase_if(saves, [&](const RecentSave& s) { return s.path == path; }) == 0)
+        return false;
+    return putRecentSaves(settings, saves);
+}
+
+std::string settingsFile()
+{
+#ifdef _WIN32
+    const auto appData = environment("APPDATA");
+    return appData.empty() ? std::string() : appData + "\\Navlore\\navlore.ini";
+#else
+    auto base = environment("XDG_CONFIG_HOME");
+    if (base.empty() || base.front() != '/') {
+        const auto home = environment("HOME");
+        if (home.empty())
+            return {};
+        base = home + "/.config";
+    }
+    return base + "/navlore/navlore.conf";
+#endif
+}
+
+Settings& settings()
+{
+    static Settings inUse;
+    return inUse;
+}
+
+std::optional<bool> olderBackupsSetting()
+{
+    auto value = readProfileString(kOlderRegistryKey, kOlderAppName, "Settings", "Backups");
+    if (!value)
+        return std::nullopt;
+    for (auto& c : *value)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    if (*value == "true")
+        return true;
+    if (*value == "false")
+        return false;
+    // Anything but a whole number counted as no entry (backups on).
+    const auto number = wholeNumber(*value);
+    if (!number || *number < INT32_MIN || *number > INT32_MAX)
+        return std::nullopt;
+    return *number != 0;
+}
+
+void loadSettings()
+{
+    settings() = Settings();
+    const auto path = settingsFile();
+    if (path.empty())
+        return;
+    const auto file = readPlayerFile(path, kPlayerFileMaxBytes);
+    if (file.status == PlayerFile::Status::Read) {
+        settings() = Settings::parse(file.bytes);
+        return;
+    }
+    if (file.status != PlayerFile::Status::Missing)
+        return;
+    if (const auto backups = olderBackupsSetting()) {
+        settings().set(kSettingBackups, *backups ? "1" : "0");
+        storeSettings();
+    }
+}
+
+std::string storeSettings()
+{
+    const auto path = settingsFile();
+    if (path.empty())
+        return "no home folder";
+    if (!makeFolders(folderOf(path)))
+        return "cannot make " + folderOf(path);
+    return writeFileAtomically(path, settings().text());
+}
+
+} // namespace navlore
