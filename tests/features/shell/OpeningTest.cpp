@@ -48,8 +48,10 @@ struct Program {
     {
         std::vector<std::string> texts;
         const auto menu = frameMenu(*app.m_pMainWnd);
-        for (std::size_t i = 4; i < menu.at(0).items.size(); ++i)
-            texts.push_back(menu[0].items[i].text);
+        for (const auto& item : menu.at(0).items) {
+            if (item.command >= ID_FILE_RECENT1 && item.command <= ID_FILE_RECENT4)
+                texts.push_back(item.text);
+        }
         return texts;
     }
 

@@ -94,7 +94,7 @@ TEST(SnapshotTest, TheMainWindowInEachModeThenEveryDialog)
                   (std::vector<int>{CNavloreView::kModeNone, CNavloreView::kModeCharacter,
                                     CNavloreView::kModeFleet, CNavloreView::kModeCity,
                                     CNavloreView::kModeItem}));
-        EXPECT_EQ(host.results, std::vector<int>(9, IDCANCEL));
+        EXPECT_EQ(host.results, std::vector<int>(10, IDCANCEL));
         EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(folder)));
     }
 }
