@@ -371,7 +371,9 @@ void openSideStoryEditor()
 
     CTmLateralDlg dialog;
     dialog.m_nCurShip = -1;
-    if (const auto error = dialog.load(*path); error != FileError::None) {
+    const auto error = dialog.load(*path);
+    showJournalNotices();
+    if (error != FileError::None) {
         showFileError(lateral::kFormat.cannotOpen, error);
         return;
     }

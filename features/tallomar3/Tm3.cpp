@@ -397,7 +397,9 @@ void openTm3Editor()
         return;
 
     CTm3Dlg dlg;
-    if (const auto error = dlg.loadSave(*path); error != FileError::None) {
+    const auto error = dlg.loadSave(*path);
+    showJournalNotices();
+    if (error != FileError::None) {
         showFileError(tm3::kFormat.cannotOpen, error);
         return;
     }
