@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <chrono>
 #include <optional>
+#include <set>
 #include <vector>
 
 #ifdef _WIN32
@@ -28,6 +30,8 @@ namespace {
 bool g_backupsEnabled = true;
 
 constexpr std::string_view kBackupExtension = ".bak";
+// How the temporary files of a backup begin, on every system.
+constexpr std::string_view kTemporaryPrefix = ".navlore-backup-";
 #ifdef _WIN32
 constexpr const char* kSeparator = "\\";
 #else
@@ -267,9 +271,18 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
     return file->path;
 }
 
-std::tm localNow()
+BackupClock g_clock;
+// The paths of the backups this process made: never removed by its own pruning.
+std::set<std::string> g_madeHere;
+
+std::int64_t clockNow()
 {
-    const std::time_t now = std::time(nullptr);
+    return g_clock ? g_clock() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::tm localTime(std::int64_t seconds)
+{
+    const auto now = static_cast<std::time_t>(seconds);
     std::tm local{};
 #ifdef _WIN32
     ::localtime_s(&local, &now);
@@ -292,6 +305,22 @@ std::vector<std::string> regularFilesIn(const std::string& folder)
     return names;
 }
 
+// Seconds since 1970 UTC to and from the file system's clock, whatever its epoch.
+std::filesystem::file_time_type fileTimeOf(std::int64_t since1970)
+{
+    using namespace std::chrono;
+    const auto fromNow = since1970 * 1s - duration_cast<seconds>(system_clock::now().time_since_epoch());
+    return std::filesystem::file_time_type::clock::now() +
+           duration_cast<std::filesystem::file_time_type::duration>(fromNow);
+}
+
+std::int64_t secondsOf(std::filesystem::file_time_type time)
+{
+    using namespace std::chrono;
+    const auto fromNow = time - std::filesystem::file_time_type::clock::now();
+    return duration_cast<seconds>(system_clock::now().time_since_epoch() + fromNow).count();
+}
+
 class SystemBackupFiles final : public BackupFiles {
 public:
     bool makeFolders(const std::string& folder) override { return navlore::makeFolders(folder); }
@@ -311,14 +340,25 @@ public:
     {
         return regularFilesIn(folder);
     }
+    std::optional<std::int64_t> madeAt(const std::string& path) override
+    {
+        std::error_code ec;
+        const auto time = std::filesystem::last_write_time(pathFromUtf8(path), ec);
+        return ec ? std::nullopt : std::optional<std::int64_t>(secondsOf(time));
+    }
+    void setMadeAt(const std::string& path, std::int64_t since1970) override
+    {
+        std::error_code ec;
+        std::filesystem::last_write_time(pathFromUtf8(path), fileTimeOf(since1970), ec);
+    }
 };
 
 BackupFiles* g_backupFiles = nullptr;
 
-// The local time as YYYYMMDD-HHMMSS.
-std::string timeStamp()
+// The local time of seconds as YYYYMMDD-HHMMSS.
+std::string timeStamp(std::int64_t seconds)
 {
-    const std::tm local = localNow();
+    const std::tm local = localTime(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
@@ -346,6 +386,7 @@ struct BackupKey {
     std::string stamp;
     int sequence = 1;
     std::string name;
+    std::optional<std::int64_t> madeAt = std::nullopt;
 };
 
 // The key of name when it is exactly a name that backupName gives for fileName.
@@ -375,24 +416,69 @@ std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view
     return key;
 }
 
-// Removes the backups of fileName in folder beyond the newest kBackupsKept.
+// Removes the backups of fileName in folder beyond the newest kBackupsKept, newest by when they
+// were made (by their names' time where that cannot be told), and never one this process made.
 void removeOldBackups(const std::string& folder, std::string_view fileName)
 {
+    auto& files = backupFiles();
     std::vector<BackupKey> backups;
-    for (const auto& name : backupFiles().regularFiles(folder)) {
-        if (auto key = parseBackupName(name, fileName))
+    std::set<std::string> listed;
+    for (const auto& name : files.regularFiles(folder)) {
+        if (auto key = parseBackupName(name, fileName)) {
+            const auto path = folder + kSeparator + name;
+            key->madeAt = files.madeAt(path);
+            listed.insert(path);
             backups.push_back(std::move(*key));
+        }
     }
+    // Backups of this file that are gone (removed by hand, or a store in memory emptied) need
+    // not be remembered.
+    const auto prefix = folder + kSeparator + std::string(fileName) + ".";
+    std::erase_if(g_madeHere, [&](const std::string& path) {
+        return path.starts_with(prefix) && !listed.contains(path);
+    });
     if (backups.size() <= kBackupsKept)
         return;
     std::sort(backups.begin(), backups.end(), [](const BackupKey& a, const BackupKey& b) {
+        if (a.madeAt && b.madeAt && *a.madeAt != *b.madeAt)
+            return *a.madeAt < *b.madeAt;
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
     });
-    for (std::size_t i = 0; i + kBackupsKept < backups.size(); ++i)
-        backupFiles().removeFile(folder + kSeparator + backups[i].name);
+    auto surplus = backups.size() - kBackupsKept;
+    for (std::size_t i = 0; i < backups.size() && surplus > 0; ++i) {
+        const auto path = folder + kSeparator + backups[i].name;
+        if (g_madeHere.contains(path))
+            continue;
+        files.removeFile(path);
+        --surplus;
+    }
 }
 
+
 } // namespace
+
+void setBackupClock(BackupClock clock)
+{
+    g_clock = std::move(clock);
+}
+
+std::string backupFileName(std::string_view fileName)
+{
+    if (fileName.size() <= kLongestBackupFileName)
+        return std::string(fileName);
+    // The start, cut before a UTF-8 continuation byte so that no character is split.
+    auto keep = kLongestBackupFileName - 9;
+    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::uint32_t hash = 2166136261u;
+    for (const char c : fileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(hash));
+    return std::string(fileName.substr(0, keep)) + tail;
+}
 
 std::string backupFolder()
 {
@@ -449,13 +535,16 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
         result.error = BackupError::CannotWrite;
         return result;
     }
+    removeLeftOverTemporaries(folder);
     const auto temporary = files.writeTemporaryCopy(folder, size, read, result.error);
     if (!temporary)
         return result;
 
-    const auto stamp = timeStamp();
+    const auto now = clockNow();
+    const auto stamp = timeStamp(now);
+    const auto name = backupFileName(fileName);
     for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
-        const auto path = folder + kSeparator + backupName(fileName, stamp, sequence);
+        const auto path = folder + kSeparator + backupName(name, stamp, sequence);
         const auto renamed = files.renameNoReplace(*temporary, path);
         if (renamed == RenameResult::Taken)
             continue;
@@ -465,7 +554,9 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
             files.removeFile(path);
             break;
         }
-        removeOldBackups(folder, fileName);
+        files.setMadeAt(path, now);
+        g_madeHere.insert(path);
+        removeOldBackups(folder, name);
         result.path = path;
         return result;
     }
@@ -507,6 +598,20 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
         break;
     }
     return FileError::BackupFailed;
+}
+
+void removeLeftOverTemporaries(const std::string& folder)
+{
+    auto& files = backupFiles();
+    const auto now = clockNow();
+    for (const auto& name : files.regularFiles(folder)) {
+        if (!name.starts_with(kTemporaryPrefix))
+            continue;
+        const auto path = folder + kSeparator + name;
+        const auto made = files.madeAt(path);
+        if (made && now - *made > kTemporaryFilesKeptSeconds)
+            files.removeFile(path);
+    }
 }
 
 bool makeBackupFolder()

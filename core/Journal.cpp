@@ -356,6 +356,7 @@ void resolveAllJournals()
     const auto folder = journalFolder();
     if (folder.empty())
         return;
+    removeLeftOverTemporaries(folder);
     for (const auto& name : backupFiles().regularFiles(folder)) {
         if (!name.ends_with(kJournalExtension))
             continue;

@@ -4,6 +4,7 @@
 #include "core/Journal.h"
 
 #include "core/SaveSession.h"
+#include "core/System.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
@@ -47,7 +48,7 @@ std::set<std::string> namesIn(const std::string& folder)
 {
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::u8path(folder), ec))
+    for (const auto& entry : fs::directory_iterator(pathFromUtf8(folder), ec))
         names.insert(entry.path().filename().string());
     return names;
 }
@@ -148,12 +149,12 @@ TEST_F(JournalTest, OpenResolvesTheJournalOfASaveThatStopped)
         case JournalOutcome::KeptAside: {
             const auto kept = journalPath(id) + ".1.kept";
             EXPECT_EQ(names.size(), 1u);
-            EXPECT_TRUE(fs::exists(fs::u8path(kept)));
+            EXPECT_TRUE(fs::exists(pathFromUtf8(kept)));
             EXPECT_EQ(notices, std::vector<std::string>{
                                    "지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
                                    "않았습니다. 기록은 " +
                                    kept + "에 남겨 두었습니다."});
-            fs::remove(fs::u8path(kept));
+            fs::remove(pathFromUtf8(kept));
             break;
         }
         default:
@@ -179,7 +180,7 @@ TEST_F(JournalTest, AJournalThatIsNotWholeIsNeverPlayedBack)
     const Bytes broken[] = {Bytes(good.begin(), good.end() - 1), flipped, Bytes{}};
     for (const auto& journal : broken) {
         EXPECT_FALSE(decodeJournal(journal));
-        fs::create_directories(fs::u8path(journalFolder()));
+        fs::create_directories(pathFromUtf8(journalFolder()));
         writeFile(journalPath(id), journal);
         auto file = after();
         file[100] = before()[100];
@@ -189,7 +190,7 @@ TEST_F(JournalTest, AJournalThatIsNotWholeIsNeverPlayedBack)
         EXPECT_EQ(takeJournalNotices().size(), 1u);
         for (const auto& name : namesIn(journalFolder())) {
             EXPECT_TRUE(name.ends_with(".kept")) << name;
-            fs::remove(fs::u8path(journalFolder() + "/" + name));
+            fs::remove(pathFromUtf8(journalFolder() + "/" + name));
         }
     }
 }
@@ -235,29 +236,29 @@ TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
         std::function<void(const std::string&)> meanwhile;
     };
     const Case cases[] = {
-        {"cut to nothing", [](const std::string& p) { fs::resize_file(fs::u8path(p), 0); }},
-        {"cut short", [](const std::string& p) { fs::resize_file(fs::u8path(p), kSize / 2); }},
+        {"cut to nothing", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), 0); }},
+        {"cut short", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), kSize / 2); }},
         {"replaced", [](const std::string& p) {
              writeFile(p + ".new", before());
-             fs::rename(fs::u8path(p + ".new"), fs::u8path(p));
+             fs::rename(pathFromUtf8(p + ".new"), pathFromUtf8(p));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(path + ".x", before());
-        fs::rename(fs::u8path(path + ".x"), fs::u8path(path));
+        fs::rename(pathFromUtf8(path + ".x"), pathFromUtf8(path));
         auto snapshot = opened();
         const auto id = snapshot.identity;
         {
             test::FaultyFileAccess faulty({.beforeFirstWrite = [&] { c.meanwhile(path); }});
             EXPECT_EQ(save(snapshot), FileError::ChangedWhileSaving);
         }
-        EXPECT_TRUE(fs::exists(fs::u8path(journalPath(id))));
+        EXPECT_TRUE(fs::exists(pathFromUtf8(journalPath(id))));
         resolveAllJournals();
         EXPECT_EQ(takeJournalNotices().size(), 1u);
         for (const auto& name : namesIn(journalFolder())) {
             EXPECT_TRUE(name.ends_with(".kept")) << name;
-            fs::remove(fs::u8path(journalFolder() + "/" + name));
+            fs::remove(pathFromUtf8(journalFolder() + "/" + name));
         }
     }
 }
@@ -293,7 +294,7 @@ TEST_F(JournalTest, APutBackAfterAFailedCloseLeavesAnotherProgramsBytesAlone)
         (void)readSaveFile(path, kSize);
         (void)takeJournalNotices();
         for (const auto& name : namesIn(journalFolder()))
-            fs::remove(fs::u8path(journalFolder() + "/" + name));
+            fs::remove(pathFromUtf8(journalFolder() + "/" + name));
     }
 }
 

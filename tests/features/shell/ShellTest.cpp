@@ -3,6 +3,7 @@
 #include "core/Backup.h"
 #include "core/Journal.h"
 #include "res/resource.h"
+#include "core/System.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
@@ -122,7 +123,7 @@ TEST(ShellTest, StartUpResolvesTheJournalsOfSavesThatStopped)
                   JournalWrite::Written);
     }
     test::writeInPlace(stopped, half);
-    std::filesystem::remove(std::filesystem::u8path(gone));
+    std::filesystem::remove(pathFromUtf8(gone));
 
     RecordingHost host;
     CNavloreApp app;
