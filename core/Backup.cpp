@@ -593,7 +593,7 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
     case BackupError::TooLarge:
         return FileError::BackupTooLarge;
     case BackupError::CannotRead:
-        return FileError::CannotRead;
+        return FileError::BackupCannotRead;
     case BackupError::CannotWrite:
         break;
     }

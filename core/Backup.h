@@ -94,7 +94,8 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
 // (target.snapshot.backedUp), copies the whole file, its first bytes as the save has just read and
 // checked them and the rest read from the file under the save's lock, to a new backup in
 // target.gameFolder, and marks target.snapshot. A backup that cannot be made stops the save before
-// anything is written: BackupTooLarge, BackupFailed, or CannotRead when the file cannot be read.
+// anything is written: BackupTooLarge, BackupFailed, or BackupCannotRead when the rest of the file
+// cannot be read.
 FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target);
 
 // Makes the backups folder when it does not exist yet. False when it cannot be made.

@@ -144,6 +144,8 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
             return FileError::ReadOnly;
         case OpenFailure::AccessDenied:
             return FileError::AccessDenied;
+        case OpenFailure::InUse:
+            return FileError::InUse;
         case OpenFailure::Other:
             break;
         }

@@ -29,6 +29,8 @@ enum class FileError {
     AccessDenied,   // cannot be opened for writing: the system denies this user the right
     JournalFailed,  // the journal that lets an unfinished save be put back could not be written
     ChangedWhileSaving, // after the writes the path no longer led to a file holding them whole
+    InUse,              // another program holds the file open and lets nobody write it
+    BackupCannotRead,   // the rest of the file could not be read for its backup
 };
 
 // What an editor last knew of its save file: at Open what it read, after each successful save

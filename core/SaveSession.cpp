@@ -38,6 +38,10 @@ std::string reasonText(FileError error)
         return "저장을 되돌릴 기록을 만들 수 없습니다. 기록 폴더: " + journalFolder();
     case FileError::ChangedWhileSaving:
         return "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오.";
+    case FileError::InUse:
+        return "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
+    case FileError::BackupCannotRead:
+        return backupReasonText(BackupError::CannotRead);
     }
     return {};
 }

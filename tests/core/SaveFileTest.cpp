@@ -5,6 +5,7 @@
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -341,11 +342,34 @@ TEST(SaveSessionTest, EveryErrorHasItsReasonLine)
         {FileError::BackupTooLarge, backupReasonText(BackupError::TooLarge)},
         {FileError::ChangedWhileSaving,
          "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오."},
+        {FileError::InUse,
+         "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오."},
+        {FileError::BackupCannotRead, backupReasonText(BackupError::CannotRead)},
     };
     for (const auto& [error, text] : cases)
         EXPECT_EQ(reasonText(error), text) << static_cast<int>(error);
     EXPECT_NE(reasonText(FileError::BackupFailed), "");
     EXPECT_NE(reasonText(FileError::BackupTooLarge), reasonText(FileError::BackupFailed));
+}
+
+// The backup reads the rest of the file (past the bytes the save checked) itself: when that read
+// fails the save stops before writing, with the backup's own reason.
+TEST(SaveSessionTest, ABackupThatCannotReadTheFileSaysSo)
+{
+    test::TempUserFolders folders;
+    TempDir dir;
+    const auto original = pattern(3000);
+    const auto path = dir.write("savedat1.tm4", original);
+    auto snapshot = snapshotOf(path, 1000);
+    FaultyFileAccess faulty({.readFailsAt = 2500});
+    const auto error = saveSession().save({path, "tallomar4", snapshot}, [](SaveImage& image) {
+        image.putU8(10, 0x77);
+        return FileError::None;
+    });
+    EXPECT_EQ(error, FileError::BackupCannotRead);
+    EXPECT_EQ(reasonText(error),
+              "백업할 파일을 읽을 수 없습니다. 백업 폴더: " + backupFolder());
+    EXPECT_EQ(readFile(path), original);
 }
 
 // Changes less than a page apart go out as one write of the span between them, rewriting the

@@ -115,6 +115,14 @@ public:
     {
         return m_real.regularFiles(folder);
     }
+    std::optional<std::int64_t> madeAt(const std::string& path) override
+    {
+        return m_real.madeAt(path);
+    }
+    void setMadeAt(const std::string& path, std::int64_t since1970) override
+    {
+        m_real.setMadeAt(path, since1970);
+    }
 
 private:
     BackupFiles& m_real;
