@@ -226,9 +226,10 @@ TEST_F(JournalTest, ASaveKeepsItsJournalOnlyWhileTheFileIsNotWhole)
 }
 
 #ifndef _WIN32
-// Another program cuts the file short or puts another file at its path while it is being saved
-// (Windows shares a file being written with readers only): the save says so rather than success,
-// and the journal stays for the next start, which tells the person and touches nothing.
+// Another program cuts the file short, removes it or puts another file at its path while it is
+// being saved (Windows shares a file being written with readers only): the save says so rather
+// than success, and the journal stays for the next start, which tells the person and touches
+// nothing.
 TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
 {
     struct Case {
@@ -238,6 +239,7 @@ TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
     const Case cases[] = {
         {"cut to nothing", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), 0); }},
         {"cut short", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), kSize / 2); }},
+        {"removed", [](const std::string& p) { fs::remove(pathFromUtf8(p)); }},
         {"replaced", [](const std::string& p) {
              writeFile(p + ".new", before());
              fs::rename(pathFromUtf8(p + ".new"), pathFromUtf8(p));
