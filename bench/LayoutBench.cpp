@@ -250,9 +250,9 @@ bool writeJournalFloor(const std::string& path, const Bytes& journal)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool ok = ::write(fd, journal.data(), journal.size()) ==
-                        static_cast<ssize_t>(journal.size()) &&
-                    ::fdatasync(fd) == 0;
+    const bool ok =
+        ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size()) &&
+        ::fdatasync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <chrono>
 #include <optional>
 #include <set>
 #include <vector>
@@ -309,7 +309,8 @@ std::vector<std::string> regularFilesIn(const std::string& folder)
 std::filesystem::file_time_type fileTimeOf(std::int64_t since1970)
 {
     using namespace std::chrono;
-    const auto fromNow = since1970 * 1s - duration_cast<seconds>(system_clock::now().time_since_epoch());
+    const auto fromNow =
+        since1970 * 1s - duration_cast<seconds>(system_clock::now().time_since_epoch());
     return std::filesystem::file_time_type::clock::now() +
            duration_cast<std::filesystem::file_time_type::duration>(fromNow);
 }
@@ -453,7 +454,6 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
         --surplus;
     }
 }
-
 
 } // namespace
 

@@ -70,7 +70,7 @@ public:
     struct Node {
         FileIdentity identity;
         Bytes bytes;
-        const void* lockedBy = nullptr; // the handle holding the exclusive lock
+        const void* lockedBy = nullptr;     // the handle holding the exclusive lock
         std::optional<std::int64_t> madeAt; // set by setMadeAt
     };
 

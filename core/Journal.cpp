@@ -267,7 +267,8 @@ std::optional<JournalRecord> decodeJournal(const Bytes& bytes)
             return std::nullopt;
         end = offset + length;
         total += length;
-        record.ranges.push_back({static_cast<std::size_t>(offset), static_cast<std::size_t>(length)});
+        record.ranges.push_back(
+            {static_cast<std::size_t>(offset), static_cast<std::size_t>(length)});
     }
     const auto before = in.take(total);
     const auto after = in.take(total);

@@ -28,13 +28,13 @@ std::string journalFolder();
 struct JournalRecord {
     std::string path;
     FileIdentity identity;
-    std::uint64_t length = 0;      // the file's length, which a save never changes
-    std::uint64_t checked = 0;     // how many bytes at the start the save checked and may write
+    std::uint64_t length = 0;       // the file's length, which a save never changes
+    std::uint64_t checked = 0;      // how many bytes at the start the save checked and may write
     std::uint64_t beforeDigest = 0; // of those bytes as the save checked them
     std::uint64_t afterDigest = 0;  // of those bytes as the save leaves them
-    std::vector<ByteRange> ranges; // the ranges the save writes, in order, not overlapping
-    Bytes before;                  // the bytes of the ranges now, one after the other
-    Bytes after;                   // the bytes the save writes there
+    std::vector<ByteRange> ranges;  // the ranges the save writes, in order, not overlapping
+    Bytes before;                   // the bytes of the ranges now, one after the other
+    Bytes after;                    // the bytes the save writes there
 };
 
 // The record of a save of the file at path that turns current (its first bytes) into edited by

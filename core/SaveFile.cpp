@@ -51,8 +51,7 @@ bool putBackByPath(const std::string& path, const FileIdentity& identity, const 
     if (!file)
         return false;
     const auto info = file->info();
-    if (!info || info->identity != identity ||
-        file->lockExclusive() == LockResult::HeldByOther)
+    if (!info || info->identity != identity || file->lockExclusive() == LockResult::HeldByOther)
         return false;
     for (const auto& w : written) {
         Bytes now(w.length);

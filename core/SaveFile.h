@@ -16,18 +16,18 @@ namespace navlore {
 // that the editors show under their own first line.
 enum class FileError {
     None,
-    CannotRead,     // missing, unreadable, not a regular file, or a read failed
-    CannotWrite,    // cannot be opened for writing, or a write, flush or close failed (undone)
-    TooShort,       // shorter than the editor's highest field
-    UnknownVariant, // the protagonist of the save cannot be told (format-specific check)
-    Changed,        // the file is not what the editor read: changed, replaced or cut short
-    Locked,         // another program holds a lock on the file
-    PartlyWritten,  // a save failed and the bytes already written could not be put back
-    BackupFailed,   // the copy of the file that goes before its first write could not be made
-    BackupTooLarge, // the file is too large to be copied before its first write
-    ReadOnly,       // cannot be opened for writing: the file (or its file system) is read-only
-    AccessDenied,   // cannot be opened for writing: the system denies this user the right
-    JournalFailed,  // the journal that lets an unfinished save be put back could not be written
+    CannotRead,         // missing, unreadable, not a regular file, or a read failed
+    CannotWrite,        // cannot be opened for writing, or a write, flush or close failed (undone)
+    TooShort,           // shorter than the editor's highest field
+    UnknownVariant,     // the protagonist of the save cannot be told (format-specific check)
+    Changed,            // the file is not what the editor read: changed, replaced or cut short
+    Locked,             // another program holds a lock on the file
+    PartlyWritten,      // a save failed and the bytes already written could not be put back
+    BackupFailed,       // the copy of the file that goes before its first write could not be made
+    BackupTooLarge,     // the file is too large to be copied before its first write
+    ReadOnly,           // cannot be opened for writing: the file (or its file system) is read-only
+    AccessDenied,       // cannot be opened for writing: the system denies this user the right
+    JournalFailed,      // the journal that lets an unfinished save be put back could not be written
     ChangedWhileSaving, // after the writes the path no longer led to a file holding them whole
     InUse,              // another program holds the file open and lets nobody write it
     BackupCannotRead,   // the rest of the file could not be read for its backup

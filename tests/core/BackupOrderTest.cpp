@@ -129,10 +129,9 @@ TEST_F(BackupOrderTest, BackupsWithinOneSecondAreNumbered)
         names.push_back(utf8FromPath(pathFromUtf8(made.path).filename()));
     }
     const auto stamp = names[0].substr(std::string("savedat3.tm4.").size(), 15);
-    EXPECT_EQ(names, (std::vector<std::string>{"savedat3.tm4." + stamp + ".bak",
-                                                "savedat3.tm4." + stamp + "-2.bak",
-                                                "savedat3.tm4." + stamp + "-3.bak",
-                                                "savedat3.tm4." + stamp + "-4.bak"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "savedat3.tm4." + stamp + ".bak", "savedat3.tm4." + stamp + "-2.bak",
+                         "savedat3.tm4." + stamp + "-3.bak", "savedat3.tm4." + stamp + "-4.bak"}));
 }
 
 // A backup killed while it copied leaves its temporary file: the next backup removes those older
@@ -240,7 +239,8 @@ TEST_F(BackupOrderTest, ATimeZoneChangeDoesNotReorderTheBackups)
     std::vector<std::string> gone;
     std::set_difference(seoulNames.begin(), seoulNames.end(), names.begin(), names.end(),
                         std::back_inserter(gone));
-    EXPECT_EQ(gone, (std::vector<std::string>{*seoulNames.begin(), *std::next(seoulNames.begin())}));
+    EXPECT_EQ(gone,
+              (std::vector<std::string>{*seoulNames.begin(), *std::next(seoulNames.begin())}));
     if (zone)
         setZone(savedZone.c_str());
     else {

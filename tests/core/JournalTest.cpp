@@ -172,8 +172,8 @@ TEST_F(JournalTest, OpenResolvesTheJournalOfASaveThatStopped)
 TEST_F(JournalTest, AJournalThatIsNotWholeIsNeverPlayedBack)
 {
     const auto id = identity();
-    const auto good = encodeJournal(
-        journalRecord(path, id, kSize, before(), after(), {std::begin(kRanges), std::end(kRanges)}));
+    const auto good = encodeJournal(journalRecord(path, id, kSize, before(), after(),
+                                                  {std::begin(kRanges), std::end(kRanges)}));
     ASSERT_TRUE(decodeJournal(good));
     auto flipped = good;
     flipped[flipped.size() / 2] ^= 1;
@@ -240,7 +240,8 @@ TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
         {"cut to nothing", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), 0); }},
         {"cut short", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), kSize / 2); }},
         {"removed", [](const std::string& p) { fs::remove(pathFromUtf8(p)); }},
-        {"replaced", [](const std::string& p) {
+        {"replaced",
+         [](const std::string& p) {
              writeFile(p + ".new", before());
              fs::rename(pathFromUtf8(p + ".new"), pathFromUtf8(p));
          }},
@@ -307,8 +308,9 @@ TEST_F(JournalTest, ASaveWithNothingToWriteIsNotRefusedByItsClose)
     test::FaultyFileAccess faulty({.closeFails = 1});
     SaveSession session;
     session.setJournal(true);
-    EXPECT_EQ(session.save({path, "tallomar4", snapshot}, [](SaveImage&) { return FileError::None; }),
-              FileError::None);
+    EXPECT_EQ(
+        session.save({path, "tallomar4", snapshot}, [](SaveImage&) { return FileError::None; }),
+        FileError::None);
     EXPECT_EQ(readFile(path), before());
 }
 

@@ -367,8 +367,7 @@ TEST(SaveSessionTest, ABackupThatCannotReadTheFileSaysSo)
         return FileError::None;
     });
     EXPECT_EQ(error, FileError::BackupCannotRead);
-    EXPECT_EQ(reasonText(error),
-              "백업할 파일을 읽을 수 없습니다. 백업 폴더: " + backupFolder());
+    EXPECT_EQ(reasonText(error), "백업할 파일을 읽을 수 없습니다. 백업 폴더: " + backupFolder());
     EXPECT_EQ(readFile(path), original);
 }
 
@@ -432,7 +431,10 @@ TEST(SaveFileTest, AFailedSaveIsUndone)
          FileError::PartlyWritten,
          std::nullopt},
         {"a read at the start fails", {.readFailsAt = 0}, FileError::CannotRead, true},
-        {"a read of the last needed byte fails", {.readFailsAt = kThreeRangesSize - 1}, FileError::CannotRead, true},
+        {"a read of the last needed byte fails",
+         {.readFailsAt = kThreeRangesSize - 1},
+         FileError::CannotRead,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

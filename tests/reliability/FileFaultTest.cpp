@@ -314,8 +314,9 @@ TEST_P(FileFaultTest, APartWrittenSaveIsPutBackAtTheNextOpen)
 
     EditorDriver next(*GetParam());
     EXPECT_TRUE(next.open(path));
-    EXPECT_EQ(next.host.messages,
-              std::vector<std::string>{"지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다."});
+    EXPECT_EQ(
+        next.host.messages,
+        std::vector<std::string>{"지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다."});
     EXPECT_TRUE(sameBytes(file, readFile(path)));
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Backup.h"
 #include "core/Journal.h"
-#include "res/resource.h"
 #include "core/System.h"
+#include "res/resource.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
@@ -130,12 +130,12 @@ TEST(ShellTest, StartUpResolvesTheJournalsOfSavesThatStopped)
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(test::readFile(stopped), before);
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(),
-                         std::string(kRolledBackNotice)),
-              1);
-    EXPECT_EQ(std::count_if(host.messages.begin(), host.messages.end(),
-                            [](const std::string& m) { return m.ends_with("에 남겨 두었습니다."); }),
-              1);
+    EXPECT_EQ(
+        std::count(host.messages.begin(), host.messages.end(), std::string(kRolledBackNotice)), 1);
+    EXPECT_EQ(
+        std::count_if(host.messages.begin(), host.messages.end(),
+                      [](const std::string& m) { return m.ends_with("에 남겨 두었습니다."); }),
+        1);
 }
 
 #ifndef _WIN32
