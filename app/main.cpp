@@ -4,7 +4,7 @@
 //   navlore --script FILE|-      script mode: a script plays the person (see the README)
 //   navlore --snapshot DIR [FILE]  writes DIR/<template id>.png of every window, then quits
 //   navlore --quit-on-paint      quits when the main window is first painted (start-up timing)
-//   navlore --version, --help
+//   navlore --version, --help (-h)
 
 #include "framework/Host.h"
 #include "framework/HostEntry.h"
@@ -24,14 +24,22 @@
 namespace {
 
 constexpr const char* kUsage = "사용법: navlore [파일]\n"
+                               "        navlore --help | -h\n"
+                               "        navlore --version\n"
                                "        navlore --script 파일|-\n"
                                "        navlore --snapshot 폴더 [파일]\n"
-                               "        navlore --quit-on-paint [파일]\n"
-                               "        navlore --version | --help\n";
+                               "        navlore --quit-on-paint [파일]\n";
 
-// The command line as the README gives it, in the interface's language.
+// The command line as the README gives it, in the interface's language: what a player uses
+// first, then what the developers and the tests use.
 constexpr const char* kHelp =
-    "  navlore [파일]                   에디터를 창으로 엽니다 (" NAVLORE_TOOLKIT ")\n"
+    "플레이어용:\n"
+    "  navlore [파일]                   에디터를 창으로 엽니다 (" NAVLORE_TOOLKIT ").\n"
+    "                                   Tallomar 4 세이브파일을 주면 바로 엽니다\n"
+    "  navlore --help, -h               이 도움말을 보여 줍니다\n"
+    "  navlore --version                버전과 이 빌드의 창 툴킷을 보여 줍니다\n"
+    "\n"
+    "개발자용:\n"
     "  navlore --script 파일|-          스크립트 모드: 창 없이 스크립트가 조작합니다\n"
     "                                   (파일 대신 -이면 표준 입력에서 읽습니다)\n"
     "  navlore --snapshot 폴더 [파일]   메인 창(101)과 모든 대화상자의 첫 모습을\n"
@@ -40,10 +48,9 @@ constexpr const char* kHelp =
     "                                   (파일을 주면 먼저 엽니다)\n"
     "  navlore --quit-on-paint [파일]   메인 창이 처음 그려지면 끝냅니다\n"
     "                                   (시작 시간을 잴 때 씁니다)\n"
-    "  navlore --version                버전과 이 빌드의 창 툴킷을 보여 줍니다\n"
-    "  navlore --help                   이 도움말을 보여 줍니다\n"
     "\n"
     "종료 코드: 0 성공, 1 스크립트의 줄을 실행할 수 없음, 2 사용법 오류.\n"
+    "사용설명서: man navlore (한국어: man -L ko navlore), Windows에서는 읽어보기.txt.\n"
     "스크립트의 명령과 출력은 README와 man navlore에 있습니다.\n";
 
 int usage()
@@ -118,7 +125,7 @@ int run(int argc, char** argv, const std::vector<std::string>& args)
     using navlore::RunMode;
     const std::string first = args.size() > 1 ? args[1] : "";
     const auto n = args.size();
-    if (first == "--version" || first == "--help") {
+    if (first == "--version" || first == "--help" || first == "-h") {
         if (n != 2)
             return usage();
         if (first == "--version")

@@ -2,6 +2,7 @@
 
 #include "core/UserData.h"
 
+#include "core/SaveFile.h"
 #include "core/System.h"
 
 #include <algorithm>
@@ -30,6 +31,10 @@ namespace {
 bool g_backupsEnabled = true;
 
 constexpr std::string_view kBackupExtension = ".bak";
+// The record beside a backup of the save it came from: <backup name>.origin.
+constexpr std::string_view kOriginExtension = ".origin";
+// The longest origin record read back: any path the systems allow, with room to spare.
+constexpr std::uint64_t kMaxOriginSize = 64 * 1024;
 // How the temporary files of a backup begin, on every system.
 constexpr std::string_view kTemporaryPrefix = ".navlore-backup-";
 #ifdef _WIN32
@@ -451,8 +456,77 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
         if (g_madeHere.contains(path))
             continue;
         files.removeFile(path);
+        files.removeFile(path + std::string(kOriginExtension));
         --surplus;
     }
+}
+
+// The save's file name of name when it is a name that backupName gives, with its key.
+std::optional<std::pair<std::string, BackupKey>> parseAnyBackupName(std::string_view name)
+{
+    // <file name>.<YYYYMMDD-HHMMSS>[-N].bak: the stamp ends where ".bak" or "-N" begins.
+    constexpr std::size_t kStampAndDot = 16;
+    if (!name.ends_with(kBackupExtension))
+        return std::nullopt;
+    const auto rest = name.substr(0, name.size() - kBackupExtension.size());
+    std::vector<std::size_t> stampEnds{rest.size()};
+    if (const auto dash = rest.rfind('-'); dash != std::string_view::npos)
+        stampEnds.push_back(dash);
+    for (const auto end : stampEnds) {
+        if (end <= kStampAndDot)
+            continue;
+        const auto fileName = name.substr(0, end - kStampAndDot);
+        if (auto key = parseBackupName(name, fileName))
+            return std::pair{std::string(fileName), std::move(*key)};
+    }
+    return std::nullopt;
+}
+
+// Writes origin as the record beside the backup at backupPath; false when it cannot.
+bool writeOrigin(const std::string& folder, const std::string& backupPath, std::string_view origin)
+{
+    auto& files = backupFiles();
+    BackupError error = BackupError::None;
+    const auto read = [origin](std::uint64_t offset, std::span<std::uint8_t> out) {
+        if (offset + out.size() > origin.size())
+            return false;
+        std::copy_n(origin.begin() + static_cast<std::ptrdiff_t>(offset), out.size(),
+                    out.begin());
+        return true;
+    };
+    const auto temporary = files.writeTemporaryCopy(folder, origin.size(), read, error);
+    if (!temporary)
+        return false;
+    const auto record = backupPath + std::string(kOriginExtension);
+    // A record left by a backup of the same name that is gone is not this backup's.
+    if (files.renameNoReplace(*temporary, record) == RenameResult::Taken) {
+        files.removeFile(record);
+        if (files.renameNoReplace(*temporary, record) == RenameResult::Done)
+            return files.syncFolder(folder);
+    } else if (files.syncFolder(folder)) {
+        return true;
+    }
+    files.removeFile(*temporary);
+    return false;
+}
+
+// The whole of a small file read through the save files' access; nothing when it cannot be read.
+std::optional<Bytes> readSmallFile(const std::string& path, std::uint64_t limit)
+{
+    auto file = fileAccess().open(path, FileAccessMode::Read);
+    const auto info = file ? file->info() : std::nullopt;
+    if (!info || info->size > limit)
+        return std::nullopt;
+    Bytes bytes(static_cast<std::size_t>(info->size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto n = file->readAt(done, bytes.data() + done, bytes.size() - done);
+        if (!n || *n == 0)
+            return std::nullopt;
+        done += *n;
+    }
+    (void)file->close();
+    return bytes;
 }
 
 } // namespace
@@ -517,7 +591,7 @@ std::string backupReasonText(BackupError error)
 }
 
 BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
-                        const SaveReader& read)
+                        const SaveReader& read, std::string_view originPath)
 {
     BackupResult result;
     if (size > kMaxBackupSize) {
@@ -556,6 +630,8 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
         }
         files.setMadeAt(path, now);
         g_madeHere.insert(path);
+        if (!originPath.empty())
+            (void)writeOrigin(folder, path, originPath);
         removeOldBackups(folder, name);
         result.path = path;
         return result;
@@ -586,7 +662,9 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
         return true;
     };
     switch (
-        backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read).error) {
+        backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read,
+                   absoluteSavePath(pending.path))
+            .error) {
     case BackupError::None:
         target.snapshot.backedUp = true;
         return FileError::None;
@@ -612,6 +690,56 @@ void removeLeftOverTemporaries(const std::string& folder)
         if (made && now - *made > kTemporaryFilesKeptSeconds)
             files.removeFile(path);
     }
+}
+
+std::vector<BackupEntry> listBackups(std::string_view gameFolder)
+{
+    std::vector<BackupEntry> entries;
+    const auto root = backupFolder();
+    if (root.empty() || gameFolder.empty())
+        return entries;
+    const auto folder = root + kSeparator + std::string(gameFolder);
+    for (const auto& name : backupFiles().regularFiles(folder)) {
+        auto parsed = parseAnyBackupName(name);
+        if (!parsed)
+            continue;
+        BackupEntry entry;
+        entry.path = folder + kSeparator + name;
+        auto file = fileAccess().open(entry.path, FileAccessMode::Read);
+        const auto info = file ? file->info() : std::nullopt;
+        if (!info)
+            continue;
+        (void)file->close();
+        entry.fileName = std::move(parsed->first);
+        entry.stamp = std::move(parsed->second.stamp);
+        entry.sequence = parsed->second.sequence;
+        entry.size = info->size;
+        entry.origin = backupOrigin(entry.path);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
+    });
+    return entries;
+}
+
+std::string absoluteSavePath(std::string_view path)
+{
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(pathFromUtf8(path), ec);
+    return ec ? std::string(path) : utf8FromPath(absolute);
+}
+
+std::string backupOrigin(const std::string& backupPath)
+{
+    const auto bytes = readSmallFile(backupPath + std::string(kOriginExtension), kMaxOriginSize);
+    if (!bytes)
+        return {};
+    std::string text(bytes->begin(), bytes->end());
+    // A record is one path; a NUL or a line break makes it no path at all.
+    if (text.find_first_of(std::string("\0\n\r", 3)) != std::string::npos)
+        return {};
+    return text;
 }
 
 bool makeBackupFolder()

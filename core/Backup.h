@@ -10,7 +10,9 @@
 // were made (the time the clock gave then, kept as the file's modification time), not by the
 // local time in their names: a clock set back, a time zone changed or files named with later
 // times never make the program remove a backup it has just made, nor any it made since it
-// started. Nothing is ever created beside the save itself.
+// started. Nothing is ever created beside the save itself. Beside each backup, <backup name>.origin
+// holds the full path (UTF-8) of the save it was copied from, so that a restore goes back to the
+// right file.
 
 #include "core/SaveSession.h"
 
@@ -85,9 +87,32 @@ struct BackupResult {
 // names this function gives, never the one just made nor any other this process made; failing to
 // remove one does not fail the backup. Before the copy, temporary files of backups left in that
 // folder more than kTemporaryFilesKeptSeconds ago (a program killed while copying) are removed.
-// On an error, nothing is left but the folders made.
+// On an error, nothing is left but the folders made. A backup made with an originPath records it
+// beside the backup (<backup>.origin); a record that cannot be written leaves the backup without
+// one and does not fail it. Removing an old backup removes its record too.
 BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
-                        const SaveReader& read);
+                        const SaveReader& read, std::string_view originPath = {});
+
+// One backup of a game folder, as the restore dialog lists it.
+struct BackupEntry {
+    std::string path;     // the backup file
+    std::string fileName; // the save's file name, as the backup's name starts
+    std::string stamp;    // the local time it was made, YYYYMMDD-HHMMSS
+    int sequence = 1;     // 2, 3 ... for a second backup within the same second
+    std::uint64_t size = 0;
+    std::string origin; // the full path of the save it came from; empty when not recorded
+};
+
+// The backups in gameFolder under backups/, newest first (by time stamp, then sequence), read
+// through the save files' access; a file whose size cannot be read is left out. Empty when there
+// is no such folder.
+std::vector<BackupEntry> listBackups(std::string_view gameFolder);
+
+// path made absolute when it is relative (against the current folder), as backups record it.
+std::string absoluteSavePath(std::string_view path);
+
+// The save path recorded beside the backup at backupPath; empty when there is none.
+std::string backupOrigin(const std::string& backupPath);
 
 // The save session's step before the first write (SaveSession::Step): when backups are on and the
 // save is about to write to a file of which no backup was made since it was opened

@@ -17,7 +17,8 @@ root=$scratch/root
 for file in usr/bin/navlore usr/share/applications/navlore.desktop \
     usr/share/icons/hicolor/scalable/apps/navlore.svg \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/navlore.png \
-    usr/share/man/man1/navlore.1.gz usr/share/doc/navlore/copyright; do
+    usr/share/man/man1/navlore.1.gz usr/share/man/ko/man1/navlore.1.gz \
+    usr/share/doc/navlore/copyright; do
     [ -f "$root/$file" ] || fail "$file is missing"
 done
 host=$(cd "$root" && find usr/lib -name libnavlore_qt.so)

@@ -22,6 +22,7 @@ constexpr int IDD_COIN = 142;    // coin game adviser
 constexpr int IDD_LATERAL = 143; // Side Story editor
 constexpr int IDD_RENAME = 144;  // renaming the selected entry
 constexpr int IDD_NAMES = 145;   // the four name tables
+constexpr int IDD_RESTORE = 147; // restoring a save from one of its backups
 
 // Commands of the menu that are the program's own; the standard ones (ID_FILE_OPEN, ...) come
 // with the framework, as do the dialog buttons IDOK and IDCANCEL and the framework's strings
@@ -33,6 +34,7 @@ constexpr int ID_EDIT_SIDESTORY = 32774;
 constexpr int ID_FILE_BACKUP_FOLDER = 32775; // 파일 → 백업 폴더 열기
 constexpr int ID_NAMES_RENAME = 32776;       // 파일 → 선택한 항목 이름 바꾸기, F2
 constexpr int ID_NAMES_TABLES = 32777;       // 파일 → 이름표
+constexpr int ID_FILE_RESTORE = 32779;       // 파일 → 백업에서 복원
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half
@@ -258,3 +260,12 @@ constexpr int IDC_NAMES_EDIT = 1181;   // edit: the selected row's name
 constexpr int IDC_NAMES_SET = 1182;    // 바꾸기: the edit's name to the selected row
 constexpr int IDC_NAMES_IMPORT = 1183; // 가져오기...
 constexpr int IDC_NAMES_EXPORT = 1184; // 내보내기...
+
+// ---------------------------------------------------------------------------------------------
+// Restoring a save from a backup (IDD_RESTORE): 닫기 is IDCANCEL.
+
+constexpr int IDC_RESTORE_GAME = 1620;    // combo: Tallomar4, Tallomar3, Tallomar외전
+constexpr int IDC_RESTORE_SAVE = 1621;    // combo: the saves that have backups, by full path
+constexpr int IDC_RESTORE_TARGET = 1622;  // static: where 복원 writes, or why it cannot
+constexpr int IDC_RESTORE_LIST = 1623;    // list: the chosen save's backups, newest first
+constexpr int IDC_RESTORE_RESTORE = 1624; // 복원

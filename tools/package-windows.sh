@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds navlore.exe for 64-bit Windows (MinGW-w64, static runtime, Release, stripped) and makes
-# dist/navlore-<version>-win64.zip holding navlore.exe and a short Korean read-me (읽어보기.txt):
+# dist/navlore-<version>-win64.zip holding navlore.exe and the Korean player's guide as its read-me
+# (읽어보기.txt):
 #   tools/package-windows.sh [BUILD_DIR]     (build-win-dist by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +20,11 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/navlore-$version"
 x86_64-w64-mingw32-strip -o "$stage/navlore-$version/navlore.exe" "$build/navlore.exe"
-# UTF-8 with a byte order mark and CR LF line ends, as Notepad reads it on every Windows.
+# The player's guide, UTF-8 with a byte order mark and CR LF line ends, as Notepad reads it on
+# every Windows.
 printf '\xEF\xBB\xBF' >"$stage/navlore-$version/읽어보기.txt"
-cat packaging/windows/readme-ko.txt >>"$stage/navlore-$version/읽어보기.txt"
+awk -v version="$version" -f packaging/windows/guide-to-text.awk docs/guide-ko.md \
+    >>"$stage/navlore-$version/읽어보기.txt"
 mkdir -p dist
 zip="dist/navlore-$version-win64.zip"
 rm -f "$zip"

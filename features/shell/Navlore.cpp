@@ -7,11 +7,14 @@
 #include "features/minigames/T4mini_coin.h"
 #include "features/shell/MainFrm.h"
 #include "features/shell/NavloreDoc.h"
+#include "features/shell/RestoreDlg.h"
 #include "features/sidestory/tmlateral.h"
 #include "features/tallomar3/Tm3.h"
 #include "features/tallomar4/NameTables.h"
 #include "features/tallomar4/NamesDlg.h"
 #include "features/tallomar4/NavloreView.h"
+#include "formats/sidestory/LateralSave.h"
+#include "formats/tallomar3/Tm3Save.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "res/resource.h"
@@ -79,6 +82,7 @@ bool CNavloreApp::dispatch(int id, Notify code)
         {ID_FILE_NEW, Notify::Command, &CNavloreApp::OnFileNew},
         {ID_APP_EXIT, Notify::Command, &CNavloreApp::OnAppExit},
         {ID_FILE_BACKUP_FOLDER, Notify::Command, &CNavloreApp::OnFileBackupFolder},
+        {ID_FILE_RESTORE, Notify::Command, &CNavloreApp::OnFileRestore},
     };
     return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
 }
@@ -104,6 +108,8 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
             std::vector<RenameTarget>{{NameKind::Character, 0}});
     case IDD_NAMES:
         return std::make_unique<CNamesDlg>();
+    case IDD_RESTORE:
+        return std::make_unique<CRestoreDlg>();
     default:
         return CWinApp::createDialog(templateId);
     }
@@ -150,6 +156,40 @@ void CNavloreApp::OnFileBackupFolder()
     }
     if (!host().openFolder(folder))
         host().messageBox(std::string(kCannotOpenBackupFolder) + "\n" + folder, title);
+}
+
+void CNavloreApp::OnFileRestore()
+{
+    // A restore ends by opening the save it wrote, which may be the form's own: the form's
+    // unsaved changes are asked about before anything is chosen.
+    auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
+    if (!view->canLeaveSave())
+        return;
+    CRestoreDlg dialog(view->m_bFileOpened ? view->m_strPathName : std::string());
+    dialog.DoModal();
+    const auto* format = dialog.m_pRestoredFormat;
+    if (!format)
+        return;
+    const auto& path = dialog.m_strRestoredPath;
+    if (*format == tm3::kFormat) {
+        CTm3Dlg editor;
+        if (const auto error = editor.loadSave(path); error != FileError::None) {
+            showFileError(tm3::kFormat.cannotOpen, error);
+            return;
+        }
+        editor.DoModal();
+    } else if (*format == lateral::kFormat) {
+        CTmLateralDlg editor;
+        editor.m_nCurShip = -1;
+        if (const auto error = editor.load(path); error != FileError::None) {
+            showFileError(lateral::kFormat.cannotOpen, error);
+            return;
+        }
+        editor.DoModal();
+    } else {
+        view->openFile(path);
+        view->updateFrameTitle();
+    }
 }
 
 void CNavloreApp::OnAppExit()

@@ -202,12 +202,20 @@ var navloreHost = (function () {
     }
 
     function setItems(select, items, selection) {
+        // An option keeps the program's text as its value; it shows runs of spaces (the columns
+        // of a list line) as no-break spaces, which a select does not fold into one.
         var same = select.options.length === items.length;
         for (var i = 0; same && i < items.length; ++i)
-            same = select.options[i].text === items[i];
+            same = select.options[i].value === items[i];
         if (!same) {
             select.textContent = '';
-            items.forEach(function (text) { element('option', null, select).text = text; });
+            items.forEach(function (text) {
+                var option = element('option', null, select);
+                option.value = text;
+                option.text = text.replace(/ {2,}/g, function (run) {
+                    return '\u00a0'.repeat(run.length);
+                });
+            });
         }
         select.selectedIndex = selection;
     }

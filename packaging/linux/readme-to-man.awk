@@ -1,6 +1,8 @@
 # Turns the README into the manual page navlore(1): its opening paragraph becomes the
-# description, its "Command line" and "Script mode" sections are carried over whole.
+# description, its "Command line", "Script mode" and "Backups" sections are carried over whole.
 # Usage: awk -v version=1.2 -v date=YYYY-MM-DD -f readme-to-man.awk README.md > navlore.1
+# With -v lang=ko it turns the Korean player's guide (docs/guide-ko.md) into the Korean page
+# instead: every section of the guide is carried over.
 #
 # The README uses a small part of Markdown, and only that part is understood here: paragraphs,
 # `code` spans, code blocks indented by four spaces, "- " lists and two-column tables.
@@ -52,27 +54,48 @@ function flush() {
 }
 
 BEGIN {
-    print ".TH NAVLORE 1 \"" date "\" \"Navlore " version "\" \"User Commands\""
+    print ".TH NAVLORE 1 \"" date "\" \"Navlore " version "\" \"" \
+        (lang == "ko" ? "사용자 명령" : "User Commands") "\""
     # Ragged right and no hyphens: the long JSON lines would leave gaps in justified text, and
     # code must read as typed.
     print ".ad l"
     print ".nh"
     print ".SH NAME"
-    print "navlore \\- save-game editor for the Tallomar naval-trading series"
-    print ".SH DESCRIPTION"
+    if (lang == "ko") {
+        print "navlore \\- Tallomar 시리즈 세이브파일 에디터"
+        print ".SH 설명"
+    } else {
+        print "navlore \\- save-game editor for the Tallomar naval-trading series"
+        print ".SH DESCRIPTION"
+    }
     part = "intro"
 }
 
 /^## / {
     flush()
     title = substr($0, 4)
-    part = (title == "Command line" || title == "Script mode") ? "copy" : ""
+    part = (lang == "ko" || title == "Command line" || title == "Script mode" ||
+            title == "Backups") ? "copy" : ""
     if (part == "copy")
-        print ".SH \"" toupper(title) "\""
+        print ".SH \"" (lang == "ko" ? title : toupper(title)) "\""
+    next
+}
+
+/^### / && part == "copy" {
+    flush()
+    print ".SS \"" substr($0, 5) "\""
     next
 }
 
 /^# / { next }
+
+# The README's pointer to the player's guide, in bold above the description, is not part of it.
+part == "intro" && !introDone && /^\*\*/ { pointer = 1 }
+pointer {
+    if ($0 ~ /^[ \t]*$/)
+        pointer = 0
+    next
+}
 
 part == "" { next }
 

@@ -39,16 +39,28 @@ run --version
 [ "$(head -n 1 <<<"$out")" = "Navlore 1.2" ] || fail "--version prints '$out'"
 [ "$(wc -l <<<"$out")" = 2 ] || fail "--version does not name the toolkit: '$out'"
 
-run --help
-[ "$code" = 0 ] || fail "--help exits $code"
-for option in "navlore [파일]" "--script 파일|-" "--snapshot 폴더" "--quit-on-paint [파일]" \
-    "--version" "--help"; do
-    [[ $out == *"$option"* ]] || fail "--help does not mention '$option'"
+# --help and -h alike, in Korean: the player's options first, then the developers'.
+for help in --help -h; do
+    run $help
+    [ "$code" = 0 ] || fail "$help exits $code"
+    for option in "navlore [파일]" "--script 파일|-" "--snapshot 폴더" "--quit-on-paint [파일]" \
+        "--version" "--help, -h" "플레이어용:" "개발자용:" "man -L ko navlore"; do
+        [[ $out == *"$option"* ]] || fail "$help does not mention '$option'"
+    done
+    [ -z "$err" ] || fail "$help writes to standard error: $err"
+    help_text=${out#*플레이어용:}
+    players=${help_text%%개발자용:*}
+    for option in "navlore [파일]" "--help, -h" "--version"; do
+        [[ $players == *"$option"* ]] || fail "$help does not list '$option' among the player's options"
+    done
+    for option in "--script" "--snapshot" "--quit-on-paint"; do
+        [[ $players != *"$option"* ]] || fail "$help lists '$option' among the player's options"
+    done
+    [ "$(head -n 1 <<<"$out")" = "사용법: navlore [파일]" ] || fail "$help starts with '$(head -n 1 <<<"$out")'"
 done
-[ -z "$err" ] || fail "--help writes to standard error: $err"
 
 for args in "--bogus" "-x" "--script" "--script a b" "--snapshot" "--version extra" \
-    "--help extra" "one two"; do
+    "--help extra" "-h extra" "one two"; do
     # shellcheck disable=SC2086
     run $args
     [ "$code" = 2 ] || fail "'$args' exits $code, not 2"

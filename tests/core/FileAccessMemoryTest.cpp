@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 namespace navlore {
@@ -140,9 +142,13 @@ TEST(MemoryFileAccessTest, SavesAndBackupsStayInMemory)
 
     const auto folder = folders.backups() + "/tallomar4";
     auto names = files.regularFiles(folder);
-    ASSERT_EQ(names.size(), 1u);
+    // The backup, and beside it the record of the save it came from.
+    ASSERT_EQ(names.size(), 2u);
+    std::sort(names.begin(), names.end());
     EXPECT_TRUE(names[0].starts_with("savedat1.tm4.") && names[0].ends_with(".bak")) << names[0];
     EXPECT_EQ(*files.find(folder + "/" + names[0]), original);
+    EXPECT_EQ(names[1], names[0] + ".origin");
+    EXPECT_EQ(*files.find(folder + "/" + names[1]), Bytes(path.begin(), path.end()));
     EXPECT_FALSE(std::filesystem::exists(folders.backups()));
 
     // A changed file is refused before any backup or write.

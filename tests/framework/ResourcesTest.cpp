@@ -8,7 +8,7 @@ namespace {
 TEST(ResourcesTest, TheProgramsScriptHoldsEveryWindow)
 {
     const auto& res = resources();
-    for (int id : {100, 101, 139, 140, 141, 142, 143, 144, 145})
+    for (int id : {100, 101, 139, 140, 141, 142, 143, 144, 145, 147})
         EXPECT_TRUE(res.dialogs.count(id)) << id;
     EXPECT_EQ(res.dialogs.at(101).controls.size(), 83u);
     EXPECT_EQ(res.dialogs.at(143).controls.size(), 79u);
@@ -19,13 +19,15 @@ TEST(ResourcesTest, TheProgramsScriptHoldsEveryWindow)
     const auto& menu = res.menus.at(128).items;
     ASSERT_EQ(menu.size(), 7u);
     EXPECT_EQ(menu[0].text, "파일(&F)");
-    ASSERT_EQ(menu[0].items.size(), 3u);
+    ASSERT_EQ(menu[0].items.size(), 4u);
     EXPECT_EQ(menu[0].items[0].text, "백업 폴더 열기");
     EXPECT_EQ(menu[0].items[0].command, 32775);
-    EXPECT_EQ(menu[0].items[1].text, "선택한 항목 이름 바꾸기(F2)...");
-    EXPECT_EQ(menu[0].items[1].command, 32776);
-    EXPECT_EQ(menu[0].items[2].text, "이름표...");
-    EXPECT_EQ(menu[0].items[2].command, 32777);
+    EXPECT_EQ(menu[0].items[1].text, "백업에서 복원...");
+    EXPECT_EQ(menu[0].items[1].command, 32779);
+    EXPECT_EQ(menu[0].items[2].text, "선택한 항목 이름 바꾸기(F2)...");
+    EXPECT_EQ(menu[0].items[2].command, 32776);
+    EXPECT_EQ(menu[0].items[3].text, "이름표...");
+    EXPECT_EQ(menu[0].items[3].command, 32777);
     EXPECT_EQ(menu[1].text, "열기(&O)...");
     EXPECT_EQ(menu[1].command, 57601);
     EXPECT_EQ(menu[4].items[0].items[0].text, "코인게임(구캐릭터)");

@@ -150,6 +150,18 @@ void addValues(FitTexts& texts)
     add(texts, 143, 1171, {syllables(6)});
     add(texts, 143, 1172, {syllables(6)});
     add(texts, 143, 1060, {syllables(7)});
+
+    // The restore dialog: a save's path as Windows gives it, the lines about it, and the widest
+    // backup row (the largest backup, a sequence number, the same as the file).
+    const std::string save = "C:\\Users\\플레이어\\Documents\\Tallomar4\\savedat1.tm4";
+    add(texts, IDD_RESTORE, IDC_RESTORE_SAVE, {save, "savedat1.tm4 (폴더가 기록되지 않은 백업)"});
+    add(texts, IDD_RESTORE, IDC_RESTORE_TARGET,
+        {"복원할 곳: " + save + " (33,037바이트)",
+         "복원할 곳: " + save + "\n파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
+         "원래 폴더가 기록되지 않은 백업입니다. 복원할 때 세이브파일을 고릅니다.",
+         "이 게임의 백업이 없습니다."});
+    add(texts, IDD_RESTORE, IDC_RESTORE_LIST,
+        {"2026-12-13 04:21:50 (9999)  16,777,216바이트  지금 파일과 같음", "(백업 없음)"});
 }
 
 } // namespace

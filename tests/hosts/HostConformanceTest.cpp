@@ -7,12 +7,15 @@
 
 #include "core/System.h"
 #include "features/shell/Navlore.h"
+#include "features/shell/RestoreDlg.h"
 #include "features/tallomar4/NamesDlg.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm4File.h"
+#include "tests/support/UserFolders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -310,6 +313,7 @@ TEST_P(HostConformance, EnterAndEscDoWhatTheTemplateSays)
          IDCANCEL},
         {IDD_SPHINX, 0, {Key::Escape}, {IDCANCEL}, IDCANCEL}, // its "종료" is the cancel button
         {IDD_SPHINX, IDC_SPHINX_Q2_MONSTERS, {Key::Enter}, {IDOK}, IDOK}, // no default button: IDOK
+        {IDD_RESTORE, 0, {Key::Escape}, {IDCANCEL}, IDCANCEL}, // "닫기"
     };
     setHost(&driver().host());
     for (const auto& c : cases) {
@@ -375,6 +379,46 @@ TEST_P(HostConformance, TheNameDialogsTakeTypedNames)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(names.m_tables.factions[4], "북방 동맹");
     EXPECT_NE(factionNames()[4], "북방 동맹");
+    setHost(nullptr);
+}
+
+// The restore dialog as a person uses it: another game chosen lists that game's save and its
+// backup; choosing the backup makes "복원" pressable. Closed without restoring.
+TEST_P(HostConformance, TheRestoreDialogListsTheChosenGamesBackups)
+{
+    test::TempUserFolders folders;
+    test::TempDir dir;
+    const Bytes bytes(40, 7);
+    const auto save = dir.write("savedata.cds", bytes);
+    ASSERT_EQ(backUpSave("tallomar3", "savedata.cds", bytes.size(),
+                         [&bytes](std::uint64_t, std::span<std::uint8_t> out) {
+                             std::copy_n(bytes.begin(), out.size(), out.begin());
+                             return true;
+                         },
+                         save)
+                  .error,
+              BackupError::None);
+    setHost(&driver().host());
+    CRestoreDlg restore;
+    const int result = driver().runModal(restore, [&] {
+        EXPECT_EQ(restore.getCount(IDC_RESTORE_LIST), 0);
+        EXPECT_TRUE(restore.userSelect(IDC_RESTORE_GAME, 1));
+        driver().settle();
+        EXPECT_EQ(restore.text(IDC_RESTORE_SAVE), save);
+        ASSERT_EQ(restore.getCount(IDC_RESTORE_LIST), 1);
+        EXPECT_FALSE(restore.isWindowEnabled(IDC_RESTORE_RESTORE));
+        EXPECT_TRUE(restore.userSelect(IDC_RESTORE_LIST, 0));
+        driver().settle();
+        EXPECT_TRUE(restore.isWindowEnabled(IDC_RESTORE_RESTORE));
+        EXPECT_NE(restore.control(IDC_RESTORE_LIST)->items[0].find("40바이트  지금 파일과 같음"),
+                  std::string::npos);
+        driver().press(Key::Escape);
+        driver().settle();
+        if (!restore.ended())
+            restore.EndDialog(99);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(restore.m_pRestoredFormat, nullptr);
     setHost(nullptr);
 }
 

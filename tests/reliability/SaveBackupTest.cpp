@@ -54,15 +54,25 @@ protected:
     static const test::FormatFacts& facts() { return test::facts(*GetParam()); }
     std::string gameFolder() const { return folders.backups() + "/" + facts().backupFolder; }
 
-    // The files in the game's backup folder, each checked to be named as Navlore names them.
+    // The backups in the game's backup folder, each checked to be named as Navlore names them
+    // and to have beside it the record of the save it came from.
     std::vector<std::string> backups() const
     {
         std::vector<std::string> paths;
         std::error_code ec;
         const std::regex name(std::string(facts().fileName) + R"(\.\d{8}-\d{6}(-\d+)?\.bak)");
+        const std::string record = ".origin";
         for (const auto& entry : fs::directory_iterator(gameFolder(), ec)) {
-            EXPECT_TRUE(std::regex_match(entry.path().filename().string(), name)) << entry.path();
-            paths.push_back(entry.path().string());
+            auto fileName = entry.path().filename().string();
+            if (fileName.ends_with(record)) {
+                fileName.resize(fileName.size() - record.size());
+                EXPECT_TRUE(fs::exists(gameFolder() + "/" + fileName)) << entry.path();
+                const auto origin = readFile(entry.path().string());
+                EXPECT_EQ(std::string(origin.begin(), origin.end()), absoluteSavePath(path));
+            }
+            EXPECT_TRUE(std::regex_match(fileName, name)) << entry.path();
+            if (!entry.path().filename().string().ends_with(record))
+                paths.push_back(entry.path().string());
         }
         std::sort(paths.begin(), paths.end());
         return paths;
@@ -204,8 +214,14 @@ TEST(SaveBackupScriptTest, SettingsTurnBackupsOff)
             EXPECT_FALSE(fs::exists(folders.backups()));
         } else {
             ASSERT_TRUE(fs::is_directory(folder));
-            ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-            EXPECT_TRUE(sameBytes(file, readFile(fs::directory_iterator(folder)->path())));
+            // The backup and the record of its save.
+            ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().extension() == ".bak")
+                    EXPECT_TRUE(sameBytes(file, readFile(entry.path().string())));
+                else
+                    EXPECT_EQ(entry.path().extension(), ".origin");
+            }
         }
     }
     setBackupsEnabled(true);

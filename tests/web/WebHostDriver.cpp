@@ -108,10 +108,10 @@ EM_JS(char*, navlore_test_shown_text, (int id), {
             text = box.nvFocusable.value;
         else if (kind === 'combobox')
             text = box.nvEdit ? box.nvEdit.value
-                : (box.nvList.selectedIndex >= 0 ? box.nvList.options[box.nvList.selectedIndex].text : "");
+                : (box.nvList.selectedIndex >= 0 ? box.nvList.options[box.nvList.selectedIndex].value : "");
         else if (kind === 'listbox')
             text = box.nvFocusable.selectedIndex >= 0
-                ? box.nvFocusable.options[box.nvFocusable.selectedIndex].text : "";
+                ? box.nvFocusable.options[box.nvFocusable.selectedIndex].value : "";
         else
             text = box.textContent;
     }

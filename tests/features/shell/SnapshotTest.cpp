@@ -89,12 +89,12 @@ TEST(SnapshotTest, TheMainWindowInEachModeThenEveryDialog)
                   (std::vector<std::string>{"101.png", "101-character.png", "101-fleet.png",
                                             "101-city.png", "101-item.png", "100.png", "139.png",
                                             "140.png", "141.png", "142.png", "143.png",
-                                            "144.png", "145.png"}));
+                                            "144.png", "145.png", "147.png"}));
         EXPECT_EQ(host.modes,
                   (std::vector<int>{CNavloreView::kModeNone, CNavloreView::kModeCharacter,
                                     CNavloreView::kModeFleet, CNavloreView::kModeCity,
                                     CNavloreView::kModeItem}));
-        EXPECT_EQ(host.results, std::vector<int>(8, IDCANCEL));
+        EXPECT_EQ(host.results, std::vector<int>(9, IDCANCEL));
         EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(folder)));
     }
 }

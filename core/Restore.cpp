@@ -1,0 +1,107 @@
+#include "core/Restore.h"
+
+#include "core/FileAccess.h"
+
+namespace navlore {
+
+namespace {
+
+// The whole backup, or nothing when it cannot be read whole.
+std::optional<Bytes> readBackup(const std::string& path)
+{
+    const auto read = readWholeSave(path);
+    if (read.error != FileError::None)
+        return std::nullopt;
+    return read.snapshot.bytes;
+}
+
+} // namespace
+
+ReadResult readWholeSave(const std::string& path)
+{
+    ReadResult result;
+    std::uint64_t size = 0;
+    {
+        auto file = fileAccess().open(path, FileAccessMode::Read);
+        const auto info = file ? file->info() : std::nullopt;
+        if (!info) {
+            result.error = FileError::CannotRead;
+            return result;
+        }
+        size = info->size;
+    }
+    if (size == 0) {
+        result.error = FileError::TooShort;
+        return result;
+    }
+    if (size > kMaxBackupSize) {
+        result.error = FileError::BackupTooLarge;
+        return result;
+    }
+    result = readSaveFile(path, static_cast<std::size_t>(size));
+    // A file that grew between the two looks is read again by the next look; one read short of
+    // what it held a moment ago has changed under the reader.
+    if (result.error == FileError::None && result.snapshot.size != size)
+        result.error = FileError::CannotRead;
+    return result;
+}
+
+RestoreResult restoreBackup(const std::string& backupPath, const std::string& savePath,
+                            std::string_view gameFolder, SaveSnapshot& snapshot,
+                            const SaveSession& session)
+{
+    RestoreResult result;
+    const auto backup = readBackup(backupPath);
+    if (!backup) {
+        result.error = RestoreError::CannotReadBackup;
+        return result;
+    }
+    result.backupSize = backup->size();
+    if (backup->size() != snapshot.size || snapshot.bytes.size() != snapshot.size) {
+        result.error = RestoreError::LengthDiffers;
+        return result;
+    }
+
+    // The file must still be as long as it was read: a save checks only that it is no shorter.
+    SaveSession restoring = session;
+    const auto expected = snapshot.size;
+    restoring.addStep([expected](const PendingSave& pending, const SaveTarget&) {
+        return pending.info.size == expected ? FileError::None : FileError::Changed;
+    });
+    // The restore's own first write is a backup of the bytes it replaces.
+    snapshot.backedUp = false;
+    const SaveTarget target{savePath, gameFolder, snapshot};
+    result.saveError = restoring.save(target, [&backup](SaveImage& image) {
+        image = SaveImage(*backup);
+        return FileError::None;
+    });
+    if (result.saveError != FileError::None)
+        result.error = RestoreError::SaveFailed;
+    return result;
+}
+
+std::string restoreReasonText(const RestoreResult& result, std::uint64_t saveSize)
+{
+    switch (result.error) {
+    case RestoreError::None:
+        return {};
+    case RestoreError::CannotReadBackup:
+        return "백업 파일을 읽을 수 없습니다.";
+    case RestoreError::LengthDiffers:
+        return "백업의 크기(" + byteCountText(result.backupSize) + ")가 세이브파일의 크기(" +
+               byteCountText(saveSize) + ")와 다릅니다. 이 세이브파일의 백업이 아닙니다.";
+    case RestoreError::SaveFailed:
+        return reasonText(result.saveError);
+    }
+    return {};
+}
+
+std::string byteCountText(std::uint64_t bytes)
+{
+    auto digits = std::to_string(bytes);
+    for (auto at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits + "바이트";
+}
+
+} // namespace navlore

@@ -1,0 +1,229 @@
+#include "features/shell/RestoreDlg.h"
+
+#include "core/Restore.h"
+#include "formats/FormatRegistry.h"
+#include "framework/Host.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace navlore {
+
+namespace {
+
+constexpr const char* kCannotRestore = "백업에서 복원할 수 없습니다.";
+
+void tell(const std::string& text)
+{
+    host().messageBox(text, messageCaption());
+}
+
+// "20261213-042150" as "2026-12-13 04:21:50".
+std::string stampText(const std::string& stamp)
+{
+    if (stamp.size() != 15)
+        return stamp;
+    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+           stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
+}
+
+std::string whenText(const BackupEntry& backup)
+{
+    auto text = stampText(backup.stamp);
+    if (backup.sequence > 1)
+        text += " (" + std::to_string(backup.sequence) + ")";
+    return text;
+}
+
+} // namespace
+
+std::string backupRowText(const BackupEntry& backup, bool identical)
+{
+    auto text = whenText(backup) + "  " + byteCountText(backup.size);
+    if (identical)
+        text += "  지금 파일과 같음";
+    return text;
+}
+
+CRestoreDlg::CRestoreDlg(std::string openSave)
+    : CDialog(IDD_RESTORE),
+      m_openSave(openSave.empty() ? std::string() : absoluteSavePath(openSave))
+{
+}
+
+bool CRestoreDlg::OnInitDialog()
+{
+    // The main form's save is a Tallomar 4 save: its game comes first.
+    for (const auto* format : saveFormats())
+        addString(IDC_RESTORE_GAME, format->title);
+    setCurSel(IDC_RESTORE_GAME, m_nGame);
+    fillSaves();
+    return true;
+}
+
+bool CRestoreDlg::dispatch(int id, Notify code)
+{
+    static const MessageEntry<CRestoreDlg> map[] = {
+        {IDC_RESTORE_GAME, Notify::SelChange, &CRestoreDlg::OnSelchangeGame},
+        {IDC_RESTORE_SAVE, Notify::SelChange, &CRestoreDlg::OnSelchangeSave},
+        {IDC_RESTORE_LIST, Notify::SelChange, &CRestoreDlg::OnSelchangeList},
+        {IDC_RESTORE_RESTORE, Notify::Clicked, &CRestoreDlg::OnRestore},
+    };
+    return dispatchMessage(this, map, id, code) || CDialog::dispatch(id, code);
+}
+
+const SaveFormat& CRestoreDlg::format() const
+{
+    return *saveFormats()[static_cast<std::size_t>(m_nGame)];
+}
+
+void CRestoreDlg::fillSaves()
+{
+    m_saves.clear();
+    const auto& game = format();
+    const bool openHere = !m_openSave.empty() && game == *saveFormats()[0];
+    if (openHere)
+        m_saves.push_back({m_openSave, fileNameOf(m_openSave), {}});
+    // Newest first: a save's place is that of its newest backup.
+    for (auto& backup : listBackups(game.backupFolder)) {
+        const auto same = [&backup](const SaveChoice& save) {
+            return backup.origin.empty() ? save.path.empty() && save.fileName == backup.fileName
+                                         : save.path == backup.origin;
+        };
+        auto found = std::find_if(m_saves.begin(), m_saves.end(), same);
+        if (found == m_saves.end()) {
+            m_saves.push_back({backup.origin, backup.fileName, {}});
+            found = std::prev(m_saves.end());
+        }
+        found->backups.push_back(std::move(backup));
+    }
+    resetContent(IDC_RESTORE_SAVE);
+    for (const auto& save : m_saves) {
+        addString(IDC_RESTORE_SAVE,
+                  save.path.empty() ? save.fileName + " (폴더가 기록되지 않은 백업)" : save.path);
+    }
+    m_nSave = m_saves.empty() ? -1 : 0;
+    setCurSel(IDC_RESTORE_SAVE, m_nSave);
+    fillBackups();
+}
+
+void CRestoreDlg::fillBackups()
+{
+    resetContent(IDC_RESTORE_LIST);
+    enableWindow(IDC_RESTORE_RESTORE, false);
+    m_current = {};
+    if (m_nSave < 0) {
+        setText(IDC_RESTORE_TARGET, "이 게임의 백업이 없습니다.");
+        return;
+    }
+    const auto& save = m_saves[static_cast<std::size_t>(m_nSave)];
+    if (save.path.empty()) {
+        m_current.error = FileError::CannotRead;
+        setText(IDC_RESTORE_TARGET,
+                "원래 폴더가 기록되지 않은 백업입니다. 복원할 때 세이브파일을 고릅니다.");
+    } else {
+        m_current = readWholeSave(save.path);
+        if (m_current.error == FileError::None) {
+            setText(IDC_RESTORE_TARGET, "복원할 곳: " + save.path + " (" +
+                                            byteCountText(m_current.snapshot.size) + ")");
+        } else {
+            setText(IDC_RESTORE_TARGET,
+                    "복원할 곳: " + save.path + "\n" + reasonText(m_current.error));
+        }
+    }
+    for (const auto& backup : save.backups) {
+        bool identical = false;
+        if (m_current.error == FileError::None && backup.size == m_current.snapshot.size) {
+            const auto read = readWholeSave(backup.path);
+            identical = read.error == FileError::None &&
+                        read.snapshot.bytes == m_current.snapshot.bytes;
+        }
+        addString(IDC_RESTORE_LIST, backupRowText(backup, identical));
+    }
+    if (save.backups.empty())
+        addString(IDC_RESTORE_LIST, "(백업 없음)");
+}
+
+void CRestoreDlg::OnSelchangeGame()
+{
+    const int chosen = getCurSel(IDC_RESTORE_GAME);
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= saveFormats().size())
+        return;
+    m_nGame = chosen;
+    fillSaves();
+}
+
+void CRestoreDlg::OnSelchangeSave()
+{
+    m_nSave = getCurSel(IDC_RESTORE_SAVE);
+    fillBackups();
+}
+
+void CRestoreDlg::OnSelchangeList()
+{
+    const int row = getCurSel(IDC_RESTORE_LIST);
+    const bool backup = m_nSave >= 0 && row >= 0 &&
+                        static_cast<std::size_t>(row) <
+                            m_saves[static_cast<std::size_t>(m_nSave)].backups.size();
+    enableWindow(IDC_RESTORE_RESTORE, backup);
+}
+
+void CRestoreDlg::OnRestore()
+{
+    const int row = getCurSel(IDC_RESTORE_LIST);
+    if (m_nSave < 0 || row < 0)
+        return;
+    const auto& save = m_saves[static_cast<std::size_t>(m_nSave)];
+    if (static_cast<std::size_t>(row) >= save.backups.size())
+        return;
+    const auto backup = save.backups[static_cast<std::size_t>(row)];
+    const auto& game = format();
+
+    std::string path = save.path;
+    ReadResult current = m_current;
+    if (path.empty()) {
+        const auto chosen = host().openFileDialog(std::string(game.fileFilter));
+        if (!chosen)
+            return;
+        path = *chosen;
+        current = readWholeSave(path);
+    }
+    if (current.error != FileError::None) {
+        tell(std::string(kCannotRestore) + "\n" + path + "\n" + reasonText(current.error));
+        return;
+    }
+    if (backup.size != current.snapshot.size) {
+        RestoreResult differs{RestoreError::LengthDiffers, FileError::None, backup.size};
+        tell(std::string(kCannotRestore) + "\n" +
+             restoreReasonText(differs, current.snapshot.size));
+        return;
+    }
+
+    std::string ask = "세이브파일을 이 백업의 내용으로 되돌릴까요?\n" + path + "\n백업: " +
+                      whenText(backup);
+    if (backupsEnabled())
+        ask += "\n지금 파일은 먼저 백업해 둡니다.";
+    if (host().question(ask, messageCaption(), QuestionButtons::YesNo) != Answer::Yes)
+        return;
+
+    const auto result = restoreBackup(backup.path, path, game.backupFolder, current.snapshot,
+                                      saveSession());
+    if (result.error != RestoreError::None) {
+        tell(std::string(kCannotRestore) + "\n" +
+             restoreReasonText(result, current.snapshot.size));
+        // What the folder and the file hold now.
+        const int kept = m_nSave;
+        fillSaves();
+        if (kept < static_cast<int>(m_saves.size())) {
+            m_nSave = kept;
+            setCurSel(IDC_RESTORE_SAVE, m_nSave);
+            fillBackups();
+        }
+        return;
+    }
+    m_pRestoredFormat = &game;
+    m_strRestoredPath = path;
+    EndDialog(IDOK);
+}
+
+} // namespace navlore

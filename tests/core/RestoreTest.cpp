@@ -1,0 +1,175 @@
+#include "core/Restore.h"
+
+#include "core/System.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace navlore {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::TempUserFolders;
+
+Bytes pattern(std::size_t n, std::uint8_t seed)
+{
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 7 + seed);
+    return b;
+}
+
+std::string backUp(const Bytes& bytes, std::string_view fileName, std::string_view origin,
+                   std::string_view gameFolder = "tallomar4")
+{
+    const auto read = [&bytes](std::uint64_t offset, std::span<std::uint8_t> out) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    };
+    const auto made = backUpSave(gameFolder, fileName, bytes.size(), read, origin);
+    EXPECT_EQ(made.error, BackupError::None);
+    return made.path;
+}
+
+std::size_t filesEndingIn(const std::string& folder, std::string_view end)
+{
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder))) {
+        if (utf8FromPath(entry.path().filename()).ends_with(end))
+            ++n;
+    }
+    return n;
+}
+
+// A save written through the save session leaves a backup that names the save's full path; the
+// list holds each game's backups newest first with their sizes, and nothing else of the folder.
+TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
+{
+    TempUserFolders folders;
+    TempDir dir;
+    const auto save = dir.write("savedat1.tm4", pattern(40, 1));
+    auto read = readWholeSave(save);
+    ASSERT_EQ(read.error, FileError::None);
+    ASSERT_EQ(read.snapshot.bytes, pattern(40, 1));
+    const SaveTarget target{save, "tallomar4", read.snapshot};
+    ASSERT_EQ(saveSession().save(target,
+                                 [](SaveImage& image) {
+                                     image.putU8(3, 0xEE);
+                                     return FileError::None;
+                                 }),
+              FileError::None);
+
+    backUp(pattern(10, 2), "savedat1.tm4", "/elsewhere/savedat1.tm4");
+    backUp(pattern(20, 3), "savedat1.tm4", "");
+    backUp(pattern(5, 4), "savedata.cds", "/t3/savedata.cds", "tallomar3");
+    const auto folder = folders.backups() + "/tallomar4";
+    test::writeFile(folder + "/notes.txt", pattern(3, 0));
+    test::writeFile(folder + "/savedat1.tm4.20261213-042150.bak.origin", pattern(3, 0));
+
+    const auto backups = listBackups("tallomar4");
+    ASSERT_EQ(backups.size(), 3u);
+    // Made within a second or over a second's turn: newest first either way.
+    EXPECT_EQ(backups[0].size, 20u);
+    EXPECT_EQ(backups[0].origin, "");
+    EXPECT_EQ(backups[1].size, 10u);
+    EXPECT_EQ(backups[1].origin, "/elsewhere/savedat1.tm4");
+    EXPECT_EQ(backups[2].size, 40u);
+    EXPECT_EQ(backups[2].origin, absoluteSavePath(save));
+    EXPECT_EQ(readFile(backups[2].path), pattern(40, 1));
+    for (const auto& backup : backups) {
+        EXPECT_EQ(backup.fileName, "savedat1.tm4");
+        EXPECT_EQ(backup.stamp.size(), 15u);
+    }
+    EXPECT_EQ(listBackups("tallomar3").size(), 1u);
+    EXPECT_TRUE(listBackups("sidestory").empty());
+}
+
+// Old backups go with their records: a backup of an earlier run (renamed here to an older name,
+// so that this run does not count it as its own) and twenty of this run leave twenty records.
+TEST(RestoreTest, RemovingAnOldBackupRemovesItsRecord)
+{
+    TempUserFolders folders;
+    const auto folder = folders.backups() + "/tallomar4";
+    const auto first = backUp(pattern(8, 0), "savedat2.tm4", "/saves/savedat2.tm4");
+    const auto older = folder + "/savedat2.tm4.20000101-000000.bak";
+    std::filesystem::rename(pathFromUtf8(first), pathFromUtf8(older));
+    std::filesystem::rename(pathFromUtf8(first + ".origin"), pathFromUtf8(older + ".origin"));
+    for (std::uint8_t i = 1; i < 21; ++i)
+        backUp(pattern(8, i), "savedat2.tm4", "/saves/savedat2.tm4");
+    EXPECT_EQ(filesEndingIn(folder, ".bak"), 20u);
+    EXPECT_EQ(filesEndingIn(folder, ".origin"), 20u);
+    for (const auto& backup : listBackups("tallomar4"))
+        EXPECT_EQ(backup.origin, "/saves/savedat2.tm4");
+}
+
+// Restoring goes through the save session: the save must be what was read and exactly as long as
+// the backup; what it replaces is backed up first.
+TEST(RestoreTest, RestoresOnlyOverTheSaveAsReadAndBacksItUpFirst)
+{
+    struct Case {
+        const char* name;
+        std::size_t backupSize;
+        // What another program does to the save after it was read; nothing for nullptr.
+        void (*meanwhile)(const std::string& save);
+        RestoreError error;
+        FileError saveError;
+    };
+    const Case cases[] = {
+        {"restored", 64, nullptr, RestoreError::None, FileError::None},
+        {"changed since read", 64,
+         [](const std::string& save) { test::writeFile(save, pattern(64, 9)); },
+         RestoreError::SaveFailed, FileError::Changed},
+        {"grown since read", 64,
+         [](const std::string& save) {
+             auto bytes = readFile(save);
+             bytes.push_back(0);
+             test::writeFile(save, bytes);
+         },
+         RestoreError::SaveFailed, FileError::Changed},
+        {"shorter backup", 63, nullptr, RestoreError::LengthDiffers, FileError::None},
+        {"longer backup", 65, nullptr, RestoreError::LengthDiffers, FileError::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempUserFolders folders;
+        TempDir dir;
+        const auto save = dir.write("savedat3.tm4", pattern(64, 1));
+        const auto backup = backUp(pattern(c.backupSize, 50), "savedat3.tm4", save);
+        auto read = readWholeSave(save);
+        ASSERT_EQ(read.error, FileError::None);
+        if (c.meanwhile)
+            c.meanwhile(save);
+        const auto before = readFile(save);
+
+        const auto result = restoreBackup(backup, save, "tallomar4", read.snapshot, saveSession());
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.saveError, c.saveError);
+        const auto backups = listBackups("tallomar4");
+        if (c.error == RestoreError::None) {
+            EXPECT_EQ(readFile(save), pattern(64, 50));
+            EXPECT_EQ(read.snapshot.bytes, pattern(64, 50));
+            ASSERT_EQ(backups.size(), 2u);
+            EXPECT_EQ(readFile(backups[0].path), pattern(64, 1));
+            EXPECT_EQ(backups[0].origin, absoluteSavePath(save));
+        } else {
+            EXPECT_EQ(readFile(save), before);
+        }
+        if (c.error == RestoreError::LengthDiffers) {
+            EXPECT_EQ(backups.size(), 1u);
+            EXPECT_EQ(restoreReasonText(result, 64),
+                      "백업의 크기(" + std::to_string(c.backupSize) +
+                          "바이트)가 세이브파일의 크기(64바이트)와 다릅니다. 이 세이브파일의 "
+                          "백업이 아닙니다.");
+        }
+    }
+    EXPECT_EQ(byteCountText(33037), "33,037바이트");
+    EXPECT_EQ(byteCountText(1234567), "1,234,567바이트");
+    EXPECT_EQ(byteCountText(999), "999바이트");
+}
+
+} // namespace
+} // namespace navlore
