@@ -1,19 +1,24 @@
 // Open and save of a whole save file of each game, each beside its floor in the same run:
 //   open  — floor: open the file, read it whole in one read, close it;
-//   save  — floor: open the file, read it whole in one read, write the span from the first to the
-//           last byte that the save changes in one write, flush it to the disk (fdatasync, as
-//           every save does before it reports success), close it.
+//   save  — floor: the least an atomic save in place does: write a journal as large as the save's
+//           (the pre- and post-image of what it writes) to a new file and flush it (fdatasync),
+//           open the file, read it whole in one read, write the span from the first to the last
+//           byte that the save changes in one write, flush it to the disk, close it, remove the
+//           journal. The save itself goes through a session with its journal on (no backup).
 // The ratio counter is the median, over the rounds, of subject time / floor time.
 
 #include "bench/BenchSupport.h"
 #include "bench/SaveImages.h"
 
+#include "core/Journal.h"
+#include "core/SaveFile.h"
 #include "core/SaveImage.h"
 #include "formats/FormatRegistry.h"
 #include "formats/sidestory/LateralSave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UserFolders.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -238,6 +243,19 @@ bool floorAccess(const std::string& path, Bytes& buffer, ByteRange span, bool wr
     return ::close(fd) == 0 && ok;
 }
 
+// The journal's part of the save floor: a new file of journal.size() bytes written in one write,
+// flushed, closed; removed once the save is done (removeJournalFloor).
+bool writeJournalFloor(const std::string& path, const Bytes& journal)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok =
+        ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size()) &&
+        ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 void reportCounters(benchmark::State& state, const SideBySide& samples)
 {
     state.counters["floor_us"] = samples.floorMedian() * 1e6;
@@ -285,8 +303,11 @@ void benchSave(benchmark::State& state, const SaveFormat& format, const Hooks& h
     const std::unique_ptr<AnyWorkingCopy> copies[2] = {base->clone(), base->clone()};
     hooks.edit(*copies[0], scope, 0);
     hooks.edit(*copies[1], scope, 1);
-    // A save with no steps before its first write: the patch alone.
-    const SaveSession bare;
+    // The journal goes to a data folder of the benchmark's own.
+    test::TempUserFolders folders;
+    // A save with its journal and no other step before its first write.
+    SaveSession bare;
+    bare.setJournal(true);
 
     // The bytes that go back and forth between the two value sets, and their span.
     // Each save checks the file against what the last save wrote: the copies pass that on.
@@ -302,13 +323,19 @@ void benchSave(benchmark::State& state, const SaveFormat& format, const Hooks& h
     }
     const ByteRange span{ranges.front().offset,
                          ranges.back().offset + ranges.back().length - ranges.front().offset};
+    const auto written = rangesToWrite(withSet0, withSet1);
+    const Bytes journal =
+        encodeJournal(journalRecord(path, {}, withSet0.size(), withSet0, withSet1, written));
+    const auto journalFloor = dir.path() + "/journal";
 
     Bytes buffer(image.size());
     SideBySide samples;
     int next = 1; // the file holds set 0
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool floorOk = floorAccess(path, buffer, span, true);
+        const bool floorOk = writeJournalFloor(journalFloor, journal) &&
+                             floorAccess(path, buffer, span, true) &&
+                             ::unlink(journalFloor.c_str()) == 0;
         const double floor = secondsSince(t0);
         copies[next]->snapshot() = copies[1 - next]->snapshot();
         const auto t1 = Clock::now();
@@ -323,7 +350,8 @@ void benchSave(benchmark::State& state, const SaveFormat& format, const Hooks& h
         state.SetIterationTime(save);
     }
     reportCounters(state, samples);
-    state.counters["writes"] = static_cast<double>(ranges.size());
+    state.counters["ranges"] = static_cast<double>(ranges.size());
+    state.counters["writes"] = static_cast<double>(written.size());
     state.counters["span"] = static_cast<double>(span.length);
 }
 

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <vector>
 
 #ifdef _WIN32
@@ -34,6 +36,8 @@ constexpr std::string_view kBackupExtension = ".bak";
 constexpr std::string_view kOriginExtension = ".origin";
 // The longest origin record read back: any path the systems allow, with room to spare.
 constexpr std::uint64_t kMaxOriginSize = 64 * 1024;
+// How the temporary files of a backup begin, on every system.
+constexpr std::string_view kTemporaryPrefix = ".navlore-backup-";
 #ifdef _WIN32
 constexpr const char* kSeparator = "\\";
 #else
@@ -273,9 +277,18 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
     return file->path;
 }
 
-std::tm localNow()
+BackupClock g_clock;
+// The paths of the backups this process made: never removed by its own pruning.
+std::set<std::string> g_madeHere;
+
+std::int64_t clockNow()
 {
-    const std::time_t now = std::time(nullptr);
+    return g_clock ? g_clock() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::tm localTime(std::int64_t seconds)
+{
+    const auto now = static_cast<std::time_t>(seconds);
     std::tm local{};
 #ifdef _WIN32
     ::localtime_s(&local, &now);
@@ -298,6 +311,23 @@ std::vector<std::string> regularFilesIn(const std::string& folder)
     return names;
 }
 
+// Seconds since 1970 UTC to and from the file system's clock, whatever its epoch.
+std::filesystem::file_time_type fileTimeOf(std::int64_t since1970)
+{
+    using namespace std::chrono;
+    const auto fromNow =
+        since1970 * 1s - duration_cast<seconds>(system_clock::now().time_since_epoch());
+    return std::filesystem::file_time_type::clock::now() +
+           duration_cast<std::filesystem::file_time_type::duration>(fromNow);
+}
+
+std::int64_t secondsOf(std::filesystem::file_time_type time)
+{
+    using namespace std::chrono;
+    const auto fromNow = time - std::filesystem::file_time_type::clock::now();
+    return duration_cast<seconds>(system_clock::now().time_since_epoch() + fromNow).count();
+}
+
 class SystemBackupFiles final : public BackupFiles {
 public:
     bool makeFolders(const std::string& folder) override { return navlore::makeFolders(folder); }
@@ -317,14 +347,25 @@ public:
     {
         return regularFilesIn(folder);
     }
+    std::optional<std::int64_t> madeAt(const std::string& path) override
+    {
+        std::error_code ec;
+        const auto time = std::filesystem::last_write_time(pathFromUtf8(path), ec);
+        return ec ? std::nullopt : std::optional<std::int64_t>(secondsOf(time));
+    }
+    void setMadeAt(const std::string& path, std::int64_t since1970) override
+    {
+        std::error_code ec;
+        std::filesystem::last_write_time(pathFromUtf8(path), fileTimeOf(since1970), ec);
+    }
 };
 
 BackupFiles* g_backupFiles = nullptr;
 
-// The local time as YYYYMMDD-HHMMSS.
-std::string timeStamp()
+// The local time of seconds as YYYYMMDD-HHMMSS.
+std::string timeStamp(std::int64_t seconds)
 {
-    const std::tm local = localNow();
+    const std::tm local = localTime(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
@@ -352,6 +393,7 @@ struct BackupKey {
     std::string stamp;
     int sequence = 1;
     std::string name;
+    std::optional<std::int64_t> madeAt = std::nullopt;
 };
 
 // The key of name when it is exactly a name that backupName gives for fileName.
@@ -381,24 +423,43 @@ std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view
     return key;
 }
 
-// Removes the backups of fileName in folder beyond the newest backupsKept().
+// Removes the backups of fileName in folder beyond the newest backupsKept(), newest by when they
+// were made (by their names' time where that cannot be told), and never one this process made.
 void removeOldBackups(const std::string& folder, std::string_view fileName)
 {
+    auto& files = backupFiles();
     std::vector<BackupKey> backups;
-    for (const auto& name : backupFiles().regularFiles(folder)) {
-        if (auto key = parseBackupName(name, fileName))
+    std::set<std::string> listed;
+    for (const auto& name : files.regularFiles(folder)) {
+        if (auto key = parseBackupName(name, fileName)) {
+            const auto path = folder + kSeparator + name;
+            key->madeAt = files.madeAt(path);
+            listed.insert(path);
             backups.push_back(std::move(*key));
+        }
     }
+    // Backups of this file that are gone (removed by hand, or a store in memory emptied) need
+    // not be remembered.
+    const auto prefix = folder + kSeparator + std::string(fileName) + ".";
+    std::erase_if(g_madeHere, [&](const std::string& path) {
+        return path.starts_with(prefix) && !listed.contains(path);
+    });
     const auto kept = backupsKept();
     if (backups.size() <= kept)
         return;
     std::sort(backups.begin(), backups.end(), [](const BackupKey& a, const BackupKey& b) {
+        if (a.madeAt && b.madeAt && *a.madeAt != *b.madeAt)
+            return *a.madeAt < *b.madeAt;
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
     });
-    for (std::size_t i = 0; i + kept < backups.size(); ++i) {
+    auto surplus = backups.size() - kept;
+    for (std::size_t i = 0; i < backups.size() && surplus > 0; ++i) {
         const auto path = folder + kSeparator + backups[i].name;
-        backupFiles().removeFile(path);
-        backupFiles().removeFile(path + std::string(kOriginExtension));
+        if (g_madeHere.contains(path))
+            continue;
+        files.removeFile(path);
+        files.removeFile(path + std::string(kOriginExtension));
+        --surplus;
     }
 }
 
@@ -472,6 +533,29 @@ std::optional<Bytes> readSmallFile(const std::string& path, std::uint64_t limit)
 
 } // namespace
 
+void setBackupClock(BackupClock clock)
+{
+    g_clock = std::move(clock);
+}
+
+std::string backupFileName(std::string_view fileName)
+{
+    if (fileName.size() <= kLongestBackupFileName)
+        return std::string(fileName);
+    // The start, cut before a UTF-8 continuation byte so that no character is split.
+    auto keep = kLongestBackupFileName - 9;
+    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::uint32_t hash = 2166136261u;
+    for (const char c : fileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(hash));
+    return std::string(fileName.substr(0, keep)) + tail;
+}
+
 std::string backupFolder()
 {
     const auto data = userDataFolder();
@@ -537,13 +621,16 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
         result.error = BackupError::CannotWrite;
         return result;
     }
+    removeLeftOverTemporaries(folder);
     const auto temporary = files.writeTemporaryCopy(folder, size, read, result.error);
     if (!temporary)
         return result;
 
-    const auto stamp = timeStamp();
+    const auto now = clockNow();
+    const auto stamp = timeStamp(now);
+    const auto name = backupFileName(fileName);
     for (int sequence = 1; sequence <= kMaxSequence; ++sequence) {
-        const auto path = folder + kSeparator + backupName(fileName, stamp, sequence);
+        const auto path = folder + kSeparator + backupName(name, stamp, sequence);
         const auto renamed = files.renameNoReplace(*temporary, path);
         if (renamed == RenameResult::Taken)
             continue;
@@ -553,9 +640,11 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
             files.removeFile(path);
             break;
         }
+        files.setMadeAt(path, now);
+        g_madeHere.insert(path);
         if (!originPath.empty())
             (void)writeOrigin(folder, path, originPath);
-        removeOldBackups(folder, fileName);
+        removeOldBackups(folder, name);
         result.path = path;
         return result;
     }
@@ -594,11 +683,25 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
     case BackupError::TooLarge:
         return FileError::BackupTooLarge;
     case BackupError::CannotRead:
-        return FileError::CannotRead;
+        return FileError::BackupCannotRead;
     case BackupError::CannotWrite:
         break;
     }
     return FileError::BackupFailed;
+}
+
+void removeLeftOverTemporaries(const std::string& folder)
+{
+    auto& files = backupFiles();
+    const auto now = clockNow();
+    for (const auto& name : files.regularFiles(folder)) {
+        if (!name.starts_with(kTemporaryPrefix))
+            continue;
+        const auto path = folder + kSeparator + name;
+        const auto made = files.madeAt(path);
+        if (made && now - *made > kTemporaryFilesKeptSeconds)
+            files.removeFile(path);
+    }
 }
 
 std::vector<BackupEntry> listBackups(std::string_view gameFolder)

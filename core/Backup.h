@@ -4,11 +4,15 @@
 // that moment goes to the per-user data folder:
 //     <userDataFolder()>/backups/<game folder>/<file name>.<YYYYMMDD-HHMMSS>.bak
 // named by the local time, with -2, -3 ... before ".bak" for a second backup of the same file
-// name within one second. The game folder is the save format's ("tallomar4", ...). The newest
-// backupsKept() backups of each game folder and file name are kept (kBackupsKept unless the player
-// chose another number). Nothing is ever created beside the save itself. Beside each backup,
-// <backup name>.origin holds the full path (UTF-8) of the save it was copied from, so that a
-// restore goes back to the right file.
+// name within one second. A file name so long that the backup's name would not fit in a folder
+// entry is shortened (backupFileName). The game folder is the save format's ("tallomar4", ...).
+// The newest backupsKept() backups of each game folder and file name are kept (kBackupsKept
+// unless the player chose another number), newest by when they were made (the time the clock gave then, kept as the file's modification time), not by the
+// local time in their names: a clock set back, a time zone changed or files named with later
+// times never make the program remove a backup it has just made, nor any it made since it
+// started. Nothing is ever created beside the save itself. Beside each backup, <backup name>.origin
+// holds the full path (UTF-8) of the save it was copied from, so that a restore goes back to the
+// right file.
 
 #include "core/SaveSession.h"
 
@@ -54,6 +58,25 @@ enum class BackupError {
 // it names the backup folder. Empty for None.
 std::string backupReasonText(BackupError error);
 
+// The clock that backups are named and ordered by, in seconds since 1970-01-01 UTC: the system's,
+// unless a test set another. setBackupClock({}) puts the system's back.
+using BackupClock = std::function<std::int64_t()>;
+void setBackupClock(BackupClock clock);
+
+// The file name part of the backups of a save called fileName: fileName itself, or, when it is
+// longer than kLongestBackupFileName bytes, its start (whole characters) followed by "~" and eight
+// hexadecimal digits that tell apart long names with the same start.
+inline constexpr std::size_t kLongestBackupFileName = 200;
+std::string backupFileName(std::string_view fileName);
+
+// Temporary files that a backup (or a journal) left when the program was killed while writing
+// it are removed by the next backup once they are this old.
+inline constexpr std::int64_t kTemporaryFilesKeptSeconds = 10 * 60;
+
+// Removes the temporary files of backups and journals in folder that were made more than
+// kTemporaryFilesKeptSeconds ago: what a program killed while writing one left.
+void removeLeftOverTemporaries(const std::string& folder);
+
 // Fills out with the bytes of the save from offset on; false when they cannot all be read.
 using SaveReader = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> out)>;
 
@@ -66,11 +89,13 @@ struct BackupResult {
 // gameFolder under backups/. The copy is written under a temporary name in that folder, flushed to
 // disk and then renamed to a name no other file has, so a backup is either whole or absent; the
 // folders are made as needed. After a successful copy, backups of the same game folder and file
-// name older than the newest backupsKept() are removed: only regular files whose names are exactly
-// the names this function gives; failing to remove one does not fail the backup. On an error,
-// nothing is left but the folders made. A backup made with an originPath records it beside the
-// backup (<backup>.origin); a record that cannot be written leaves the backup without one and
-// does not fail it. Removing an old backup removes its record too.
+// name beyond the newest backupsKept() are removed: only regular files whose names are exactly the
+// names this function gives, never the one just made nor any other this process made; failing to
+// remove one does not fail the backup. Before the copy, temporary files of backups left in that
+// folder more than kTemporaryFilesKeptSeconds ago (a program killed while copying) are removed.
+// On an error, nothing is left but the folders made. A backup made with an originPath records it
+// beside the backup (<backup>.origin); a record that cannot be written leaves the backup without
+// one and does not fail it. Removing an old backup removes its record too.
 BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
                         const SaveReader& read, std::string_view originPath = {});
 
@@ -100,7 +125,8 @@ std::string backupOrigin(const std::string& backupPath);
 // (target.snapshot.backedUp), copies the whole file, its first bytes as the save has just read and
 // checked them and the rest read from the file under the save's lock, to a new backup in
 // target.gameFolder, and marks target.snapshot. A backup that cannot be made stops the save before
-// anything is written: BackupTooLarge, BackupFailed, or CannotRead when the file cannot be read.
+// anything is written: BackupTooLarge, BackupFailed, or BackupCannotRead when the rest of the file
+// cannot be read.
 FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target);
 
 // Makes the backups folder when it does not exist yet. False when it cannot be made.
@@ -130,6 +156,10 @@ public:
     virtual void removeFile(const std::string& path) = 0;
     // The names of the regular files (not links) directly in folder.
     virtual std::vector<std::string> regularFiles(const std::string& folder) = 0;
+    // When the file was made, as setMadeAt set it (its modification time); nullopt when that
+    // cannot be told.
+    virtual std::optional<std::int64_t> madeAt(const std::string& path) = 0;
+    virtual void setMadeAt(const std::string& path, std::int64_t seconds) = 0;
 };
 
 // setBackupFiles(nullptr) puts the system's own back.

@@ -33,6 +33,8 @@ enum class OpenFailure {
     ReadOnly,     // writing refused: the file is read-only (its attribute, no write permission
                   // for anyone, or a read-only file system)
     AccessDenied, // writing refused: this user may not write the file
+    InUse,        // writing refused: another program holds the file open and lets nobody write
+                  // it, though it does not write it itself (Windows)
 };
 
 enum class LockResult {

@@ -209,6 +209,18 @@ void MemoryFileAccess::removeFile(const std::string& path)
     remove(path);
 }
 
+std::optional<std::int64_t> MemoryFileAccess::madeAt(const std::string& path)
+{
+    const auto it = m_paths.find(path);
+    return it == m_paths.end() ? std::nullopt : it->second->madeAt;
+}
+
+void MemoryFileAccess::setMadeAt(const std::string& path, std::int64_t seconds)
+{
+    if (const auto it = m_paths.find(path); it != m_paths.end())
+        it->second->madeAt = seconds;
+}
+
 std::vector<std::string> MemoryFileAccess::regularFiles(const std::string& folder)
 {
     std::vector<std::string> names;

@@ -63,12 +63,15 @@ public:
     bool syncFolder(const std::string& folder) override;
     void removeFile(const std::string& path) override;
     std::vector<std::string> regularFiles(const std::string& folder) override;
+    std::optional<std::int64_t> madeAt(const std::string& path) override;
+    void setMadeAt(const std::string& path, std::int64_t seconds) override;
 
     // One file of the store; shared by the paths that name it and the handles open on it.
     struct Node {
         FileIdentity identity;
         Bytes bytes;
-        const void* lockedBy = nullptr; // the handle holding the exclusive lock
+        const void* lockedBy = nullptr;     // the handle holding the exclusive lock
+        std::optional<std::int64_t> madeAt; // set by setMadeAt
     };
 
 private:

@@ -137,6 +137,14 @@ public:
             // Others may read while we write, nobody else may write.
             h = openExisting(wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
             if (h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+                // A reader that lets nobody write still lets us read without sharing writes: the
+                // file is held open, not written.
+                const HANDLE reader = openExisting(wide, GENERIC_READ, FILE_SHARE_READ);
+                if (reader != INVALID_HANDLE_VALUE) {
+                    ::CloseHandle(reader);
+                    m_lastFailure = OpenFailure::InUse;
+                    return nullptr;
+                }
                 // Someone has it open for writing: a handle that shares with them tells the save
                 // that the file is in use (lockExclusive) rather than that it cannot be written.
                 h = openExisting(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);

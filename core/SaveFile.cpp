@@ -1,6 +1,9 @@
 #include "core/SaveFile.h"
 
+#include "core/Journal.h"
 #include "core/System.h"
+
+#include <algorithm>
 
 namespace navlore {
 
@@ -37,19 +40,47 @@ bool putBack(FileHandle& file, const Bytes& original, const std::vector<Written>
     return file.flush() && ok;
 }
 
-// After a failed close the handle is gone: the file is opened again to put the bytes back,
-// provided that the path still leads to the same file.
+// After a failed close the handle is gone: the file is opened again to put the bytes back, provided
+// that the path still leads to the same file, its lock can be taken and every range written still
+// holds what this save wrote there. Anything else means another program has had the file since,
+// and its bytes are left alone.
 bool putBackByPath(const std::string& path, const FileIdentity& identity, const Bytes& original,
-                   const std::vector<Written>& written)
+                   const Bytes& edited, const std::vector<Written>& written)
 {
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
     if (!file)
         return false;
     const auto info = file->info();
-    if (!info || info->identity != identity)
+    if (!info || info->identity != identity || file->lockExclusive() == LockResult::HeldByOther)
         return false;
+    for (const auto& w : written) {
+        Bytes now(w.length);
+        const auto got = file->readAt(w.range.offset, now.data(), now.size());
+        if (!got || *got != now.size() ||
+            !std::equal(now.begin(), now.end(),
+                        edited.begin() + static_cast<std::ptrdiff_t>(w.range.offset)))
+            return false;
+    }
     const bool ok = putBack(*file, original, written);
     return file->close() && ok;
+}
+
+// Whether the path still leads to the file being saved and the file's first bytes are those the
+// save meant to leave: a file cut short, replaced or removed while it was written is not saved.
+bool stillSaved(const std::string& path, FileHandle& file, const FileIdentity& identity,
+                std::uint64_t size, const Bytes& edited)
+{
+    const auto info = file.info();
+    if (!info || info->identity != identity || info->size < size)
+        return false;
+    Bytes now(edited.size());
+    const auto got = file.readAt(0, now.data(), now.size());
+    if (!got || *got != now.size() || now != edited)
+        return false;
+    // Only looked at: closed by its destructor, whatever the close says.
+    const auto again = fileAccess().open(path, FileAccessMode::Read);
+    const auto named = again ? again->info() : std::nullopt;
+    return named && named->identity == identity;
 }
 
 } // namespace
@@ -68,10 +99,20 @@ ReadResult readSaveFile(const std::string& path, std::size_t needed)
 {
     ReadResult result;
     auto file = fileAccess().open(path, FileAccessMode::Read);
-    const auto info = file ? file->info() : std::nullopt;
+    auto info = file ? file->info() : std::nullopt;
     if (!info) {
         result.error = FileError::CannotRead;
         return result;
+    }
+    // A save of this file that never finished is put back before anything is read: the file is
+    // the same, so this handle reads what the journal left.
+    if (resolveJournal(path, info->identity) != JournalOutcome::None) {
+        const auto now = file->info();
+        if (!now) {
+            result.error = FileError::CannotRead;
+            return result;
+        }
+        info = now;
     }
     if (info->size < needed) {
         result.error = FileError::TooShort;
@@ -102,6 +143,8 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
             return FileError::ReadOnly;
         case OpenFailure::AccessDenied:
             return FileError::AccessDenied;
+        case OpenFailure::InUse:
+            return FileError::InUse;
         case OpenFailure::Other:
             break;
         }
@@ -126,7 +169,7 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
     if (const auto error = edit(image); error != FileError::None)
         return error;
     const auto& edited = image.bytes();
-    const auto ranges = changedRanges(current, edited);
+    const auto ranges = rangesToWrite(current, edited);
     if (beforeWrite) {
         if (const auto error = beforeWrite({path, *file, *info, current, edited, ranges});
             error != FileError::None)
@@ -158,17 +201,36 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
         (void)file->close();
         return restored ? FileError::CannotWrite : FileError::PartlyWritten;
     }
+    if (!ranges.empty() && !stillSaved(path, *file, info->identity, snapshot.size, edited)) {
+        (void)file->close();
+        return FileError::ChangedWhileSaving;
+    }
     if (!file->close()) {
+        // Nothing was written: the file is as it was, and the snapshot still describes it.
         if (ranges.empty())
-            return FileError::CannotWrite;
-        return putBackByPath(path, info->identity, current, written) ? FileError::CannotWrite
-                                                                     : FileError::PartlyWritten;
+            return FileError::None;
+        return putBackByPath(path, info->identity, current, edited, written)
+                   ? FileError::CannotWrite
+                   : FileError::PartlyWritten;
     }
 
     snapshot.identity = info->identity;
     snapshot.size = info->size;
     snapshot.bytes = edited;
     return FileError::None;
+}
+
+std::vector<ByteRange> rangesToWrite(const Bytes& current, const Bytes& edited)
+{
+    constexpr std::size_t kPage = 4096;
+    std::vector<ByteRange> joined;
+    for (const auto& range : changedRanges(current, edited)) {
+        if (!joined.empty() && range.offset - (joined.back().offset + joined.back().length) < kPage)
+            joined.back().length = range.offset + range.length - joined.back().offset;
+        else
+            joined.push_back(range);
+    }
+    return joined;
 }
 
 std::string fileNameOf(std::string_view path)

@@ -16,17 +16,21 @@ namespace navlore {
 // that the editors show under their own first line.
 enum class FileError {
     None,
-    CannotRead,     // missing, unreadable, not a regular file, or a read failed
-    CannotWrite,    // cannot be opened for writing, or a write, flush or close failed (undone)
-    TooShort,       // shorter than the editor's highest field
-    UnknownVariant, // the protagonist of the save cannot be told (format-specific check)
-    Changed,        // the file is not what the editor read: changed, replaced or cut short
-    Locked,         // another program holds a lock on the file
-    PartlyWritten,  // a save failed and the bytes already written could not be put back
-    BackupFailed,   // the copy of the file that goes before its first write could not be made
-    BackupTooLarge, // the file is too large to be copied before its first write
-    ReadOnly,       // cannot be opened for writing: the file (or its file system) is read-only
-    AccessDenied,   // cannot be opened for writing: the system denies this user the right
+    CannotRead,         // missing, unreadable, not a regular file, or a read failed
+    CannotWrite,        // cannot be opened for writing, or a write, flush or close failed (undone)
+    TooShort,           // shorter than the editor's highest field
+    UnknownVariant,     // the protagonist of the save cannot be told (format-specific check)
+    Changed,            // the file is not what the editor read: changed, replaced or cut short
+    Locked,             // another program holds a lock on the file
+    PartlyWritten,      // a save failed and the bytes already written could not be put back
+    BackupFailed,       // the copy of the file that goes before its first write could not be made
+    BackupTooLarge,     // the file is too large to be copied before its first write
+    ReadOnly,           // cannot be opened for writing: the file (or its file system) is read-only
+    AccessDenied,       // cannot be opened for writing: the system denies this user the right
+    JournalFailed,      // the journal that lets an unfinished save be put back could not be written
+    ChangedWhileSaving, // after the writes the path no longer led to a file holding them whole
+    InUse,              // another program holds the file open and lets nobody write it
+    BackupCannotRead,   // the rest of the file could not be read for its backup
 };
 
 // What an editor last knew of its save file: at Open what it read, after each successful save
@@ -44,7 +48,8 @@ struct ReadResult {
     SaveSnapshot snapshot;
 };
 
-// Opens an existing regular file for reading (never creating it, never blocking on a FIFO), reads
+// Opens an existing regular file for reading (never creating it, never blocking on a FIFO),
+// resolves the journal of a save of it that never finished (resolveJournal, core/Journal.h), reads
 // its first `needed` bytes, the bytes the format reads or checks, and nothing after them, and
 // closes it. A file shorter than `needed` is refused with TooShort, a failing read anywhere in
 // those bytes with CannotRead.
@@ -69,7 +74,8 @@ FileError loadSaveFile(const std::string& path, std::size_t minSize, WorkingCopy
 
 // Everything a step run just before a save writes may look at: the file, open for reading and
 // writing and locked, already checked to be exactly what the editor read; the bytes it now holds
-// at the start, the bytes the save will leave there, and the ranges that will be written.
+// at the start, the bytes the save will leave there, and the ranges that will be written (each
+// range that differs, and ranges less than a page apart joined into one).
 struct PendingSave {
     const std::string& path;
     FileHandle& file;
@@ -90,15 +96,24 @@ using BeforeWrite = std::function<FileError(const PendingSave&)>;
 //     snapshot.bytes.size() bytes (Changed otherwise; CannotRead when they cannot be read);
 //  3. calls edit on a copy of those bytes; an error from edit is returned, nothing written;
 //  4. calls beforeWrite, when given, with the ranges that differ;
-//  5. writes each range that differs with one positioned write, flushes the file to the disk and
-//     closes it. When a write, the flush or the close fails, the bytes already written are put
-//     back and flushed: CannotWrite when the file is as it was, PartlyWritten when even that
-//     failed.
+//  5. writes the ranges that differ, those less than a page apart as one positioned write of the
+//     span (the bytes between hold what they held), and flushes the file to the disk;
+//  6. checks that the path still leads to this file and that its first bytes are now the edited
+//     ones (ChangedWhileSaving otherwise: another program cut, replaced or removed it meanwhile;
+//     nothing is put back) and closes it.
+// When a write, the flush or the close fails, the bytes already written are put back and
+// flushed: CannotWrite when the file is as it was, PartlyWritten when even that failed. After a
+// failed close the file is opened again by its path and put back only when it is still the same
+// file, its lock can be taken and the ranges still hold what this save wrote.
 // On success `snapshot` becomes what the file now holds (keeping its backedUp), so that the next
 // save from the same working copy goes ahead.
 FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                         const std::function<FileError(SaveImage&)>& edit,
                         const BeforeWrite& beforeWrite = {});
+
+// The ranges in which edited differs from current, those less than a page apart joined with the
+// bytes between them.
+std::vector<ByteRange> rangesToWrite(const Bytes& current, const Bytes& edited);
 
 // The file name without its folder ("savedat3.tm4" for "/home/p/savedat3.tm4").
 std::string fileNameOf(std::string_view path);

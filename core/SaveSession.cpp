@@ -1,6 +1,9 @@
 #include "core/SaveSession.h"
 
 #include "core/Backup.h"
+#include "core/Journal.h"
+
+#include <optional>
 
 namespace navlore {
 
@@ -31,21 +34,50 @@ std::string reasonText(FileError error)
         return "파일이 읽기 전용입니다.";
     case FileError::AccessDenied:
         return "파일에 쓸 권한이 없습니다.";
+    case FileError::JournalFailed:
+        return "저장을 되돌릴 기록을 만들 수 없습니다. 기록 폴더: " + journalFolder();
+    case FileError::ChangedWhileSaving:
+        return "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오.";
+    case FileError::InUse:
+        return "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
+    case FileError::BackupCannotRead:
+        return backupReasonText(BackupError::CannotRead);
     }
     return {};
 }
 
 FileError SaveSession::save(const SaveTarget& target, const Edit& edit) const
 {
-    if (m_steps.empty())
+    if (m_steps.empty() && !m_journal)
         return patchSaveFile(target.path, target.snapshot, edit);
-    return patchSaveFile(target.path, target.snapshot, edit, [&](const PendingSave& pending) {
-        for (const auto& [key, step] : m_steps) {
-            if (const auto error = step(pending, target); error != FileError::None)
-                return error;
-        }
-        return FileError::None;
-    });
+    std::optional<FileIdentity> journalled;
+    const auto error =
+        patchSaveFile(target.path, target.snapshot, edit, [&](const PendingSave& pending) {
+            for (const auto& [key, step] : m_steps) {
+                if (const auto stepError = step(pending, target); stepError != FileError::None)
+                    return stepError;
+            }
+            if (!m_journal || pending.ranges.empty())
+                return FileError::None;
+            const auto record =
+                journalRecord(pending.path, pending.info.identity, pending.info.size,
+                              pending.current, pending.edited, pending.ranges);
+            switch (writeJournal(record)) {
+            case JournalWrite::Written:
+                journalled = pending.info.identity;
+                break;
+            case JournalWrite::NoFolder:
+                break;
+            case JournalWrite::Failed:
+                return FileError::JournalFailed;
+            }
+            return FileError::None;
+        });
+    // The journal goes once the file holds the whole save or all of it was put back; otherwise it
+    // stays, for the next Open to resolve.
+    if (journalled && (error == FileError::None || error == FileError::CannotWrite))
+        removeJournal(*journalled);
+    return error;
 }
 
 int SaveSession::addStep(Step step)
@@ -65,6 +97,7 @@ SaveSession& saveSession()
     static SaveSession session = [] {
         SaveSession steps;
         steps.addStep(&backUpBeforeFirstWrite);
+        steps.setJournal(true);
         return steps;
     }();
     return session;

@@ -18,7 +18,10 @@ namespace navlore {
 // "파일이 너무 짧습니다.", "주인공을 알 수 없는 세이브파일입니다.",
 // "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
 // "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일이 일부만 저장되었습니다.", for the two backup errors the backup's own line, which names
+// "파일이 일부만 저장되었습니다.", "저장을 되돌릴 기록을 만들 수 없습니다. 기록 폴더: <folder>",
+// "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오.",
+// "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.", for the three
+// backup errors the backup's own line, which names
 // the backup folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다.";
 // empty for None.
 std::string reasonText(FileError error);
@@ -47,22 +50,30 @@ public:
     //     CannotWrite as patchSaveFile says);
     //  2. runs edit on a copy of its first bytes; an error from edit is returned;
     //  3. runs the steps, in the order they were added;
-    //  4. writes the ranges that differ, flushes the file and closes it, putting the written bytes
-    //     back when any of that fails (CannotWrite, PartlyWritten);
-    //  5. on success target.snapshot becomes what the file now holds, keeping its backedUp.
+    //  4. with the journal on, writes the journal of the save (core/Journal.h; JournalFailed when
+    //     it cannot be written, a save without a per-user data folder goes on without one);
+    //  5. writes the ranges that differ, flushes the file, checks that the path still leads to it
+    //     (ChangedWhileSaving) and closes it, putting the written bytes back when a write, the
+    //     flush or the close fails (CannotWrite, PartlyWritten); the journal is removed once the
+    //     file holds the whole save or all of it was put back, and stays otherwise;
+    //  6. on success target.snapshot becomes what the file now holds, keeping its backedUp.
     FileError save(const SaveTarget& target, const Edit& edit) const;
 
     // Adds a step after those the session has. Returns a key for removeStep.
     int addStep(Step step);
     void removeStep(int key);
 
+    // Whether saves write a rollback journal first (off until set).
+    void setJournal(bool on) { m_journal = on; }
+
 private:
+    bool m_journal = false;
     std::vector<std::pair<int, Step>> m_steps;
     int m_nextKey = 0;
 };
 
 // The session every editor saves through. Its steps before the first write: a backup of the file
-// (backUpBeforeFirstWrite).
+// (backUpBeforeFirstWrite); then the journal.
 SaveSession& saveSession();
 
 } // namespace navlore

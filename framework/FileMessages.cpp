@@ -1,5 +1,6 @@
 #include "framework/FileMessages.h"
 
+#include "core/Journal.h"
 #include "framework/Host.h"
 
 #include <string>
@@ -9,6 +10,12 @@ namespace navlore {
 void showFileError(std::string_view firstLine, FileError error)
 {
     host().messageBox(std::string(firstLine) + "\n" + reasonText(error), messageCaption());
+}
+
+void showJournalNotices()
+{
+    for (const auto& notice : takeJournalNotices())
+        host().messageBox(notice, messageCaption());
 }
 
 void showNoSaveOpen()

@@ -16,6 +16,11 @@ inline constexpr std::string_view kCannotSaveFile = "파일에 저장할 수 없
 // (reasonText) on a second line.
 void showFileError(std::string_view firstLine, FileError error);
 
+// Shows, one message box each, what the journals of unfinished saves resolved since the last call
+// did (core/Journal.h: a save put back, a journal kept aside): after every Open, before its own
+// messages.
+void showJournalNotices();
+
 // The reason line of a Save with no save file open (before any Open, or after a refused one).
 inline constexpr std::string_view kNoSaveOpen = "열려 있는 세이브파일이 없습니다.";
 

@@ -1,6 +1,7 @@
 #include "features/shell/Navlore.h"
 
 #include "core/Backup.h"
+#include "core/Journal.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "features/OpenSave.h"
@@ -79,6 +80,10 @@ bool CNavloreApp::InitInstance()
     // counterpart stands in.
     for (const auto& problem : nameTableProblems())
         host().messageBox(problem, messageCaption());
+    // Saves that a kill or a power cut stopped halfway are put back (or their journals kept aside)
+    // before anything is opened, and the person is told.
+    resolveAllJournals();
+    showJournalNotices();
     // A file named on the command line is opened by the form just as if it had been chosen in
     // the Open dialog: the same reading, the same messages, and the title names it.
     if (!m_strCommandFile.empty()) {

@@ -374,7 +374,9 @@ void openSideStoryEditorWith(const std::string& path)
 
     CTmLateralDlg dialog;
     dialog.m_nCurShip = -1;
-    if (const auto error = dialog.load(path); error != FileError::None) {
+    const auto error = dialog.load(path);
+    showJournalNotices();
+    if (error != FileError::None) {
         showFileError(lateral::kFormat.cannotOpen, error);
         return;
     }

@@ -400,7 +400,9 @@ void openTm3EditorWith(const std::string& path)
         return;
 
     CTm3Dlg dlg;
-    if (const auto error = dlg.loadSave(path); error != FileError::None) {
+    const auto error = dlg.loadSave(path);
+    showJournalNotices();
+    if (error != FileError::None) {
         showFileError(tm3::kFormat.cannotOpen, error);
         return;
     }

@@ -241,6 +241,7 @@ void CNavloreView::openFile(const std::string& path)
     }
     updateData(false);
 
+    showJournalNotices();
     if (!m_bFileOpened)
         showFileError(tm4::kFormat.cannotOpen, error);
 }

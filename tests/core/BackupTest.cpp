@@ -183,13 +183,14 @@ TEST(BackupTest, KeepsTheNewestTwentyAndNothingElseIsTouched)
     EXPECT_TRUE(fs::exists(folders.dataHome() + "/elsewhere"));
     EXPECT_EQ(names.size(), 20u + foreign.size() + 2);
 
-    // Twenty-one backups made one after the other within a second or two: the first goes.
+    // Twenty-one backups made by this run of the program, one after the other: all stay, however
+    // many there are.
     for (int i = 0; i < 21; ++i)
         ASSERT_EQ(backUp(pattern(8, 3), "oejeon.dat").error, BackupError::None);
     std::size_t kept = 0;
     for (const auto& name : namesIn(folder))
         kept += name.starts_with("oejeon.dat.");
-    EXPECT_EQ(kept, 20u);
+    EXPECT_EQ(kept, 21u);
 }
 
 TEST(BackupTest, RefusesWhatItCannotCopyAndLeavesNothingBehind)

@@ -156,7 +156,15 @@ TEST(MemoryFileAccessTest, SavesAndBackupsStayInMemory)
     EXPECT_EQ(patchSaveFile(path, read.snapshot, edit), FileError::Changed);
     EXPECT_EQ(*files.find(path), original);
 
-    for (std::uint8_t i = 0; i < 25; ++i) {
+    // Twenty backups of an earlier run, then five of this one: the five oldest of the earlier
+    // run go.
+    for (int i = 0; i < 20; ++i) {
+        const auto name = folder + "/savedat2.tm4.2001010" + std::to_string(i / 10) + "-00000" +
+                          std::to_string(i % 10) + ".bak";
+        files.write(name, original);
+        files.setMadeAt(name, 978307200 + i);
+    }
+    for (std::uint8_t i = 0; i < 5; ++i) {
         const auto bytes = pattern(40, i);
         const auto made =
             backUpSave("tallomar4", "savedat2.tm4", bytes.size(),
@@ -170,6 +178,8 @@ TEST(MemoryFileAccessTest, SavesAndBackupsStayInMemory)
     EXPECT_EQ(std::count_if(names.begin(), names.end(),
                             [](const std::string& n) { return n.starts_with("savedat2.tm4."); }),
               20);
+    EXPECT_EQ(files.find(folder + "/savedat2.tm4.20010100-000004.bak"), nullptr);
+    EXPECT_NE(files.find(folder + "/savedat2.tm4.20010100-000005.bak"), nullptr);
     EXPECT_EQ(files.regularFiles(folders.backups()).size(), 0u); // the game folders hold them
 
     setFileAccess(nullptr);

@@ -48,8 +48,9 @@ struct OtherHandle {
     HANDLE h;
 };
 
-// The file is in use elsewhere: open for writing (as a game writing its save), or locked by a
-// reader. The save writes nothing and says so; once the other handle is gone it goes ahead.
+// The file is in use elsewhere: open for writing (as a game writing its save), locked by a reader,
+// or held open by a reader that lets nobody write. The save writes nothing and says which; once the
+// other handle is gone it goes ahead.
 TEST(FileAccessWin32Test, AFileInUseElsewhereIsNotWritten)
 {
     struct Case {
@@ -57,12 +58,17 @@ TEST(FileAccessWin32Test, AFileInUseElsewhereIsNotWritten)
         DWORD access;
         DWORD share;
         bool lock;
+        FileError error;
     };
     const Case cases[] = {
         {"open for writing", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-         false},
-        {"open for writing, sharing nothing but reads", GENERIC_WRITE, FILE_SHARE_READ, false},
-        {"locked by a reader", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+         false, FileError::Locked},
+        {"open for writing, sharing nothing but reads", GENERIC_WRITE, FILE_SHARE_READ, false,
+         FileError::Locked},
+        {"locked by a reader", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true,
+         FileError::Locked},
+        {"open for reading, sharing nothing but reads", GENERIC_READ, FILE_SHARE_READ, false,
+         FileError::InUse},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -77,7 +83,7 @@ TEST(FileAccessWin32Test, AFileInUseElsewhereIsNotWritten)
             if (c.lock) {
                 ASSERT_TRUE(::LockFileEx(other.h, 0, 0, MAXDWORD, MAXDWORD, &o)) << c.what;
             }
-            EXPECT_EQ(patchOneByte(path, read.snapshot), FileError::Locked) << c.what;
+            EXPECT_EQ(patchOneByte(path, read.snapshot), c.error) << c.what;
         }
         EXPECT_EQ(readFile(path), original) << c.what;
         EXPECT_EQ(patchOneByte(path, read.snapshot), FileError::None) << c.what;

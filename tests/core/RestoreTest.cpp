@@ -88,13 +88,18 @@ TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
     EXPECT_TRUE(listBackups("sidestory").empty());
 }
 
-// Old backups go with their records: twenty-one backups leave twenty records.
+// Old backups go with their records: a backup of an earlier run (renamed here to an older name,
+// so that this run does not count it as its own) and twenty of this run leave twenty records.
 TEST(RestoreTest, RemovingAnOldBackupRemovesItsRecord)
 {
     TempUserFolders folders;
-    for (std::uint8_t i = 0; i < 21; ++i)
-        backUp(pattern(8, i), "savedat2.tm4", "/saves/savedat2.tm4");
     const auto folder = folders.backups() + "/tallomar4";
+    const auto first = backUp(pattern(8, 0), "savedat2.tm4", "/saves/savedat2.tm4");
+    const auto older = folder + "/savedat2.tm4.20000101-000000.bak";
+    std::filesystem::rename(pathFromUtf8(first), pathFromUtf8(older));
+    std::filesystem::rename(pathFromUtf8(first + ".origin"), pathFromUtf8(older + ".origin"));
+    for (std::uint8_t i = 1; i < 21; ++i)
+        backUp(pattern(8, i), "savedat2.tm4", "/saves/savedat2.tm4");
     EXPECT_EQ(filesEndingIn(folder, ".bak"), 20u);
     EXPECT_EQ(filesEndingIn(folder, ".origin"), 20u);
     for (const auto& backup : listBackups("tallomar4"))

@@ -5,6 +5,7 @@
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,17 @@ SaveSnapshot snapshotOf(const std::string& path, std::size_t needed)
     return read.snapshot;
 }
 
-// Three separate changes: bytes 10..11, 50 and 90..93.
+// The length of the files that patchThreeRanges writes.
+constexpr std::size_t kThreeRangesSize = 10000;
+
+// Three separate changes, more than a page apart so that each is a write of its own: bytes
+// 10..11, 5000 and 9990..9993.
 FileError patchThreeRanges(const std::string& path, SaveSnapshot& snapshot)
 {
     return patchSaveFile(path, snapshot, [](SaveImage& image) {
         image.putU16(10, 0xBEEF);
-        image.putU8(50, 0x55);
-        image.putU32(90, 0x11223344);
+        image.putU8(5000, 0x55);
+        image.putU32(9990, 0x11223344);
         return FileError::None;
     });
 }
@@ -69,11 +74,11 @@ Bytes withThreeRanges(Bytes b)
 {
     b[10] = 0xEF;
     b[11] = 0xBE;
-    b[50] = 0x55;
-    b[90] = 0x44;
-    b[91] = 0x33;
-    b[92] = 0x22;
-    b[93] = 0x11;
+    b[5000] = 0x55;
+    b[9990] = 0x44;
+    b[9991] = 0x33;
+    b[9992] = 0x22;
+    b[9993] = 0x11;
     return b;
 }
 
@@ -236,25 +241,25 @@ TEST(SaveFileTest, ASaveGoesAheadOnlyOnTheFileAsItWasRead)
 TEST(SaveFileTest, TheStepBeforeTheWritesRunsAfterTheChecks)
 {
     TempDir dir;
-    const auto original = pattern(100);
+    const auto original = pattern(kThreeRangesSize);
     const auto path = dir.write("save.bin", original);
-    auto snapshot = snapshotOf(path, 100);
+    auto snapshot = snapshotOf(path, kThreeRangesSize);
     int calls = 0;
     const auto step = [&](const PendingSave& pending) {
         ++calls;
         EXPECT_EQ(pending.path, path);
         EXPECT_EQ(pending.current, original);
         EXPECT_EQ(pending.edited, withThreeRanges(original));
-        EXPECT_EQ(pending.ranges, (std::vector<ByteRange>{{10, 2}, {50, 1}, {90, 4}}));
-        EXPECT_EQ(pending.info.size, 100u);
+        EXPECT_EQ(pending.ranges, (std::vector<ByteRange>{{10, 2}, {5000, 1}, {9990, 4}}));
+        EXPECT_EQ(pending.info.size, kThreeRangesSize);
         Bytes first(4);
         EXPECT_EQ(pending.file.readAt(0, first.data(), 4), std::optional<std::size_t>(4));
         return FileError::CannotWrite;
     };
     const auto edit = [](SaveImage& image) {
         image.putU16(10, 0xBEEF);
-        image.putU8(50, 0x55);
-        image.putU32(90, 0x11223344);
+        image.putU8(5000, 0x55);
+        image.putU32(9990, 0x11223344);
         return FileError::None;
     };
     EXPECT_EQ(patchSaveFile(path, snapshot, edit, step), FileError::CannotWrite);
@@ -335,11 +340,62 @@ TEST(SaveSessionTest, EveryErrorHasItsReasonLine)
         {FileError::PartlyWritten, "파일이 일부만 저장되었습니다."},
         {FileError::BackupFailed, backupReasonText(BackupError::CannotWrite)},
         {FileError::BackupTooLarge, backupReasonText(BackupError::TooLarge)},
+        {FileError::ChangedWhileSaving,
+         "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오."},
+        {FileError::InUse,
+         "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오."},
+        {FileError::BackupCannotRead, backupReasonText(BackupError::CannotRead)},
     };
     for (const auto& [error, text] : cases)
         EXPECT_EQ(reasonText(error), text) << static_cast<int>(error);
     EXPECT_NE(reasonText(FileError::BackupFailed), "");
     EXPECT_NE(reasonText(FileError::BackupTooLarge), reasonText(FileError::BackupFailed));
+}
+
+// The backup reads the rest of the file (past the bytes the save checked) itself: when that read
+// fails the save stops before writing, with the backup's own reason.
+TEST(SaveSessionTest, ABackupThatCannotReadTheFileSaysSo)
+{
+    test::TempUserFolders folders;
+    TempDir dir;
+    const auto original = pattern(3000);
+    const auto path = dir.write("savedat1.tm4", original);
+    auto snapshot = snapshotOf(path, 1000);
+    FaultyFileAccess faulty({.readFailsAt = 2500});
+    const auto error = saveSession().save({path, "tallomar4", snapshot}, [](SaveImage& image) {
+        image.putU8(10, 0x77);
+        return FileError::None;
+    });
+    EXPECT_EQ(error, FileError::BackupCannotRead);
+    EXPECT_EQ(reasonText(error), "백업할 파일을 읽을 수 없습니다. 백업 폴더: " + backupFolder());
+    EXPECT_EQ(readFile(path), original);
+}
+
+// Changes less than a page apart go out as one write of the span between them, rewriting the
+// bytes between with what they hold; changes farther apart stay writes of their own.
+TEST(SaveFileTest, ChangesWithinAPageAreOneWrite)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> changed;
+        std::vector<ByteRange> written;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"next to each other", {10, 11, 12}, {{10, 3}}},
+        {"4095 bytes between", {10, 4106}, {{10, 4097}}},
+        {"4096 bytes between", {10, 4107}, {{10, 1}, {4107, 1}}},
+        {"a chain, each close to the last", {0, 3000, 6000, 9000}, {{0, 9001}}},
+        {"two groups", {0, 100, 9000, 9001}, {{0, 101}, {9000, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto current = pattern(12000);
+        auto edited = current;
+        for (const auto at : c.changed)
+            edited[at] = static_cast<std::uint8_t>(~edited[at]);
+        EXPECT_EQ(rangesToWrite(current, edited), c.written);
+    }
 }
 
 // Every failure after the first byte was written puts the written bytes back: the file is as it
@@ -375,14 +431,17 @@ TEST(SaveFileTest, AFailedSaveIsUndone)
          FileError::PartlyWritten,
          std::nullopt},
         {"a read at the start fails", {.readFailsAt = 0}, FileError::CannotRead, true},
-        {"a read of the last needed byte fails", {.readFailsAt = 99}, FileError::CannotRead, true},
+        {"a read of the last needed byte fails",
+         {.readFailsAt = kThreeRangesSize - 1},
+         FileError::CannotRead,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const auto original = pattern(100);
+        const auto original = pattern(kThreeRangesSize);
         const auto path = dir.write("save.bin", original);
-        auto snapshot = snapshotOf(path, 100);
+        auto snapshot = snapshotOf(path, kThreeRangesSize);
         {
             FaultyFileAccess faulty(c.faults);
             EXPECT_EQ(patchThreeRanges(path, snapshot), c.expected);
@@ -417,9 +476,9 @@ TEST(SaveFileTest, AReadErrorIsNeverTakenForTheEndOfTheFile)
 TEST(SaveFileTest, AFileLockedByAnotherProgramIsNotWritten)
 {
     TempDir dir;
-    const auto original = pattern(100);
+    const auto original = pattern(kThreeRangesSize);
     const auto path = dir.write("save.bin", original);
-    auto snapshot = snapshotOf(path, 100);
+    auto snapshot = snapshotOf(path, kThreeRangesSize);
 
     test::LockHolder other(path);
     ASSERT_TRUE(other.locked());

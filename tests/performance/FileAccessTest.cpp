@@ -1,11 +1,14 @@
 // How the Tallomar 4 form's Open and Save use the save file, counted by watching the system calls
 // of a child process that runs the command: one open, two size queries (is it a regular file;
 // its identity and length), one read, one close; a save also takes the file's lock, reads the
-// file once more to check it, writes once per separate changed byte range and flushes once when
-// it wrote anything.
+// file once more to check it, writes once per group of changes (changes less than a page apart
+// are one write) and flushes once when it wrote anything; after the writes it reads the file's
+// first bytes and its length back and opens its path once more to see that the path still leads
+// to it.
 
 #include "tests/performance/FileAccessTracer.h"
 
+#include "core/SaveFile.h"
 #include "core/SaveImage.h"
 #include "features/tallomar4/NavloreView.h"
 #include "formats/tallomar4/Tm4Save.h"
@@ -51,8 +54,15 @@ FileCalls expectedSaveCalls(int writes)
     auto calls = expectedOpenCalls();
     calls.others[SYS_flock] = 1;
     calls.writes = writes;
-    if (writes > 0)
+    if (writes > 0) {
         calls.others[SYS_fdatasync] = 1;
+        // The check after the writes: the handle's length, the first bytes read back, and the
+        // path opened (is it a regular file; which file) and closed.
+        calls.sizeQueries += 3;
+        calls.reads += 1;
+        calls.opens += 1;
+        calls.closes += 1;
+    }
     return calls;
 }
 
@@ -96,29 +106,32 @@ TEST_F(FileAccessTest, OpenReadsTheFileOnceAndWritesNothing)
     EXPECT_EQ(readFile(path), original);
 }
 
-// Each edit is typed into the form after Open; Save then writes each separate run of changed bytes
-// with one write, and nothing more.
-TEST_F(FileAccessTest, SaveWritesOncePerChangedRangeAndNothingWhenNothingChanged)
+// Each edit is typed into the form after Open; Save then writes each group of changed bytes with
+// one write, and nothing more.
+TEST_F(FileAccessTest, SaveWritesOncePerGroupOfChangesAndNothingWhenNothingChanged)
 {
     struct Case {
         const char* what;
         std::vector<std::pair<int, std::string>> typed; // control id, text
         int changedRanges;
+        int writes;
     };
     const Case cases[] = {
-        {"nothing changed", {}, 0},
-        {"money", {{IDC_MONEY, "1234567"}}, 1},
+        {"nothing changed", {}, 0, 0},
+        {"money", {{IDC_MONEY, "1234567"}}, 1, 1},
         // The first name lives twice: in the header and in the protagonist block.
-        {"money and first name", {{IDC_MONEY, "7654321"}, {IDC_FIRST_NAME, "해적왕"}}, 3},
+        {"money and first name", {{IDC_MONEY, "7654321"}, {IDC_FIRST_NAME, "해적왕"}}, 3, 3},
         // Money, three header names apart from each other, the three block names back to back,
-        // the faction name.
+        // the faction name: the header names one write, the block names and the faction name
+        // another.
         {"every protagonist field",
          {{IDC_MONEY, "42"},
           {IDC_FIRST_NAME, "가"},
           {IDC_MIDDLE_NAME, "나"},
           {IDC_FAMILY_NAME, "다"},
           {IDC_FACTION_NAME, "상회"}},
-         6},
+         6,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +145,11 @@ TEST_F(FileAccessTest, SaveWritesOncePerChangedRangeAndNothingWhenNothingChanged
             GTEST_SKIP() << "this system does not allow ptrace";
         ASSERT_EQ(run.status, TraceResult::Status::Traced);
 
-        const auto ranges = changedRanges(original, readFile(path));
-        EXPECT_EQ(static_cast<int>(ranges.size()), c.changedRanges);
-        EXPECT_EQ(run.calls, expectedSaveCalls(static_cast<int>(ranges.size())))
-            << describe(run.calls);
+        const auto saved = readFile(path);
+        EXPECT_EQ(static_cast<int>(changedRanges(original, saved).size()), c.changedRanges);
+        const auto writes = static_cast<int>(rangesToWrite(original, saved).size());
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(run.calls, expectedSaveCalls(writes)) << describe(run.calls);
     }
 }
 

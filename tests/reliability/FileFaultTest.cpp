@@ -298,6 +298,28 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
     }
 }
 
+// A save that failed and could not put its bytes back leaves the file part written; the next Open
+// of it, in any editor, puts it back as it was before that save and says so before anything else.
+TEST_P(FileFaultTest, APartWrittenSaveIsPutBackAtTheNextOpen)
+{
+    writeFile(path, file);
+    EditorDriver editor(*GetParam());
+    EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
+        ASSERT_TRUE(e.window.userType(editor.moneyControl(), std::to_string(kTypedMoney)));
+        test::FaultyFileAccess faulty(
+            {.writeFails = 1, .laterWritesFail = true, .failingWriteHalfDone = true});
+        e.save();
+    }));
+    ASSERT_FALSE(sameBytes(file, readFile(path)));
+
+    EditorDriver next(*GetParam());
+    EXPECT_TRUE(next.open(path));
+    EXPECT_EQ(
+        next.host.messages,
+        std::vector<std::string>{"지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다."});
+    EXPECT_TRUE(sameBytes(file, readFile(path)));
+}
+
 #ifndef _WIN32
 // Another program holds a lock on the save: the save writes nothing and says so; once the lock
 // is gone the next save writes.

@@ -25,6 +25,8 @@ public:
     {
         const int n = ++m_access.writes;
         const auto& f = m_access.faults;
+        if (n == 1 && f.beforeFirstWrite)
+            f.beforeFirstWrite();
         if (f.writeFails == 0 || n < f.writeFails || (n > f.writeFails && !f.laterWritesFail))
             return m_real->writeAt(offset, data, length);
         if (f.failingWriteHalfDone && n == f.writeFails)
@@ -46,7 +48,11 @@ public:
     bool close() override
     {
         const bool closed = m_real->close();
-        return ++m_access.closes == m_access.faults.closeFails ? false : closed;
+        if (++m_access.closes != m_access.faults.closeFails)
+            return closed;
+        if (m_access.faults.afterFailedClose)
+            m_access.faults.afterFailedClose();
+        return false;
     }
 
 private:

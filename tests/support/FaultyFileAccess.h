@@ -7,6 +7,7 @@
 #include "core/FileAccess.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace navlore::test {
@@ -20,6 +21,10 @@ struct FileFaults {
     int closeFails = 0;                // the n-th close fails (after closing the file)
     // Opening for writing fails, for this reason (a read-only file, a file of another user).
     std::optional<OpenFailure> writeOpenFails = std::nullopt;
+    // What another program does meanwhile: just before the first write, and just after a close
+    // that is made to fail.
+    std::function<void()> beforeFirstWrite = {};
+    std::function<void()> afterFailedClose = {};
 };
 
 class FaultyFileAccess final : public FileAccess {

@@ -1,6 +1,8 @@
 #include "features/shell/Navlore.h"
 
 #include "core/Backup.h"
+#include "core/Journal.h"
+#include "core/System.h"
 #include "res/resource.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
@@ -8,6 +10,9 @@
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace navlore {
 namespace {
@@ -94,6 +99,43 @@ TEST(ShellTest, AboutBoxAndExit)
     EXPECT_TRUE(app.m_pMainWnd->OnCommand(ID_APP_EXIT));
     EXPECT_TRUE(app.m_pMainWnd->closed());
     EXPECT_TRUE(host.messages.empty()); // no prompt on the way out
+}
+
+// Start-up finds the journals that saves stopped halfway left: a file holding part of its save is
+// put back, a journal whose file is gone is kept aside, and the person is told of each before
+// anything else.
+TEST(ShellTest, StartUpResolvesTheJournalsOfSavesThatStopped)
+{
+    test::TempUserFolders folders;
+    TempDir dir;
+    const auto before = Tm4Image(1).bytes();
+    auto after = before;
+    after[100] ^= 0xFF;
+    after[9000] ^= 0xFF;
+    auto half = before;
+    half[100] = after[100];
+    const auto stopped = dir.write("savedat1.tm4", before);
+    const auto gone = dir.write("savedat2.tm4", before);
+    for (const auto& path : {stopped, gone}) {
+        const auto identity = fileAccess().open(path, FileAccessMode::Read)->info()->identity;
+        ASSERT_EQ(writeJournal(journalRecord(path, identity, before.size(), before, after,
+                                             {{100, 1}, {9000, 1}})),
+                  JournalWrite::Written);
+    }
+    test::writeInPlace(stopped, half);
+    std::filesystem::remove(pathFromUtf8(gone));
+
+    RecordingHost host;
+    CNavloreApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(test::readFile(stopped), before);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(
+        std::count(host.messages.begin(), host.messages.end(), std::string(kRolledBackNotice)), 1);
+    EXPECT_EQ(
+        std::count_if(host.messages.begin(), host.messages.end(),
+                      [](const std::string& m) { return m.ends_with("에 남겨 두었습니다."); }),
+        1);
 }
 
 #ifndef _WIN32

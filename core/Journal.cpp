@@ -1,0 +1,389 @@
+#include "core/Journal.h"
+
+#include "core/Backup.h"
+#include "core/UserData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+namespace navlore {
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+constexpr std::string_view kJournalExtension = ".journal";
+constexpr std::string_view kMagic = "NLJOURN1";
+// Far more than any save's first bytes twice over: a larger file is not a journal of ours.
+constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
+
+std::vector<std::string> g_notices;
+
+void put64(Bytes& out, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void put32(Bytes& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// Reads the journal's fields in order; any read past the end makes the whole journal invalid.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+    std::uint64_t u64() { return number(8); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(number(4)); }
+    std::span<const std::uint8_t> take(std::uint64_t n)
+    {
+        if (!m_ok || n > m_bytes.size() - m_at) {
+            m_ok = false;
+            return {};
+        }
+        const auto part = m_bytes.subspan(m_at, static_cast<std::size_t>(n));
+        m_at += static_cast<std::size_t>(n);
+        return part;
+    }
+
+private:
+    std::uint64_t number(int size)
+    {
+        const auto part = take(static_cast<std::uint64_t>(size));
+        std::uint64_t value = 0;
+        for (std::size_t i = part.size(); i-- > 0;)
+            value = (value << 8) | part[i];
+        return value;
+    }
+
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_at = 0;
+    bool m_ok = true;
+};
+
+std::string hex(std::uint64_t value)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// The whole file at path, nullopt when there is none or it cannot be read whole.
+std::optional<Bytes> readWhole(const std::string& path)
+{
+    auto file = fileAccess().open(path, FileAccessMode::Read);
+    const auto info = file ? file->info() : std::nullopt;
+    if (!info || info->size > kMaxJournalSize)
+        return std::nullopt;
+    Bytes bytes(static_cast<std::size_t>(info->size));
+    const auto got = file->readAt(0, bytes.data(), bytes.size());
+    (void)file->close();
+    if (!got || *got != bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
+// Renames the journal to a name that no journal is looked for under and says where it is.
+void keepAside(const std::string& path)
+{
+    auto& files = backupFiles();
+    for (int n = 1; n <= 9999; ++n) {
+        const auto kept = path + "." + std::to_string(n) + ".kept";
+        switch (files.renameNoReplace(path, kept)) {
+        case BackupRename::Taken:
+            continue;
+        case BackupRename::Done:
+            g_notices.push_back("지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
+                                "않았습니다. 기록은 " +
+                                kept + "에 남겨 두었습니다.");
+            return;
+        case BackupRename::Failed:
+            break;
+        }
+        break;
+    }
+    g_notices.push_back("지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
+                        "않았습니다. 기록은 " +
+                        path + "에 남겨 두었습니다.");
+}
+
+void tellUnresolved(const std::string& path)
+{
+    g_notices.push_back("지난번 저장이 끝나지 못했지만 지금은 파일을 되돌릴 수 없습니다. 기록은 " +
+                        path + "에 남아 있어 다음에 열 때 다시 되돌립니다.");
+}
+
+// Puts the pre-image of a journal back into the open, locked file whose first bytes are current.
+// Kept aside when current is not the file before the save with some of its ranges written.
+JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Bytes& current,
+                        const std::string& journal)
+{
+    Bytes restored = current;
+    std::size_t at = 0;
+    for (const auto& range : record.ranges) {
+        for (std::size_t i = 0; i < range.length; ++i) {
+            const auto now = current[range.offset + i];
+            const auto before = record.before[at + i];
+            if (now != before && now != record.after[at + i]) {
+                keepAside(journal);
+                return JournalOutcome::KeptAside;
+            }
+            restored[range.offset + i] = before;
+        }
+        at += range.length;
+    }
+    if (journalDigest(restored.data(), restored.size()) != record.beforeDigest) {
+        keepAside(journal);
+        return JournalOutcome::KeptAside;
+    }
+    if (restored == current) {
+        backupFiles().removeFile(journal);
+        return JournalOutcome::Untouched;
+    }
+    bool ok = true;
+    for (const auto& range : record.ranges) {
+        if (std::equal(current.begin() + static_cast<std::ptrdiff_t>(range.offset),
+                       current.begin() + static_cast<std::ptrdiff_t>(range.offset + range.length),
+                       restored.begin() + static_cast<std::ptrdiff_t>(range.offset)))
+            continue;
+        ok = file.writeAt(range.offset, restored.data() + range.offset, range.length) ==
+                 range.length &&
+             ok;
+    }
+    if (!ok || !file.flush()) {
+        tellUnresolved(journal);
+        return JournalOutcome::Unresolved;
+    }
+    backupFiles().removeFile(journal);
+    g_notices.emplace_back(kRolledBackNotice);
+    return JournalOutcome::RolledBack;
+}
+
+} // namespace
+
+std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= data[i];
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string journalFolder()
+{
+    const auto data = userDataFolder();
+    return data.empty() ? std::string() : data + kSeparator + "journal";
+}
+
+std::string journalPath(const FileIdentity& identity)
+{
+    return journalFolder() + kSeparator + hex(identity.device) + "-" + hex(identity.inode) +
+           std::string(kJournalExtension);
+}
+
+JournalRecord journalRecord(const std::string& path, const FileIdentity& identity,
+                            std::uint64_t length, const Bytes& current, const Bytes& edited,
+                            const std::vector<ByteRange>& ranges)
+{
+    JournalRecord record;
+    record.path = path;
+    record.identity = identity;
+    record.length = length;
+    record.checked = current.size();
+    record.beforeDigest = journalDigest(current.data(), current.size());
+    record.afterDigest = journalDigest(edited.data(), edited.size());
+    record.ranges = ranges;
+    for (const auto& range : ranges) {
+        const auto from = static_cast<std::ptrdiff_t>(range.offset);
+        const auto to = static_cast<std::ptrdiff_t>(range.offset + range.length);
+        record.before.insert(record.before.end(), current.begin() + from, current.begin() + to);
+        record.after.insert(record.after.end(), edited.begin() + from, edited.begin() + to);
+    }
+    return record;
+}
+
+Bytes encodeJournal(const JournalRecord& record)
+{
+    Bytes out(kMagic.begin(), kMagic.end());
+    put64(out, record.identity.device);
+    put64(out, record.identity.inode);
+    put64(out, record.length);
+    put64(out, record.checked);
+    put64(out, record.beforeDigest);
+    put64(out, record.afterDigest);
+    put32(out, static_cast<std::uint32_t>(record.path.size()));
+    out.insert(out.end(), record.path.begin(), record.path.end());
+    put32(out, static_cast<std::uint32_t>(record.ranges.size()));
+    for (const auto& range : record.ranges) {
+        put64(out, range.offset);
+        put64(out, range.length);
+    }
+    out.insert(out.end(), record.before.begin(), record.before.end());
+    out.insert(out.end(), record.after.begin(), record.after.end());
+    put64(out, journalDigest(out.data(), out.size()));
+    return out;
+}
+
+std::optional<JournalRecord> decodeJournal(const Bytes& bytes)
+{
+    if (bytes.size() < kMagic.size() + 8 ||
+        !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
+        return std::nullopt;
+    const std::span<const std::uint8_t> all(bytes);
+    const auto body = all.first(all.size() - 8);
+    Reader tail(all.last(8));
+    if (tail.u64() != journalDigest(body.data(), body.size()))
+        return std::nullopt;
+
+    Reader in(body.subspan(kMagic.size()));
+    JournalRecord record;
+    record.identity.device = in.u64();
+    record.identity.inode = in.u64();
+    record.length = in.u64();
+    record.checked = in.u64();
+    record.beforeDigest = in.u64();
+    record.afterDigest = in.u64();
+    const auto path = in.take(in.u32());
+    record.path.assign(path.begin(), path.end());
+    const auto count = in.u32();
+    std::uint64_t total = 0;
+    std::uint64_t end = 0;
+    for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+        const auto offset = in.u64();
+        const auto length = in.u64();
+        // In order, apart, inside the checked bytes.
+        if (offset < end || length == 0 || length > record.checked ||
+            offset > record.checked - length)
+            return std::nullopt;
+        end = offset + length;
+        total += length;
+        record.ranges.push_back(
+            {static_cast<std::size_t>(offset), static_cast<std::size_t>(length)});
+    }
+    const auto before = in.take(total);
+    const auto after = in.take(total);
+    if (!in.ok() || !in.atEnd() || record.checked > record.length)
+        return std::nullopt;
+    record.before.assign(before.begin(), before.end());
+    record.after.assign(after.begin(), after.end());
+    return record;
+}
+
+JournalWrite writeJournal(const JournalRecord& record)
+{
+    const auto folder = journalFolder();
+    if (folder.empty())
+        return JournalWrite::NoFolder;
+    auto& files = backupFiles();
+    if (!files.makeFolders(folder))
+        return JournalWrite::Failed;
+    const auto bytes = encodeJournal(record);
+    const auto read = [&bytes](std::uint64_t offset, std::span<std::uint8_t> out) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    };
+    BackupError error = BackupError::None;
+    const auto temporary = files.writeTemporaryCopy(folder, bytes.size(), read, error);
+    if (!temporary)
+        return JournalWrite::Failed;
+    const auto path = journalPath(record.identity);
+    // A journal of this file still there is one that its next Open has to resolve first.
+    if (files.renameNoReplace(*temporary, path) != BackupRename::Done) {
+        files.removeFile(*temporary);
+        return JournalWrite::Failed;
+    }
+    if (!files.syncFolder(folder)) {
+        files.removeFile(path);
+        return JournalWrite::Failed;
+    }
+    return JournalWrite::Written;
+}
+
+void removeJournal(const FileIdentity& identity)
+{
+    backupFiles().removeFile(journalPath(identity));
+}
+
+JournalOutcome resolveJournal(const std::string& path, const FileIdentity& identity)
+{
+    if (journalFolder().empty())
+        return JournalOutcome::None;
+    const auto journal = journalPath(identity);
+    const auto bytes = readWhole(journal);
+    if (!bytes)
+        return JournalOutcome::None;
+    const auto record = decodeJournal(*bytes);
+    if (!record || record->identity != identity) {
+        keepAside(journal);
+        return JournalOutcome::KeptAside;
+    }
+
+    auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
+    if (!file || file->lockExclusive() == LockResult::HeldByOther) {
+        tellUnresolved(journal);
+        return JournalOutcome::Unresolved;
+    }
+    const auto info = file->info();
+    Bytes current(static_cast<std::size_t>(record->checked));
+    const auto got = info ? file->readAt(0, current.data(), current.size()) : std::nullopt;
+    if (!info || info->identity != identity || info->size != record->length || !got ||
+        *got != current.size()) {
+        (void)file->close();
+        keepAside(journal);
+        return JournalOutcome::KeptAside;
+    }
+    if (journalDigest(current.data(), current.size()) == record->afterDigest) {
+        (void)file->close();
+        backupFiles().removeFile(journal);
+        return JournalOutcome::Finished;
+    }
+    const auto outcome = rollBack(*file, *record, current, journal);
+    (void)file->close();
+    return outcome;
+}
+
+void resolveAllJournals()
+{
+    const auto folder = journalFolder();
+    if (folder.empty())
+        return;
+    removeLeftOverTemporaries(folder);
+    for (const auto& name : backupFiles().regularFiles(folder)) {
+        if (!name.ends_with(kJournalExtension))
+            continue;
+        const auto journal = folder + kSeparator + name;
+        const auto bytes = readWhole(journal);
+        const auto record = bytes ? decodeJournal(*bytes) : std::nullopt;
+        if (!record || journal != journalPath(record->identity)) {
+            keepAside(journal);
+            continue;
+        }
+        auto file = fileAccess().open(record->path, FileAccessMode::Read);
+        const auto info = file ? file->info() : std::nullopt;
+        if (file)
+            (void)file->close();
+        if (!info || info->identity != record->identity) {
+            // The file is gone or another file has its name: nothing to put back into.
+            keepAside(journal);
+            continue;
+        }
+        resolveJournal(record->path, record->identity);
+    }
+}
+
+std::vector<std::string> takeJournalNotices()
+{
+    return std::exchange(g_notices, {});
+}
+
+} // namespace navlore

@@ -1,0 +1,89 @@
+#pragma once
+
+// The rollback journal of saves. Before a save writes its first byte, what it is about to
+// overwrite goes to a journal file in the per-user data folder:
+//     <userDataFolder()>/journal/<device>-<file number>.journal
+// holding the save file's path, identity and length, every range about to be written with the
+// bytes it holds now (the pre-image) and the bytes it will hold (the post-image), and digests of
+// the file's first bytes before and after. The journal is written under a temporary name, flushed,
+// renamed and its folder flushed, so it is either whole or absent; the save then writes, flushes
+// and removes it. A journal still there names a save that never finished (a kill, a power cut):
+// the next Open of that file resolves it before reading (resolveJournal), and so does the start of
+// the program for every journal it finds (resolveAllJournals).
+
+#include "core/FileAccess.h"
+#include "core/SaveImage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace navlore {
+
+// <userDataFolder()>/journal; empty when there is no data folder.
+std::string journalFolder();
+
+// What a save is about to do to a file.
+struct JournalRecord {
+    std::string path;
+    FileIdentity identity;
+    std::uint64_t length = 0;       // the file's length, which a save never changes
+    std::uint64_t checked = 0;      // how many bytes at the start the save checked and may write
+    std::uint64_t beforeDigest = 0; // of those bytes as the save checked them
+    std::uint64_t afterDigest = 0;  // of those bytes as the save leaves them
+    std::vector<ByteRange> ranges;  // the ranges the save writes, in order, not overlapping
+    Bytes before;                   // the bytes of the ranges now, one after the other
+    Bytes after;                    // the bytes the save writes there
+};
+
+// The record of a save of the file at path that turns current (its first bytes) into edited by
+// writing ranges.
+JournalRecord journalRecord(const std::string& path, const FileIdentity& identity,
+                            std::uint64_t length, const Bytes& current, const Bytes& edited,
+                            const std::vector<ByteRange>& ranges);
+
+// The digest the journal keeps of a file's first bytes (64-bit FNV-1a).
+std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size);
+
+// The journal file's bytes, and back: nullopt when the bytes are not a whole journal.
+Bytes encodeJournal(const JournalRecord& record);
+std::optional<JournalRecord> decodeJournal(const Bytes& bytes);
+
+// The path of the journal of the file with this identity.
+std::string journalPath(const FileIdentity& identity);
+
+enum class JournalWrite {
+    Written,  // the journal is on the disk
+    NoFolder, // there is no per-user data folder: the save goes on without a journal
+    Failed,   // the journal could not be written (nothing of it is left)
+};
+// Writes the journal of a save and flushes it and its folder.
+JournalWrite writeJournal(const JournalRecord& record);
+// Removes the journal of the file with this identity (a save that finished or was put back).
+void removeJournal(const FileIdentity& identity);
+
+enum class JournalOutcome {
+    None,       // no journal names the file
+    Finished,   // the save had finished: the journal is removed, nothing said
+    Untouched,  // the save had not written a byte yet: the journal is removed, nothing said
+    RolledBack, // the save had not finished: its ranges are put back as they were, the journal
+                // removed, the person told
+    KeptAside,  // the file changed otherwise since: nothing touched, the journal renamed to
+                // <name>.<n>.kept beside it, the person told where
+    Unresolved, // the file could not be locked or written now: the journal stays for the next
+                // Open
+};
+// Resolves the journal of the file at path, whose identity is given, when there is one.
+JournalOutcome resolveJournal(const std::string& path, const FileIdentity& identity);
+// Resolves every journal in the journal folder (at the start of the program).
+void resolveAllJournals();
+
+// The messages for the person from the journals resolved since the last call, in order.
+std::vector<std::string> takeJournalNotices();
+
+// The message of a save put back.
+inline constexpr std::string_view kRolledBackNotice =
+    "지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다.";
+
+} // namespace navlore
