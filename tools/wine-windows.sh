@@ -11,6 +11,9 @@ export WINEPREFIX=$(realpath -m "$1")
 shift
 set -- "$WINEPREFIX" "$@"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# A server that a console run just left in this prefix lingers a few seconds with a desktop made
+# without a display: a program that joined it could not open a window.
+"$wineserver" -k 2>/dev/null || true
 xvfb-run -a -s "-screen 0 3840x2160x24 -nolisten tcp" \
     bash -c '"$0" "${@:2}"; rc=$?; "$1" -k || true; exit $rc' \
     "$tools/wine-run.sh" "$wineserver" "$@"
