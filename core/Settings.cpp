@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace navlore {
@@ -17,26 +16,6 @@ namespace {
 // the settings key below and the program's title, a single space.
 constexpr const char* kOlderRegistryKey = "Local AppWizard-Generated Applications";
 constexpr const char* kOlderAppName = " ";
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-std::string environment(const char* name)
-{
-#ifdef _WIN32
-    const wchar_t* value = ::_wgetenv(widen(name).c_str());
-    return value ? narrow(value) : std::string();
-#else
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-#endif
-}
 
 std::optional<long long> wholeNumber(std::string_view text)
 {
@@ -69,16 +48,16 @@ Settings Settings::parse(std::string_view text)
         auto end = text.find('\n', pos);
         if (end == std::string_view::npos)
             end = text.size();
-        const auto line = trimmed(text.substr(pos, end - pos));
+        const auto line = trimmedLine(text.substr(pos, end - pos));
         pos = end + 1;
         if (line.empty() || line.front() == '#')
             continue;
         const auto equals = line.find('=');
         if (equals == std::string_view::npos)
             continue;
-        const auto key = trimmed(line.substr(0, equals));
+        const auto key = trimmedLine(line.substr(0, equals));
         if (!key.empty())
-            settings.set(key, trimmed(line.substr(equals + 1)));
+            settings.set(key, trimmedLine(line.substr(equals + 1)));
     }
     return settings;
 }
@@ -207,18 +186,13 @@ bool removeRecentSave(Settings& settings, const std::string& path)
 
 std::string settingsFile()
 {
+    const auto folder = userConfigFolder();
+    if (folder.empty())
+        return {};
 #ifdef _WIN32
-    const auto appData = environment("APPDATA");
-    return appData.empty() ? std::string() : appData + "\\Navlore\\navlore.ini";
+    return folder + "\\navlore.ini";
 #else
-    auto base = environment("XDG_CONFIG_HOME");
-    if (base.empty() || base.front() != '/') {
-        const auto home = environment("HOME");
-        if (home.empty())
-            return {};
-        base = home + "/.config";
-    }
-    return base + "/navlore/navlore.conf";
+    return folder + "/navlore.conf";
 #endif
 }
 

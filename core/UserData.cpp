@@ -43,15 +43,8 @@ std::string baseFolder(const char* name, const char* fallback)
     return home.empty() ? std::string() : home + "/" + fallback;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
+#ifndef _WIN32
+// Section and entry names of the framework's INI file, as Qt compares them.
 bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -63,6 +56,7 @@ bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
     }
     return true;
 }
+#endif
 
 } // namespace
 
@@ -124,6 +118,25 @@ std::string userDataFolder()
 #endif
 }
 
+std::string userConfigFolder()
+{
+#ifdef _WIN32
+    return userDataFolder();
+#else
+    const auto base = baseFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? std::string() : base + "/navlore";
+#endif
+}
+
+std::string_view trimmedLine(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
 std::string profileSettingsFile(const std::string& registryKey, const std::string& appName)
 {
     const auto base = baseFolder("XDG_CONFIG_HOME", ".config");
@@ -154,7 +167,7 @@ std::optional<std::string> readProfileString(const std::string& registryKey,
         return std::to_string(number);
     }
     value.resize(::wcsnlen(value.c_str(), value.size()));
-    return std::string(trimmed(narrow(value)));
+    return std::string(trimmedLine(narrow(value)));
 #else
     const auto path = profileSettingsFile(registryKey, appName);
     if (path.empty())
@@ -170,21 +183,21 @@ std::optional<std::string> readProfileString(const std::string& registryKey,
         auto end = all.find('\n', pos);
         if (end == std::string_view::npos)
             end = all.size();
-        const auto text = trimmed(all.substr(pos, end - pos));
+        const auto text = trimmedLine(all.substr(pos, end - pos));
         pos = end + 1;
         if (text.empty() || text.front() == ';' || text.front() == '#')
             continue;
         if (text.front() == '[') {
             const auto close = text.find(']');
             inSection = close != std::string_view::npos &&
-                        sameIgnoringAsciiCase(trimmed(text.substr(1, close - 1)), section);
+                        sameIgnoringAsciiCase(trimmedLine(text.substr(1, close - 1)), section);
             continue;
         }
         const auto equals = text.find('=');
         if (!inSection || equals == std::string_view::npos ||
-            !sameIgnoringAsciiCase(trimmed(text.substr(0, equals)), entry))
+            !sameIgnoringAsciiCase(trimmedLine(text.substr(0, equals)), entry))
             continue;
-        auto value = trimmed(text.substr(equals + 1));
+        auto value = trimmedLine(text.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         // A later line for the same entry wins.

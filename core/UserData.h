@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace navlore {
 
@@ -14,6 +15,15 @@ namespace navlore {
 // $HOME/.local/share/navlore; Windows %APPDATA%\Navlore. Nothing is created here: the folder may
 // not exist. Empty when the environment names no home at all.
 std::string userDataFolder();
+
+// The per-user folder of Navlore's own settings: Linux $XDG_CONFIG_HOME/navlore, else
+// $HOME/.config/navlore; Windows %APPDATA%\Navlore. Nothing is created here. Empty when the
+// environment names no home at all.
+std::string userConfigFolder();
+
+// A line of a text file the person may have written, without the spaces, tabs and carriage
+// return around it.
+std::string_view trimmedLine(std::string_view text);
 
 // The file that holds the framework's per-user settings of an application on Linux: the INI file
 // that Qt's QSettings(registryKey, appName) reads, $XDG_CONFIG_HOME/<registryKey>/<appName>.conf,
