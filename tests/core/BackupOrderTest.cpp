@@ -84,6 +84,9 @@ protected:
 // it stays, and what goes is the oldest of the earlier run.
 TEST_F(BackupOrderTest, TheBackupJustMadeIsNeverRemoved)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the times of files on the disk under Node are not kept as set";
+#endif
     struct Case {
         const char* what;
         std::int64_t clock;
@@ -138,6 +141,9 @@ TEST_F(BackupOrderTest, BackupsWithinOneSecondAreNumbered)
 // than a few minutes and leaves a newer one (another copy of the program may be writing it).
 TEST_F(BackupOrderTest, LeftOverTemporaryFilesAreRemoved)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the times of files on the disk under Node are not kept as set";
+#endif
     const auto old = folder + "/.navlore-backup-Ab12Cd";
     const auto recent = folder + "/.navlore-backup-Ef34Gh";
     const auto notOurs = folder + "/.other-backup-Ij56Kl";
@@ -188,7 +194,7 @@ TEST_F(BackupOrderTest, ALongSaveNameIsShortenedNotRefused)
     EXPECT_TRUE(names.contains(earlier[2]));
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Runs body in a child process: another run of the program.
 void inAnotherRun(const std::function<void()>& body)
 {
