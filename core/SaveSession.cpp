@@ -97,7 +97,12 @@ SaveSession& saveSession()
     static SaveSession session = [] {
         SaveSession steps;
         steps.addStep(&backUpBeforeFirstWrite);
+#ifndef __EMSCRIPTEN__
+        // In the browser the file the person picked is written through one writable stream that
+        // the browser commits whole or not at all, and the page's in-memory files have no
+        // lasting identity for a journal to name.
         steps.setJournal(true);
+#endif
         return steps;
     }();
     return session;
