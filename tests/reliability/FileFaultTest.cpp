@@ -302,6 +302,9 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
 // of it, in any editor, puts it back as it was before that save and says so before anything else.
 TEST_P(FileFaultTest, APartWrittenSaveIsPutBackAtTheNextOpen)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the page saves without a journal: the browser commits the file whole";
+#endif
     writeFile(path, file);
     EditorDriver editor(*GetParam());
     EXPECT_TRUE(editor.open(path, [&](OpenEditor& e) {
