@@ -1,5 +1,6 @@
 #include "core/AtomicWrite.h"
 
+#include "core/SaveFile.h"
 #include "core/System.h"
 
 #include <algorithm>
@@ -23,12 +24,8 @@ namespace {
 // The folder part of path, "." for a bare file name.
 std::string folderOf(const std::string& path)
 {
-    auto cut = path.size();
-    while (cut > 0 && !isPathSeparator(path[cut - 1]))
-        --cut;
-    if (cut == 0)
-        return ".";
-    return cut == 1 ? path.substr(0, 1) : path.substr(0, cut - 1);
+    const auto folder = folderOfPath(path);
+    return folder.empty() ? std::string(".") : folder;
 }
 
 #ifdef _WIN32

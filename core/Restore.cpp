@@ -19,31 +19,7 @@ std::optional<Bytes> readBackup(const std::string& path)
 
 ReadResult readWholeSave(const std::string& path)
 {
-    ReadResult result;
-    std::uint64_t size = 0;
-    {
-        auto file = fileAccess().open(path, FileAccessMode::Read);
-        const auto info = file ? file->info() : std::nullopt;
-        if (!info) {
-            result.error = FileError::CannotRead;
-            return result;
-        }
-        size = info->size;
-    }
-    if (size == 0) {
-        result.error = FileError::TooShort;
-        return result;
-    }
-    if (size > kMaxBackupSize) {
-        result.error = FileError::BackupTooLarge;
-        return result;
-    }
-    result = readSaveFile(path, static_cast<std::size_t>(size));
-    // A file that grew between the two looks is read again by the next look; one read short of
-    // what it held a moment ago has changed under the reader.
-    if (result.error == FileError::None && result.snapshot.size != size)
-        result.error = FileError::CannotRead;
-    return result;
+    return readWholeSaveFile(path, kMaxBackupSize);
 }
 
 RestoreResult restoreBackup(const std::string& backupPath, const std::string& savePath,

@@ -95,7 +95,12 @@ void setFileAccess(FileAccess* access)
     g_access = access;
 }
 
-ReadResult readSaveFile(const std::string& path, std::size_t needed)
+namespace {
+
+// Opens the file, resolves an unfinished save's journal, asks `wanted` how many of the file's
+// bytes to read given its size (or why none), reads them and closes the file.
+ReadResult readSave(const std::string& path,
+                    const std::function<FileError(std::uint64_t size, std::size_t& needed)>& wanted)
 {
     ReadResult result;
     auto file = fileAccess().open(path, FileAccessMode::Read);
@@ -114,8 +119,9 @@ ReadResult readSaveFile(const std::string& path, std::size_t needed)
         }
         info = now;
     }
-    if (info->size < needed) {
-        result.error = FileError::TooShort;
+    std::size_t needed = 0;
+    if (const auto error = wanted(info->size, needed); error != FileError::None) {
+        result.error = error;
         return result;
     }
     Bytes bytes(needed, 0);
@@ -129,6 +135,26 @@ ReadResult readSaveFile(const std::string& path, std::size_t needed)
     result.snapshot = {info->identity, info->size, bytes};
     result.image = SaveImage(std::move(bytes));
     return result;
+}
+
+} // namespace
+
+ReadResult readSaveFile(const std::string& path, std::size_t needed)
+{
+    return readSave(path, [needed](std::uint64_t size, std::size_t& out) {
+        out = needed;
+        return size < needed ? FileError::TooShort : FileError::None;
+    });
+}
+
+ReadResult readWholeSaveFile(const std::string& path, std::uint64_t limit)
+{
+    return readSave(path, [limit](std::uint64_t size, std::size_t& out) {
+        out = static_cast<std::size_t>(size);
+        if (size == 0)
+            return FileError::TooShort;
+        return size > limit ? FileError::BackupTooLarge : FileError::None;
+    });
 }
 
 FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
@@ -239,6 +265,16 @@ std::string fileNameOf(std::string_view path)
     while (start > 0 && !isPathSeparator(path[start - 1]))
         --start;
     return std::string(path.substr(start));
+}
+
+std::string folderOfPath(std::string_view path)
+{
+    auto cut = path.size();
+    while (cut > 0 && !isPathSeparator(path[cut - 1]))
+        --cut;
+    if (cut == 0)
+        return {};
+    return std::string(path.substr(0, cut == 1 ? 1 : cut - 1));
 }
 
 } // namespace navlore

@@ -55,6 +55,11 @@ struct ReadResult {
 // those bytes with CannotRead.
 ReadResult readSaveFile(const std::string& path, std::size_t needed);
 
+// readSaveFile for every byte of the file, as a restore replaces it: TooShort for an empty file,
+// BackupTooLarge for one of more than limit bytes (too large to be backed up before it is written
+// over).
+ReadResult readWholeSaveFile(const std::string& path, std::uint64_t limit);
+
 // The load of a save format: reads the file's first minSize bytes (readSaveFile) and decodes them
 // into out; on success out keeps those bytes as its snapshot (out.*snapshot), on failure out is
 // left as it was.
@@ -117,5 +122,9 @@ std::vector<ByteRange> rangesToWrite(const Bytes& current, const Bytes& edited);
 
 // The file name without its folder ("savedat3.tm4" for "/home/p/savedat3.tm4").
 std::string fileNameOf(std::string_view path);
+
+// The folder part of path ("/home/p" for "/home/p/savedat3.tm4"): empty for a bare file name; the
+// root keeps its separator ("/" for "/savedat3.tm4").
+std::string folderOfPath(std::string_view path);
 
 } // namespace navlore

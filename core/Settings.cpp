@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/AtomicWrite.h"
+#include "core/SaveFile.h"
 #include "core/System.h"
 #include "core/UserData.h"
 
@@ -25,18 +26,6 @@ std::optional<long long> wholeNumber(std::string_view text)
     if (text.empty() || ec != std::errc() || ptr != end)
         return std::nullopt;
     return number;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of(
-#ifdef _WIN32
-        "\\/"
-#else
-        "/"
-#endif
-    );
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 } // namespace
@@ -244,8 +233,8 @@ std::string storeSettings()
     const auto path = settingsFile();
     if (path.empty())
         return "no home folder";
-    if (!makeFolders(folderOf(path)))
-        return "cannot make " + folderOf(path);
+    if (!makeFolders(folderOfPath(path)))
+        return "cannot make " + folderOfPath(path);
     return writeFileAtomically(path, settings().text());
 }
 

@@ -1,5 +1,6 @@
 #include "features/OpenSave.h"
 
+#include "core/SaveFile.h"
 #include "core/Settings.h"
 #include "formats/FormatRegistry.h"
 #include "formats/SaveGame.h"
@@ -15,19 +16,6 @@ std::function<void()>& changedHook()
     return hook;
 }
 
-std::string folderOf(const std::string& path)
-{
-#ifdef _WIN32
-    const auto slash = path.find_last_of("\\/");
-#else
-    const auto slash = path.find_last_of('/');
-#endif
-    if (slash == std::string::npos)
-        return {};
-    // The root keeps its separator: "/" rather than "".
-    return path.substr(0, slash == 0 ? 1 : slash);
-}
-
 } // namespace
 
 std::optional<std::string> chooseSaveToOpen(const SaveFormat& format)
@@ -39,7 +27,7 @@ std::optional<std::string> chooseSaveToOpen(const SaveFormat& format)
 void noteSaveOpened(const SaveFormat& format, const std::string& path)
 {
     bool changed = false;
-    if (const auto folder = folderOf(path); !folder.empty())
+    if (const auto folder = folderOfPath(path); !folder.empty())
         changed |= settings().set(openFolderSettingKey(format.id), folder);
     const bool listChanged = addRecentSave(settings(), {std::string(format.id), path});
     if (changed || listChanged)
@@ -61,10 +49,8 @@ void recentSavesChanged()
 
 const SaveFormat& formatOfFile(const std::string& path)
 {
-    // The name first; a name that tells nothing is looked into for a Tallomar 4 save.
-    auto game = gameOfFile(path, SaveGame::Tallomar4);
-    if (!game)
-        game = gameOfFile(path, SaveGame::Tallomar3);
+    // A file that tells nothing goes to the Tallomar 4 editor, which says what is wrong with it.
+    const auto game = gameOfAnyFile(path);
     const char* id = "tm4";
     if (game == SaveGame::Tallomar3)
         id = "tm3";

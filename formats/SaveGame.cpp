@@ -56,6 +56,15 @@ std::optional<SaveGame> gameOfFile(const std::string& path, SaveGame editing)
     return byName;
 }
 
+std::optional<SaveGame> gameOfAnyFile(const std::string& path)
+{
+    if (const auto byName = gameOfName(path))
+        return byName;
+    if (looksLikeTallomar4(path))
+        return SaveGame::Tallomar4;
+    return std::nullopt;
+}
+
 std::string_view saveFileKind(SaveGame game)
 {
     switch (game) {

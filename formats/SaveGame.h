@@ -18,6 +18,10 @@ enum class SaveGame { Tallomar4, Tallomar3, SideStory };
 // `editing`'s own save is taken at its name. nullopt when nothing tells.
 std::optional<SaveGame> gameOfFile(const std::string& path, SaveGame editing);
 
+// The game of a file that comes with no editor in mind (dropped on the window, reopened from the
+// recent list): by name first, else a Tallomar 4 save by its content; nullopt when nothing tells.
+std::optional<SaveGame> gameOfAnyFile(const std::string& path);
+
 // What the player calls the game's saves: "Tallomar4 세이브파일", "Tallomar3 세이브파일",
 // "Tallomar외전 세이브파일".
 std::string_view saveFileKind(SaveGame game);

@@ -329,4 +329,29 @@ std::string loadString(int id)
     return it == strings.end() ? std::string() : it->second;
 }
 
+const char* controlKindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static:
+        return "static";
+    case ControlKind::Edit:
+        return "edit";
+    case ControlKind::Button:
+        return "button";
+    case ControlKind::DefButton:
+        return "defbutton";
+    case ControlKind::Radio:
+        return "radio";
+    case ControlKind::GroupBox:
+        return "groupbox";
+    case ControlKind::ListBox:
+        return "listbox";
+    case ControlKind::ComboBox:
+        return "combobox";
+    case ControlKind::Icon:
+        return "icon";
+    }
+    return "static";
+}
+
 } // namespace navlore

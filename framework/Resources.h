@@ -56,6 +56,10 @@ enum class ControlKind {
     Icon
 };
 
+// The kind's name in lower case, as the hosts and script mode name it ("defbutton" for the
+// default button).
+const char* controlKindName(ControlKind kind);
+
 struct ControlTemplate {
     ControlKind kind = ControlKind::Static;
     int id = -1;

@@ -15,35 +15,17 @@ namespace navlore {
 
 namespace {
 
+// A control's kind in the transcript: a default button is a button there.
+const char* scriptKindName(ControlKind kind)
+{
+    return kind == ControlKind::DefButton ? "button" : controlKindName(kind);
+}
+
 // A line that cannot run; unwinds to ScriptHost::run, which reports it.
 class ScriptError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-const char* kindName(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Static:
-        return "static";
-    case ControlKind::Edit:
-        return "edit";
-    case ControlKind::Button:
-    case ControlKind::DefButton:
-        return "button";
-    case ControlKind::Radio:
-        return "radio";
-    case ControlKind::GroupBox:
-        return "groupbox";
-    case ControlKind::ListBox:
-        return "listbox";
-    case ControlKind::ComboBox:
-        return "combobox";
-    case ControlKind::Icon:
-        return "icon";
-    }
-    return "static";
-}
 
 // Splits "word rest of line" at the first space.
 std::pair<std::string, std::string> splitWord(const std::string& text)
@@ -268,7 +250,7 @@ void ScriptHost::printControl(const Window& window, int index)
 {
     const auto& c = window.controls()[static_cast<std::size_t>(index)];
     m_out << "{\"event\":\"control\",\"id\":" << c.id
-          << ",\"kind\":" << jsonString(kindName(c.kind)) << ",\"text\":";
+          << ",\"kind\":" << jsonString(scriptKindName(c.kind)) << ",\"text\":";
     if (c.kind == ControlKind::ListBox)
         m_out << jsonString(c.selection >= 0 ? c.items[static_cast<std::size_t>(c.selection)] : "");
     else

@@ -184,7 +184,12 @@ SideStorySave CTmLateralDlg::workingCopy() const
 
 void CTmLateralDlg::StoreShipFields(int index)
 {
-    auto& ship = m_save.ships[static_cast<std::size_t>(index)];
+    storeShipFieldsInto(m_save, index);
+}
+
+void CTmLateralDlg::storeShipFieldsInto(SideStorySave& save, int index) const
+{
+    auto& ship = save.ships[static_cast<std::size_t>(index)];
     ship.maxCannons = m_nMaxCannons;
     ship.cannons = m_nCannons;
     ship.maxCrew = m_nMaxCrew;
@@ -196,7 +201,7 @@ void CTmLateralDlg::StoreShipFields(int index)
     ship.maxCargo = m_nMaxCargo;
     if (!isShipType(ship.shipType))
         return;
-    auto& type = m_save.shipTypes[static_cast<std::size_t>(ship.shipType)];
+    auto& type = save.shipTypes[static_cast<std::size_t>(ship.shipType)];
     type.maxTurning = m_nMaxTurning;
     type.maxPropulsion = m_nMaxPropulsion;
     type.requiredCrew = m_nRequiredCrew;
@@ -284,15 +289,7 @@ bool CTmLateralDlg::save()
     if (!updateDataAllOrNothing())
         return false;
 
-    const int selected = m_lbShips.GetCurSel();
-    if (selected >= 0 && selected < static_cast<int>(m_save.ships.size())) {
-        auto& ship = m_save.ships[static_cast<std::size_t>(selected)];
-        if (const int type = m_cbShipType.GetCurSel(); type >= 0)
-            ship.shipType = type;
-        if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
-            ship.cannonType = cannon;
-        StoreShipFields(selected);
-    }
+    storeShownShip(m_save);
 
     // A dialog that holds no loaded save has no file to write.
     if (m_strPathName.empty()) {
@@ -313,33 +310,23 @@ bool CTmLateralDlg::save()
     return true;
 }
 
-SideStorySave CTmLateralDlg::pendingCopy() const
+void CTmLateralDlg::storeShownShip(SideStorySave& save) const
 {
-    SideStorySave copy = workingCopy();
     const int selected = m_lbShips.GetCurSel();
-    if (selected < 0 || selected >= static_cast<int>(copy.ships.size()))
-        return copy;
-    auto& ship = copy.ships[static_cast<std::size_t>(selected)];
+    if (selected < 0 || selected >= static_cast<int>(save.ships.size()))
+        return;
+    auto& ship = save.ships[static_cast<std::size_t>(selected)];
     if (const int type = m_cbShipType.GetCurSel(); type >= 0)
         ship.shipType = type;
     if (const int cannon = m_cbCannon.GetCurSel(); cannon >= 0)
         ship.cannonType = cannon;
-    ship.maxCannons = m_nMaxCannons;
-    ship.cannons = m_nCannons;
-    ship.maxCrew = m_nMaxCrew;
-    ship.crew = m_nCrew;
-    ship.turning = m_nTurning;
-    ship.propulsion = m_nPropulsion;
-    ship.durability = m_nDurability;
-    ship.maxDurability = m_nMaxDurability;
-    ship.maxCargo = m_nMaxCargo;
-    if (isShipType(ship.shipType)) {
-        auto& type = copy.shipTypes[static_cast<std::size_t>(ship.shipType)];
-        type.maxTurning = m_nMaxTurning;
-        type.maxPropulsion = m_nMaxPropulsion;
-        type.requiredCrew = m_nRequiredCrew;
-        type.maxCapacity = m_nMaxCapacity;
-    }
+    storeShipFieldsInto(save, selected);
+}
+
+SideStorySave CTmLateralDlg::pendingCopy() const
+{
+    SideStorySave copy = workingCopy();
+    storeShownShip(copy);
     return copy;
 }
 

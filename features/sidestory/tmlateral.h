@@ -95,6 +95,10 @@ private:
     // The ship members into ship `index`, and the per-type members into the ship's type (not while
     // the ship has no type).
     void StoreShipFields(int index);
+    void storeShipFieldsInto(SideStorySave& save, int index) const;
+    // The ship selected in the list, as the dialog shows it: the type and cannon the combo boxes
+    // show and the ship and per-type members, into save (the working copy or a copy of it).
+    void storeShownShip(SideStorySave& save) const;
     // Ship `index`'s values into the ship members, and the values of the type selected in the
     // ship-type combo into the per-type members (0 while the combo has no selection).
     void ShowShipFields(int index);

@@ -837,8 +837,7 @@ QStringList nameFilters(const std::string& filter)
         // "모든 파일 (*.*)" already shows its pattern.
         out << (description.endsWith(QLatin1Char(')'))
                     ? description
-                    : description + QStringLiteral(" (") + qs(entry.pattern) +
-                          QStringLiteral(")"));
+                    : description + QStringLiteral(" (") + qs(entry.pattern) + QStringLiteral(")"));
     }
     return out;
 }
@@ -852,7 +851,31 @@ struct QtHost::Private {
     std::function<void(QFileDialog&)> fileDialogShownHook;
     QString lastFolder;
     bool quietMessages = false;
+
+    // Runs a file dialog (Qt's own, made with DontUseNativeDialog) in the details view. It starts
+    // in folder when the program asks for one that exists (where this editor's last save was,
+    // across runs), else in the folder of the last file chosen in this run; the working folder at
+    // first. The file chosen, whose folder is kept.
+    std::optional<std::string> runFileDialog(QFileDialog& dialog, const std::string& folder);
 };
+
+std::optional<std::string> QtHost::Private::runFileDialog(QFileDialog& dialog,
+                                                          const std::string& folder)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    if (!folder.empty() && QDir(qs(folder)).exists())
+        dialog.setDirectory(qs(folder));
+    else if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
+        dialog.setDirectory(lastFolder);
+    dialog.resize(760, 460);
+    if (fileDialogShownHook)
+        QTimer::singleShot(0, &dialog, [this, &dialog] { fileDialogShownHook(dialog); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QFileInfo chosen(dialog.selectedFiles().first());
+    lastFolder = chosen.absolutePath();
+    return utf8(chosen.absoluteFilePath());
+}
 
 QtHost::QtHost() : d(std::make_unique<Private>()) {}
 
@@ -927,17 +950,9 @@ std::optional<std::string> QtHost::openFileDialogIn(const std::string& filter,
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setViewMode(QFileDialog::Detail);
     // "description|pattern|" becomes "description (pattern)", and all files follow.
     dialog.setNameFilters(nameFilters(filter));
-    // The folder the program asks for (where this editor's last save was, across runs), else the
-    // folder of the last file chosen in this run; the working folder at first.
-    if (!folder.empty() && QDir(qs(folder)).exists())
-        dialog.setDirectory(qs(folder));
-    else if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
-        dialog.setDirectory(d->lastFolder);
     dialog.setProxyModel(new KoreanFileColumns(&dialog));
-    dialog.resize(760, 460);
     // Size, type and date take the width their texts need; the name takes the rest.
     if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         auto* header = details->header();
@@ -946,42 +961,21 @@ std::optional<std::string> QtHost::openFileDialogIn(const std::string& filter,
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    if (d->fileDialogShownHook)
-        QTimer::singleShot(0, &dialog, [this, &dialog] { d->fileDialogShownHook(dialog); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QFileInfo chosen(dialog.selectedFiles().first());
-    d->lastFolder = chosen.absolutePath();
-    return utf8(chosen.absoluteFilePath());
+    return d->runFileDialog(dialog, folder);
 }
 
 std::optional<std::string> QtHost::saveFileDialog(const std::string& filter,
                                                   const std::string& suggestedName)
 {
-    QString description = qs(filter);
-    QString pattern;
-    const auto parts = description.split(QLatin1Char('|'));
-    if (parts.size() >= 2) {
-        description = parts[0];
-        pattern = parts[1];
-    }
     QFileDialog dialog(QApplication::activeWindow());
+    // Qt's own dialog everywhere, so that it is Korean and laid out the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
-    if (!d->lastFolder.isEmpty() && QDir(d->lastFolder).exists())
-        dialog.setDirectory(d->lastFolder);
+    // The file's own kind only: what is written is of that kind.
+    dialog.setNameFilter(nameFilters(filter).first());
     dialog.selectFile(qs(suggestedName));
-    dialog.resize(760, 460);
-    if (d->fileDialogShownHook)
-        QTimer::singleShot(0, &dialog, [this, &dialog] { d->fileDialogShownHook(dialog); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QFileInfo chosen(dialog.selectedFiles().first());
-    d->lastFolder = chosen.absolutePath();
-    return utf8(chosen.absoluteFilePath());
+    return d->runFileDialog(dialog, {});
 }
 
 int QtHost::runModal(CDialog& dialog)

@@ -88,31 +88,6 @@ std::string quoted(const std::string& text)
     return jsonString(text);
 }
 
-const char* kindName(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Static:
-        return "static";
-    case ControlKind::Edit:
-        return "edit";
-    case ControlKind::Button:
-        return "button";
-    case ControlKind::DefButton:
-        return "defbutton";
-    case ControlKind::Radio:
-        return "radio";
-    case ControlKind::GroupBox:
-        return "groupbox";
-    case ControlKind::ListBox:
-        return "listbox";
-    case ControlKind::ComboBox:
-        return "combobox";
-    case ControlKind::Icon:
-        return "icon";
-    }
-    return "static";
-}
-
 std::string stylesJson(const std::vector<std::string>& styles)
 {
     std::string out = "[";
@@ -146,7 +121,7 @@ std::string windowJson(const Window& window, bool child)
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto& c = controls[i];
         const auto& ct = *c.tmpl;
-        out += std::string(i ? "," : "") + "{\"kind\":\"" + kindName(c.kind) +
+        out += std::string(i ? "," : "") + "{\"kind\":\"" + controlKindName(c.kind) +
                "\",\"id\":" + std::to_string(c.id) + ",\"x\":" + std::to_string(ct.x) +
                ",\"y\":" + std::to_string(ct.y) + ",\"cx\":" + std::to_string(ct.cx) +
                ",\"cy\":" + std::to_string(ct.cy) + ",\"styles\":" + stylesJson(ct.styles) +

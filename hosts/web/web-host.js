@@ -121,15 +121,7 @@ var navloreHost = (function () {
             if (focusable.tagName === 'INPUT')
                 focusable.type = 'text';
             focusable.readOnly = has(c.styles, 'readonly');
-            focusable.spellcheck = false;
-            focusable.autocomplete = 'off';
-            focusable.addEventListener('input', function (e) {
-                if (!e.isComposing)
-                    post('type', handle, c.id, 0, focusable.value);
-            });
-            focusable.addEventListener('compositionend', function () {
-                post('type', handle, c.id, 0, focusable.value);
-            });
+            postTyping(focusable, handle, c.id);
             break;
         case 'button':
         case 'defbutton':
@@ -169,15 +161,7 @@ var navloreHost = (function () {
             if (has(c.styles, 'dropdown')) {
                 var edit = element('input', 'nv-combo-edit', box);
                 edit.type = 'text';
-                edit.spellcheck = false;
-                edit.autocomplete = 'off';
-                edit.addEventListener('input', function (e) {
-                    if (!e.isComposing)
-                        post('type', handle, c.id, 0, edit.value);
-                });
-                edit.addEventListener('compositionend', function () {
-                    post('type', handle, c.id, 0, edit.value);
-                });
+                postTyping(edit, handle, c.id);
                 list.tabIndex = -1;
                 box.nvEdit = edit;
                 focusable = edit;
@@ -199,6 +183,20 @@ var navloreHost = (function () {
         box.nvTemplate = c;
         updateControlElement(box, c.state);
         return box;
+    }
+
+    // What the person types into a text field reaches the program as the field's whole text; a
+    // Hangul syllable being composed only once it is done.
+    function postTyping(field, handle, id) {
+        field.spellcheck = false;
+        field.autocomplete = 'off';
+        field.addEventListener('input', function (e) {
+            if (!e.isComposing)
+                post('type', handle, id, 0, field.value);
+        });
+        field.addEventListener('compositionend', function () {
+            post('type', handle, id, 0, field.value);
+        });
     }
 
     function setItems(select, items, selection) {
