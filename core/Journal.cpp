@@ -314,7 +314,12 @@ void removeJournal(const FileIdentity& identity)
     backupFiles().removeFile(journalPath(identity));
 }
 
-JournalOutcome resolveJournal(const std::string& path, const FileIdentity& identity)
+namespace {
+
+// Resolves the journal of the file at path. A file that another program holds is left with its
+// journal; the person hears of it when it is the file being opened, not at the start, when it is
+// most likely another window saving it right now.
+JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bool tellIfHeld)
 {
     if (journalFolder().empty())
         return JournalOutcome::None;
@@ -329,7 +334,16 @@ JournalOutcome resolveJournal(const std::string& path, const FileIdentity& ident
     }
 
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
-    if (!file || file->lockExclusive() == LockResult::HeldByOther) {
+    const bool held = file ? file->lockExclusive() == LockResult::HeldByOther
+                           : fileAccess().lastOpenFailure() == OpenFailure::InUse;
+    if (held) {
+        if (file)
+            (void)file->close();
+        if (tellIfHeld)
+            tellUnresolved(journal);
+        return JournalOutcome::HeldElsewhere;
+    }
+    if (!file) {
         tellUnresolved(journal);
         return JournalOutcome::Unresolved;
     }
@@ -352,6 +366,13 @@ JournalOutcome resolveJournal(const std::string& path, const FileIdentity& ident
     return outcome;
 }
 
+} // namespace
+
+JournalOutcome resolveJournal(const std::string& path, const FileIdentity& identity)
+{
+    return resolve(path, identity, true);
+}
+
 void resolveAllJournals()
 {
     const auto folder = journalFolder();
@@ -363,6 +384,9 @@ void resolveAllJournals()
             continue;
         const auto journal = folder + kSeparator + name;
         const auto bytes = readWhole(journal);
+        // Gone since the folder was listed: a save in another window finished.
+        if (!bytes && !fileAccess().open(journal, FileAccessMode::Read))
+            continue;
         const auto record = bytes ? decodeJournal(*bytes) : std::nullopt;
         if (!record || journal != journalPath(record->identity)) {
             keepAside(journal);
@@ -377,7 +401,7 @@ void resolveAllJournals()
             keepAside(journal);
             continue;
         }
-        resolveJournal(record->path, record->identity);
+        resolve(record->path, record->identity, false);
     }
 }
 

@@ -64,15 +64,17 @@ JournalWrite writeJournal(const JournalRecord& record);
 void removeJournal(const FileIdentity& identity);
 
 enum class JournalOutcome {
-    None,       // no journal names the file
-    Finished,   // the save had finished: the journal is removed, nothing said
-    Untouched,  // the save had not written a byte yet: the journal is removed, nothing said
-    RolledBack, // the save had not finished: its ranges are put back as they were, the journal
-                // removed, the person told
-    KeptAside,  // the file changed otherwise since: nothing touched, the journal renamed to
-                // <name>.<n>.kept beside it, the person told where
-    Unresolved, // the file could not be locked or written now: the journal stays for the next
-                // Open
+    None,          // no journal names the file
+    Finished,      // the save had finished: the journal is removed, nothing said
+    Untouched,     // the save had not written a byte yet: the journal is removed, nothing said
+    RolledBack,    // the save had not finished: its ranges are put back as they were, the journal
+                   // removed, the person told
+    KeptAside,     // the file changed otherwise since: nothing touched, the journal renamed to
+                   // <name>.<n>.kept beside it, the person told where
+    Unresolved,    // the file could not be opened or written now: the journal stays for the next
+                   // Open, the person told
+    HeldElsewhere, // another program holds the file (most often another Navlore window in the
+                   // middle of this very save): the journal stays, told only on an Open
 };
 // Resolves the journal of the file at path, whose identity is given, when there is one.
 JournalOutcome resolveJournal(const std::string& path, const FileIdentity& identity);

@@ -225,6 +225,27 @@ TEST_F(JournalTest, ASaveKeepsItsJournalOnlyWhileTheFileIsNotWhole)
     EXPECT_TRUE(takeJournalNotices().empty());
 }
 
+// Another window that starts while this one saves finds the journal of a save still going on: it
+// says nothing and leaves file and journal to the save, which finishes as if it were alone.
+TEST_F(JournalTest, AnotherWindowStartingMidSaveLeavesTheSaveAlone)
+{
+    auto snapshot = opened();
+    std::vector<std::string> heard;
+    bool journalSeen = false;
+    {
+        test::FaultyFileAccess faulty({.beforeFirstWrite = [&] {
+            journalSeen = fs::exists(pathFromUtf8(journalPath(snapshot.identity)));
+            resolveAllJournals();
+            heard = takeJournalNotices();
+        }});
+        EXPECT_EQ(save(snapshot), FileError::None);
+    }
+    EXPECT_TRUE(journalSeen);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(readFile(path), after());
+    EXPECT_TRUE(namesIn(journalFolder()).empty());
+}
+
 #ifndef _WIN32
 // Another program cuts the file short, removes it or puts another file at its path while it is
 // being saved (Windows shares a file being written with readers only): the save says so rather
