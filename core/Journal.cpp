@@ -17,7 +17,7 @@ constexpr const char* kSeparator = "\\";
 constexpr const char* kSeparator = "/";
 #endif
 constexpr std::string_view kJournalExtension = ".journal";
-constexpr std::string_view kMagic = "NLJOURN1";
+constexpr std::string_view kMagic = "NLJOURN2";
 // Far more than any save's first bytes twice over: a larger file is not a journal of ours.
 constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
 
@@ -171,11 +171,31 @@ JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Byt
 
 std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= data[i];
-        hash *= 0x100000001b3ull;
+    // One lane of xxHash64's rounds, eight bytes at a time: a save is digested twice on every
+    // save and every resolve, and a byte-at-a-time hash is four times slower.
+    constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+    constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+    constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+    constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
+    const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    std::uint64_t hash = kP5 + size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        for (int b = 7; b >= 0; --b)
+            word = (word << 8) | data[i + static_cast<std::size_t>(b)]; // little-endian
+        hash ^= rotl(word * kP2, 31) * kP1;
+        hash = rotl(hash, 27) * kP1 + 0x85EBCA77C2B2AE63ull;
     }
+    for (; i < size; ++i) {
+        hash ^= data[i] * kP5;
+        hash = rotl(hash, 11) * kP1;
+    }
+    hash ^= hash >> 33;
+    hash *= kP2;
+    hash ^= hash >> 29;
+    hash *= kP3;
+    hash ^= hash >> 32;
     return hash;
 }
 

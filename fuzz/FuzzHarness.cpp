@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -12,6 +13,15 @@
 namespace navlore::fuzz {
 
 namespace {
+
+// A session allocates and frees save-sized buffers many times over: by default glibc hands such
+// blocks back to the system at once and faults fresh pages in for the next. Kept instead.
+[[maybe_unused]] const bool g_memoryKept = [] {
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_TOP_PAD, 16 << 20);
+    return true;
+}();
 
 // One session in this many of each kind runs on the disk as well.
 constexpr int kDiskEvery = 1000;
