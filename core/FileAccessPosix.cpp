@@ -1,6 +1,8 @@
 #include "core/FileAccess.h"
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,7 +14,9 @@ namespace {
 
 class PosixFile final : public FileHandle {
 public:
-    explicit PosixFile(int fd) : m_fd(fd) {}
+    // opened: what fstat said of the file as it was opened, the answer of the first info() when
+    // nothing was done with the file in between.
+    PosixFile(int fd, const struct stat& opened) : m_fd(fd), m_opened(opened) {}
     ~PosixFile() override
     {
         if (m_fd >= 0)
@@ -24,8 +28,11 @@ public:
     std::optional<FileInfo> info() override
     {
         struct stat st {};
-        if (::fstat(m_fd, &st) != 0)
+        if (m_opened) {
+            st = *std::exchange(m_opened, std::nullopt);
+        } else if (::fstat(m_fd, &st) != 0) {
             return std::nullopt;
+        }
         FileInfo info;
         info.identity.device = static_cast<std::uint64_t>(st.st_dev);
         info.identity.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -53,6 +60,7 @@ public:
 
     std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t length) override
     {
+        m_opened.reset();
         std::size_t done = 0;
         while (done < length) {
             const auto n =
@@ -77,6 +85,8 @@ public:
 
     LockResult lockExclusive() override
     {
+        // What the file holds once it is locked is what counts.
+        m_opened.reset();
         int result;
         do {
             result = ::flock(m_fd, LOCK_EX | LOCK_NB);
@@ -96,6 +106,7 @@ public:
 
 private:
     int m_fd;
+    std::optional<struct stat> m_opened;
 };
 
 class PosixFileAccess final : public FileAccess {
@@ -114,16 +125,20 @@ public:
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             const int error = errno;
+            // Only a refusal needs the file's mode to say why; a file that is not there does not
+            // (the journal of every save opened is looked for this way).
             struct stat st {};
-            const bool exists = ::stat(path.c_str(), &st) == 0;
+            const bool refused = error == EACCES || error == EPERM;
+            const bool exists = refused && ::stat(path.c_str(), &st) == 0;
             m_lastFailure = openFailureFromErrno(error, exists ? st.st_mode : 0);
             return nullptr;
         }
-        auto file = std::make_unique<PosixFile>(fd);
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
             return nullptr;
-        return file;
+        }
+        return std::make_unique<PosixFile>(fd, st);
     }
 
 private:

@@ -1,10 +1,10 @@
 // How the Tallomar 4 form's Open and Save use the save file, counted by watching the system calls
-// of a child process that runs the command: one open, two size queries (is it a regular file;
-// its identity and length), one read, one close; a save also takes the file's lock, reads the
-// file once more to check it, writes once per group of changes (changes less than a page apart
-// are one write) and flushes once when it wrote anything; after the writes it reads the file's
-// first bytes and its length back and opens its path once more to see that the path still leads
-// to it.
+// of a child process that runs the command: one open, one size query (is it a regular file, and
+// its identity and length), one read, one close; a save also takes the file's lock and asks the
+// identity and length again under it, reads the file once more to check it, writes once per group
+// of changes (changes less than a page apart are one write) and flushes once when it wrote
+// anything; after the writes it reads the file's first bytes and its length back and opens its
+// path once more to see that the path still leads to it.
 
 #include "tests/performance/FileAccessTracer.h"
 
@@ -43,7 +43,7 @@ FileCalls expectedOpenCalls()
 {
     FileCalls calls;
     calls.opens = 1;
-    calls.sizeQueries = 2;
+    calls.sizeQueries = 1;
     calls.reads = 1;
     calls.closes = 1;
     return calls;
@@ -53,12 +53,13 @@ FileCalls expectedSaveCalls(int writes)
 {
     auto calls = expectedOpenCalls();
     calls.others[SYS_flock] = 1;
+    calls.sizeQueries += 1; // under the lock
     calls.writes = writes;
     if (writes > 0) {
         calls.others[SYS_fdatasync] = 1;
         // The check after the writes: the handle's length, the first bytes read back, and the
-        // path opened (is it a regular file; which file) and closed.
-        calls.sizeQueries += 3;
+        // path opened (is it a regular file, and which) and closed.
+        calls.sizeQueries += 2;
         calls.reads += 1;
         calls.opens += 1;
         calls.closes += 1;
