@@ -2,8 +2,8 @@
 
 #include "core/SaveFile.h"
 #include "core/Settings.h"
+#include "formats/FormatOfFile.h"
 #include "formats/FormatRegistry.h"
-#include "formats/SaveGame.h"
 #include "framework/Host.h"
 
 namespace navlore {
@@ -50,13 +50,8 @@ void recentSavesChanged()
 const SaveFormat& formatOfFile(const std::string& path)
 {
     // A file that tells nothing goes to the Tallomar 4 editor, which says what is wrong with it.
-    const auto game = gameOfAnyFile(path);
-    const char* id = "tm4";
-    if (game == SaveGame::Tallomar3)
-        id = "tm3";
-    else if (game == SaveGame::SideStory)
-        id = "lateral";
-    return *findSaveFormat(id);
+    const auto* format = formatOfAnyFile(path);
+    return format ? *format : *saveFormats().front();
 }
 
 } // namespace navlore

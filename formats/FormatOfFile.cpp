@@ -1,7 +1,7 @@
-#include "formats/SaveGame.h"
+#include "formats/FormatOfFile.h"
 
 #include "core/SaveFile.h"
-#include "formats/tallomar4/Tm4Save.h"
+#include "formats/FormatRegistry.h"
 
 #include <algorithm>
 
@@ -16,66 +16,63 @@ std::string lower(std::string text)
     return text;
 }
 
-bool endsWith(std::string_view text, std::string_view end)
+bool nameFits(std::string_view name, std::string_view pattern)
 {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+    if (pattern.starts_with('*'))
+        return name.ends_with(pattern.substr(1));
+    return name == pattern;
 }
 
-std::optional<SaveGame> gameOfName(const std::string& path)
+const SaveFormat* formatOfName(const std::string& path)
 {
     const auto name = lower(fileNameOf(path));
-    if (endsWith(name, ".tm4"))
-        return SaveGame::Tallomar4;
-    if (endsWith(name, ".cds"))
-        return SaveGame::Tallomar3;
-    if (name == "oejeon.dat")
-        return SaveGame::SideStory;
-    return std::nullopt;
+    for (const auto* format : saveFormats()) {
+        if (std::any_of(format->savedNames.begin(), format->savedNames.end(),
+                        [&name](std::string_view pattern) { return nameFits(name, pattern); }))
+            return format;
+    }
+    return nullptr;
 }
 
-// Only a file long enough for a Tallomar 4 save is looked into: the other two games' saves are
-// shorter, so their bytes at 20 and 21 never count.
-bool looksLikeTallomar4(const std::string& path)
+bool carriesMark(const std::string& path, const SaveFormat& format)
 {
-    const auto read = readSaveFile(path, tm4::kMinFileSize);
-    if (read.error != FileError::None)
+    if (!format.carriesMark)
         return false;
-    return findVariant(static_cast<std::uint8_t>(read.image.u8(tm4::kSignature)),
-                       static_cast<std::uint8_t>(read.image.u8(tm4::kSignature + 1))) != nullptr;
+    const auto read = readSaveFile(path, format.minFileSize);
+    return read.error == FileError::None && format.carriesMark(read.image);
+}
+
+const SaveFormat* formatOfMark(const std::string& path, const SaveFormat* besides)
+{
+    for (const auto* format : saveFormats()) {
+        if (format != besides && carriesMark(path, *format))
+            return format;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-std::optional<SaveGame> gameOfFile(const std::string& path, SaveGame editing)
+const SaveFormat* formatOfFile(const std::string& path, const SaveFormat& editing)
 {
-    const auto byName = gameOfName(path);
-    if (byName == editing)
+    const auto* byName = formatOfName(path);
+    if (byName == &editing)
         return byName;
-    if (editing != SaveGame::Tallomar4 && looksLikeTallomar4(path))
-        return SaveGame::Tallomar4;
+    if (const auto* byMark = formatOfMark(path, &editing))
+        return byMark;
     return byName;
 }
 
-std::optional<SaveGame> gameOfAnyFile(const std::string& path)
+const SaveFormat* formatOfAnyFile(const std::string& path)
 {
-    if (const auto byName = gameOfName(path))
+    if (const auto* byName = formatOfName(path))
         return byName;
-    if (looksLikeTallomar4(path))
-        return SaveGame::Tallomar4;
-    return std::nullopt;
+    return formatOfMark(path, nullptr);
 }
 
-std::string_view saveFileKind(SaveGame game)
+std::string saveFileKind(const SaveFormat& format)
 {
-    switch (game) {
-    case SaveGame::Tallomar4:
-        return "Tallomar4 세이브파일";
-    case SaveGame::Tallomar3:
-        return "Tallomar3 세이브파일";
-    case SaveGame::SideStory:
-        return "Tallomar외전 세이브파일";
-    }
-    return {};
+    return std::string(format.title) + " 세이브파일";
 }
 
 } // namespace navlore

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -69,6 +70,12 @@ struct SaveFormat {
     std::string_view backupFolder; // the game's folder under backups/: "tallomar4"
     // A new, empty working copy of the format.
     std::unique_ptr<AnyWorkingCopy> (*newWorkingCopy)();
+    // The names the game gives its saves, in lower case: "*.tm4" stands for every name that ends
+    // in ".tm4", any other entry for that whole name.
+    std::span<const std::string_view> savedNames;
+    // Whether a file's first minFileSize bytes carry the format's own mark, so that a renamed
+    // copy is known by its content; nullptr for a format with no mark to go by.
+    bool (*carriesMark)(const SaveImage& head) = nullptr;
 };
 
 // Formats are the same when their ids are: no two formats of the registry share one.

@@ -356,7 +356,7 @@ void openSideStoryEditor()
 
 void openSideStoryEditorWith(const std::string& path)
 {
-    if (!agreeToOpenOtherGame(path, SaveGame::SideStory))
+    if (!agreeToOpenOtherGame(path, lateral::kFormat))
         return;
 
     CTmLateralDlg dialog;

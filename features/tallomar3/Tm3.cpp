@@ -396,7 +396,7 @@ void openTm3Editor()
 
 void openTm3EditorWith(const std::string& path)
 {
-    if (!agreeToOpenOtherGame(path, SaveGame::Tallomar3))
+    if (!agreeToOpenOtherGame(path, tm3::kFormat))
         return;
 
     CTm3Dlg dlg;

@@ -230,12 +230,14 @@ FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
 
 constexpr FormatOperations<SideStorySave> kOperations{
     &decode, &encode, &ReadSideStorySave, &WriteSideStorySave, &SideStorySave::snapshot};
+constexpr std::string_view kSavedNames[] = {"oejeon.dat"};
 const SaveFormat lateral::kFormat{"lateral",
                                   "Tallomar외전",
                                   "Tallomar외전 세이브파일|oejeon.dat|",
                                   "Tallomar외전 세이브파일을 열 수 없습니다.",
                                   kMinFileSize,
                                   "sidestory",
-                                  &newWorkingCopy<kFormat, SideStorySave, kOperations>};
+                                  &newWorkingCopy<kFormat, SideStorySave, kOperations>,
+                                  kSavedNames};
 
 } // namespace navlore

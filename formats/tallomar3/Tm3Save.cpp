@@ -205,6 +205,7 @@ FileError saveWithFleet(const std::string& path, Tm3SaveData& data, const SaveSe
 
 constexpr FormatOperations<Tm3SaveData> kOperations{&decode, &encodeWithFleet, &load,
                                                     &saveWithFleet, &Tm3SaveData::snapshot};
+constexpr std::string_view kSavedNames[] = {"savedata.cds", "*.cds"};
 } // namespace
 
 const SaveFormat tm3::kFormat{"tm3",
@@ -213,6 +214,7 @@ const SaveFormat tm3::kFormat{"tm3",
                               "Tallomar3 세이브파일을 열 수 없습니다.",
                               kMinFileSize,
                               "tallomar3",
-                              &newWorkingCopy<kFormat, Tm3SaveData, kOperations>};
+                              &newWorkingCopy<kFormat, Tm3SaveData, kOperations>,
+                              kSavedNames};
 
 } // namespace navlore

@@ -261,13 +261,30 @@ FileError tm4::save(const std::string& path, Tm4WorkingCopy& wc, const SaveSessi
 
 constexpr FormatOperations<Tm4WorkingCopy> kOperations{&decode, &encode, &load, &save,
                                                        &Tm4WorkingCopy::m_snapshot};
+constexpr std::string_view kSavedNames[] = {"*.tm4"};
+
+namespace {
+
+// A save's protagonist signature is its mark: the other two games' saves are shorter than the
+// bytes looked at, so they never carry it.
+bool carriesSignature(const SaveImage& head)
+{
+    return head.size() >= kMinFileSize &&
+           findVariant(static_cast<std::uint8_t>(head.u8(kSignature)),
+                       static_cast<std::uint8_t>(head.u8(kSignature + 1))) != nullptr;
+}
+
+} // namespace
+
 const SaveFormat tm4::kFormat{"tm4",
                               "Tallomar4",
                               "Tallomar4 XPK 세이브파일|savedat?.tm4|",
                               "Tallomar4 세이브파일을 열 수 없습니다.",
                               kMinFileSize,
                               "tallomar4",
-                              &newWorkingCopy<kFormat, Tm4WorkingCopy, kOperations>};
+                              &newWorkingCopy<kFormat, Tm4WorkingCopy, kOperations>,
+                              kSavedNames,
+                              &carriesSignature};
 
 int saveSlotFromFileName(std::string_view fileName)
 {
