@@ -11,11 +11,13 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The page's side (web-host.js): every call takes and gives UTF-8 text, JSON for structures.
@@ -55,6 +57,18 @@ EM_JS(void, navlore_js_select_text, (int handle, int index), {
 });
 EM_JS(void, navlore_js_open_file, (const char* filter), {
     Module.navloreHost.openFile(UTF8ToString(filter));
+});
+// Whether the page holds edits not yet saved: then leaving the page asks first.
+EM_JS(void, navlore_js_unsaved, (int unsaved), {
+    Module.navloreHost.setUnsaved(unsaved !== 0);
+});
+// A file the program wrote for the person (an export), handed to the browser as a download.
+EM_JS(void, navlore_js_hand_over, (const char* path), {
+    Module.navloreHost.files.handOver(UTF8ToString(path));
+});
+// After each event: what it changed in the per-user folders goes to the page's storage.
+EM_JS(void, navlore_js_persist_soon, (), {
+    Module.navloreHost.files.persistSoon();
 });
 EM_JS(void, navlore_js_open_folder, (const char* folder), {
     Module.navloreHost.openFolder(UTF8ToString(folder));
@@ -259,6 +273,25 @@ public:
         return m_fileAnswer;
     }
 
+    // The page cannot name a place on the person's disk: the file is written in the page's memory
+    // and handed to the browser as a download once the command that asked for it is done (the
+    // browser asks where, or puts it in the downloads folder).
+    std::optional<std::string> saveFileDialog(const std::string& filter,
+                                              const std::string& suggestedName) override
+    {
+        (void)filter;
+        const auto slash = suggestedName.find_last_of("/\\");
+        auto name = slash == std::string::npos ? suggestedName : suggestedName.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..")
+            name = "navlore.txt";
+        std::error_code ec;
+        std::filesystem::create_directories(kHandedOverFolder, ec);
+        const auto path = std::string(kHandedOverFolder) + "/" + name;
+        std::filesystem::remove(path, ec);
+        m_handOver = path;
+        return path;
+    }
+
     int runModal(CDialog& dialog) override
     {
         WebWindow shown(dialog, ++m_lastHandle, false);
@@ -347,10 +380,41 @@ public:
         std::string event(raw);
         std::free(raw);
         handle(event);
+        handOverWritten();
+        tellUnsaved();
+        navlore_js_persist_soon();
         return true;
     }
 
 private:
+    static constexpr const char* kHandedOverFolder = "/files/handed-over";
+
+    // The file of the last save-file dialog, when the command has written it.
+    void handOverWritten()
+    {
+        if (!m_handOver)
+            return;
+        const auto path = *std::exchange(m_handOver, std::nullopt);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            navlore_js_hand_over(path.c_str());
+    }
+
+    // The main window's document or an open save dialog holds edits not yet saved.
+    void tellUnsaved()
+    {
+        bool unsaved = m_frame && !m_frameClosed && m_frame->document() &&
+                       m_frame->document()->IsModified();
+        for (const auto& [handle, shown] : m_windows) {
+            if (const auto* dialog = dynamic_cast<const CSaveDialog*>(&shown->window()))
+                unsaved = unsaved || dialog->isModified();
+        }
+        if (unsaved != m_unsavedTold) {
+            m_unsavedTold = unsaved;
+            navlore_js_unsaved(unsaved ? 1 : 0);
+        }
+    }
+
     void handle(const std::string& event)
     {
         // kind \t window \t id \t value \t text
@@ -486,6 +550,8 @@ private:
     bool m_answered = false;
     Answer m_answer = Answer::No;
     std::optional<std::string> m_fileAnswer;
+    std::optional<std::string> m_handOver;
+    bool m_unsavedTold = false;
 };
 
 WebHost* g_webHost = nullptr;

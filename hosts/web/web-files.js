@@ -34,10 +34,15 @@ navloreHost.files = (function () {
         document.body.appendChild(box);
     }
 
-    // The per-user data folder (backups, a player's name tables) lives in the page's IndexedDB:
-    // read in before the windows start, written out after every save.
+    // The per-user data folder (backups, a player's name tables) and the settings folder live in
+    // the page's IndexedDB: read in before the windows start; written out after every save, before
+    // it is reported done, and shortly after any other event that changed them (a setting, a
+    // name), and when the page is left.
     var DATA = '/home/web_user/.local/share/navlore';
+    var CONFIG = '/home/web_user/.config/navlore';
     var persisting = false;
+    var written = Promise.resolve(true); // the last write-out; one runs at a time
+    var soon = null;
 
     function syncData(populate) {
         return new Promise(function (resolve) {
@@ -45,13 +50,28 @@ navloreHost.files = (function () {
         });
     }
 
+    function persistData() {
+        if (!persisting)
+            return Promise.resolve(false);
+        written = written.then(function () { return syncData(false); });
+        return written;
+    }
+
+    window.addEventListener('pagehide', function () { persistData(); });
+    document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden')
+            persistData();
+    });
+
     return {
         picked: picked,
 
         mountData: function () {
             try {
                 FS.mkdirTree(DATA);
+                FS.mkdirTree(CONFIG);
                 FS.mount(IDBFS, {}, DATA);
+                FS.mount(IDBFS, {}, CONFIG);
                 persisting = true;
             } catch (e) {
                 return Promise.resolve(false); // no IndexedDB here: kept in memory only
@@ -63,8 +83,17 @@ navloreHost.files = (function () {
             return persisting;
         },
 
-        persistData: function () {
-            return persisting ? syncData(false) : Promise.resolve(false);
+        persistData: persistData,
+
+        // After an event: what it changed goes to the page's storage a moment later (events come
+        // in bursts while a person types).
+        persistSoon: function () {
+            if (!persisting || soon !== null)
+                return;
+            soon = setTimeout(function () {
+                soon = null;
+                persistData();
+            }, 250);
         },
 
         // The open-file dialog through the browser's file picker; false when the browser has none.
@@ -139,6 +168,16 @@ navloreHost.files = (function () {
             var name = download(path);
             notice('이 브라우저는 파일을 있던 자리에 쓸 수 없습니다. 고친 파일 "' + name +
                    '"을(를) 내려받습니다. 게임의 세이브 폴더에 같은 이름으로 넣으십시오.');
+        },
+
+        // A file written for the person (an export): a download, then gone from the page.
+        handOver: function (path) {
+            download(path);
+            try {
+                FS.unlink(path);
+            } catch (e) {
+                // already gone
+            }
         },
 
         showFolder: function (folder) {

@@ -654,6 +654,20 @@ var navloreHost = (function () {
         post('shot', 0, 0, written ? 1 : 0);
     }
 
+    // Unsaved edits: leaving or reloading the page asks first, as closing the window does.
+    var unsaved = false;
+    window.addEventListener('beforeunload', function (event) {
+        if (!unsaved)
+            return undefined;
+        event.preventDefault();
+        event.returnValue = '';
+        return '';
+    });
+
+    function setUnsaved(value) {
+        unsaved = value;
+    }
+
     function openFolder(folder) {
         if (navloreHost.files && navloreHost.files.showFolder)
             navloreHost.files.showFolder(folder);
@@ -673,6 +687,8 @@ var navloreHost = (function () {
         selectText: selectText,
         openFile: openFile,
         openFolder: openFolder,
+        setUnsaved: setUnsaved,
+        unsaved: function () { return unsaved; },
         requestShot: requestShot,
         shotTaken: shotTaken,
         shot: null,

@@ -249,6 +249,9 @@ class PageTests(unittest.TestCase):
         self.assertEqual(len(saved), len(original))
         self.assertEqual(int.from_bytes(saved[MONEY:MONEY + 4], 'little'), 98765)
         self.assertEqual(differing(original, saved), [MONEY, MONEY + 1, MONEY + 2])
+        # Leaving the page asks while an edit is unsaved, and not once it is saved.
+        unsaved = lambda: self.page.call('navlore.host.unsaved()')
+        self.assertFalse(unsaved())
 
         # Another program changes the file: the next save writes nothing and says why.
         self.page.call(SPOIL_OPFS % (100, saved[100] ^ 0xFF))
@@ -256,6 +259,7 @@ class PageTests(unittest.TestCase):
         money.click()
         self.keys('a', ctrl=True)
         self.keys('11111')
+        WebDriverWait(driver, 10).until(lambda d: unsaved())
         self.keys('s', ctrl=True)
         self.assertEqual(self.message(), '파일에 저장할 수 없습니다.\n'
                                          '파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.')
@@ -294,6 +298,60 @@ class PageTests(unittest.TestCase):
                 self.assertEqual(f.read(), original)  # the file itself is not touched
             self.assertEqual(int.from_bytes(downloaded[MONEY:MONEY + 4], 'little'), 777)
             self.assertEqual(differing(original, downloaded), [MONEY, MONEY + 1])
+
+    def test_an_exported_names_file_is_handed_to_the_browser_as_a_download(self):
+        with tempfile.TemporaryDirectory() as downloads:
+            self.open_windows()
+            driver = self.page.driver
+            driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                   {'behavior': 'allow', 'downloadPath': downloads})
+            driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'파일')]").click()
+            self.wait_for('.nv-menu-item[data-command="32777"]').click()
+            self.wait_for('[data-template="145"]')
+            self.control('[data-template="145"]', 1184, 'button').click()
+            target = os.path.join(downloads, 'navlore_names.txt')
+            WebDriverWait(driver, 30).until(lambda d: os.path.exists(target))
+            with open(target, 'rb') as f:
+                self.assertTrue(f.read())
+            self.assertFalse(driver.find_elements(By.CSS_SELECTOR, '.nv-message'))
+            self.assertEqual(self.page.call(
+                "navlore.ready.then(function (m) {"
+                " return m.FS.analyzePath('/files/handed-over/navlore_names.txt').exists; })"), False)
+            self.keys(Keys.ESCAPE)
+            self.wait_for('[data-template="145"]', gone=True)
+
+    def test_settings_are_kept_for_the_next_visit(self):
+        driver = self.page.driver
+        settings = '[data-template="146"]'
+
+        def open_settings():
+            self.open_windows()
+            driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'파일')]").click()
+            self.wait_for('.nv-menu-item[data-command="32778"]').click()
+            self.wait_for(settings)
+            return self.control(settings, 1602, 'input')
+
+        def keep(count):
+            kept = open_settings()
+            kept.click()
+            self.keys('a', ctrl=True)
+            self.keys(count)
+            self.keys(Keys.ENTER)
+            self.wait_for(settings, gone=True)
+            # No save follows: the setting reaches the page's storage by itself, while the person
+            # goes on for a moment before leaving the page.
+            time.sleep(1)
+
+        before = open_settings().get_attribute('value')
+        self.keys(Keys.ESCAPE)
+        self.wait_for(settings, gone=True)
+        changed = '7' if before != '7' else '8'
+        keep(changed)
+        try:
+            self.assertEqual(open_settings().get_attribute('value'), changed)
+            self.keys(Keys.ESCAPE)
+        finally:
+            keep(before)
 
     def test_cp949_tables_from_the_page_decoder_match_the_other_builds(self):
         self.page.open('tests/tests.html?cp949_page_tests', ready='navloreTest')

@@ -96,6 +96,9 @@ class Page:
         shutil.rmtree(profile, ignore_errors=True)
 
     def open(self, path, ready='navlore.ready'):
+        # Unsaved edits of the page left behind would make the browser ask before leaving it.
+        self.driver.execute_script(
+            'if (window.navlore && navlore.host) navlore.host.setUnsaved(false);')
         self.driver.get(self.server.url + path)
         if ready:
             self.call(ready + '.then(function () { return true; })')
