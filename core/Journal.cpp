@@ -205,10 +205,19 @@ std::string journalFolder()
     return data.empty() ? std::string() : data + kSeparator + "journal";
 }
 
+namespace {
+
+std::string journalPathIn(const std::string& folder, const FileIdentity& identity)
+{
+    return folder + kSeparator + hex(identity.device) + "-" + hex(identity.inode) +
+           std::string(kJournalExtension);
+}
+
+} // namespace
+
 std::string journalPath(const FileIdentity& identity)
 {
-    return journalFolder() + kSeparator + hex(identity.device) + "-" + hex(identity.inode) +
-           std::string(kJournalExtension);
+    return journalPathIn(journalFolder(), identity);
 }
 
 JournalRecord journalRecord(const std::string& path, const FileIdentity& identity,
@@ -341,9 +350,10 @@ namespace {
 // most likely another window saving it right now.
 JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bool tellIfHeld)
 {
-    if (journalFolder().empty())
+    const auto folder = journalFolder();
+    if (folder.empty())
         return JournalOutcome::None;
-    const auto journal = journalPath(identity);
+    const auto journal = journalPathIn(folder, identity);
     const auto bytes = readWhole(journal);
     if (!bytes)
         return JournalOutcome::None;

@@ -100,7 +100,8 @@ namespace {
 // Opens the file, resolves an unfinished save's journal, asks `wanted` how many of the file's
 // bytes to read given its size (or why none), reads them and closes the file.
 ReadResult readSave(const std::string& path,
-                    const std::function<FileError(std::uint64_t size, std::size_t& needed)>& wanted)
+                    const std::function<FileError(std::uint64_t size, std::size_t& needed)>& wanted,
+                    bool snapshotBytes = true)
 {
     ReadResult result;
     auto file = fileAccess().open(path, FileAccessMode::Read);
@@ -132,19 +133,30 @@ ReadResult readSave(const std::string& path,
     }
     // Nothing was written; a failing close of a file only read changes nothing.
     (void)file->close();
-    result.snapshot = {info->identity, info->size, bytes};
+    result.snapshot = {info->identity, info->size, snapshotBytes ? bytes : Bytes()};
     result.image = SaveImage(std::move(bytes));
     return result;
+}
+
+// The first `needed` bytes, from a file that has them.
+auto firstBytes(std::size_t needed)
+{
+    return [needed](std::uint64_t size, std::size_t& out) {
+        out = needed;
+        return size < needed ? FileError::TooShort : FileError::None;
+    };
 }
 
 } // namespace
 
 ReadResult readSaveFile(const std::string& path, std::size_t needed)
 {
-    return readSave(path, [needed](std::uint64_t size, std::size_t& out) {
-        out = needed;
-        return size < needed ? FileError::TooShort : FileError::None;
-    });
+    return readSave(path, firstBytes(needed));
+}
+
+ReadResult readSaveImage(const std::string& path, std::size_t needed)
+{
+    return readSave(path, firstBytes(needed), false);
 }
 
 ReadResult readWholeSaveFile(const std::string& path, std::uint64_t limit)

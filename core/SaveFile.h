@@ -40,6 +40,7 @@ struct SaveSnapshot {
     std::uint64_t size = 0; // the file's length (only the first bytes are ever read)
     Bytes bytes;            // the file's first bytes, as many as the format needs
     bool backedUp = false;  // a backup of the file was made since it was opened
+    bool operator==(const SaveSnapshot&) const = default;
 };
 
 struct ReadResult {
@@ -55,6 +56,10 @@ struct ReadResult {
 // those bytes with CannotRead.
 ReadResult readSaveFile(const std::string& path, std::size_t needed);
 
+// readSaveFile without a second copy of the bytes: the snapshot's bytes are left empty, for a
+// reader that needs only the image, or that keeps the image's bytes as its snapshot afterwards.
+ReadResult readSaveImage(const std::string& path, std::size_t needed);
+
 // readSaveFile for every byte of the file, as a restore replaces it: TooShort for an empty file,
 // BackupTooLarge for one of more than limit bytes (too large to be backed up before it is written
 // over).
@@ -68,12 +73,14 @@ FileError loadSaveFile(const std::string& path, std::size_t minSize, WorkingCopy
                        SaveSnapshot WorkingCopy::*snapshot,
                        FileError (*decode)(const SaveImage&, WorkingCopy&))
 {
-    auto read = readSaveFile(path, minSize);
+    auto read = readSaveImage(path, minSize);
     if (read.error != FileError::None)
         return read.error;
     const auto error = decode(read.image, out);
-    if (error == FileError::None)
+    if (error == FileError::None) {
+        read.snapshot.bytes = std::move(read.image).takeBytes();
         out.*snapshot = std::move(read.snapshot);
+    }
     return error;
 }
 

@@ -27,6 +27,8 @@ public:
 
     std::size_t size() const { return m_bytes.size(); }
     const Bytes& bytes() const { return m_bytes; }
+    // The bytes themselves; the image is left empty.
+    Bytes takeBytes() && { return std::move(m_bytes); }
 
     // Defined here so that a decoder's thousands of field reads compile to plain loads.
     std::uint32_t u8(std::size_t offset) const

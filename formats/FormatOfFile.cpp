@@ -38,7 +38,7 @@ bool carriesMark(const std::string& path, const SaveFormat& format)
 {
     if (!format.carriesMark)
         return false;
-    const auto read = readSaveFile(path, format.minFileSize);
+    const auto read = readSaveImage(path, format.minFileSize);
     return read.error == FileError::None && format.carriesMark(read.image);
 }
 

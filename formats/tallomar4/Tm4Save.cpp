@@ -134,7 +134,9 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
     if (!variant)
         return FileError::UnknownVariant;
 
-    Tm4WorkingCopy out;
+    // Nothing can fail from here on: every field is written in place, so that a working copy
+    // used before reuses its memory.
+    Tm4WorkingCopy& out = result;
     out.m_nPairFlag = image.i8(kPairFlag);
     out.m_nVariant = variant->number;
     out.m_strFirstName = image.text(kFirstName, kNameWidth);
@@ -165,6 +167,13 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
         ship.cannon = image.i8(slot + kShipCannon);
         ship.durability = static_cast<int>(image.u16(slot + kShipDurability));
     }
+    for (int h = out.m_nShipCount; h < kShipSlots; ++h) {
+        auto& unused = out.m_ships[static_cast<std::size_t>(h)];
+        auto name = std::move(unused.name);
+        name.clear();
+        unused = ShipEntry{};
+        unused.name = std::move(name);
+    }
 
     for (int i = 0; i < kCityCount; ++i) {
         const auto at = cityOffset(i);
@@ -183,7 +192,7 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
         out.m_items[i].state = image.i8(itemOffset(i));
         out.m_items[i].dirty = false;
     }
-    result = std::move(out);
+    out.m_snapshot = {};
     return FileError::None;
 }
 

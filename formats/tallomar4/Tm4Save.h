@@ -177,6 +177,7 @@ struct CharacterEntry {
     bool levelPending = false;
     int mood = 0;
     std::array<int, 5> equipment{};
+    bool operator==(const CharacterEntry&) const = default;
 };
 
 // One occupied ship slot. Only the first m_nShipCount entries of the working copy are used.
@@ -189,12 +190,14 @@ struct ShipEntry {
     int newMastClass = 0;       // class of the current type; a rise writes the rig bytes
     int fileOffset = 0;         // start of the ship's slot
     std::string name;           // code page 949 bytes, read only
+    bool operator==(const ShipEntry&) const = default;
 };
 
 // A holder of a share in a city: a faction id (0..23; anything else means nobody) and a percent.
 struct Share {
     int owner = 0;
     int percent = 0;
+    bool operator==(const Share&) const = default;
 };
 
 // One city record (its first 18 bytes).
@@ -204,12 +207,14 @@ struct CityEntry {
     int armament = 0;              // u16
     int armamentInvest = 0;        // u32
     std::array<Share, 3> shares{}; // sign-extended
+    bool operator==(const CityEntry&) const = default;
 };
 
 // One item entry. Only dirty items are written.
 struct ItemEntry {
     int state = 0; // sign-extended: 4 owned, 0 not owned, anything else neither
     bool dirty = false;
+    bool operator==(const ItemEntry&) const = default;
 };
 
 // The decoded Tallomar 4 save as the main form keeps it. Strings hold code page 949 bytes exactly
@@ -228,6 +233,7 @@ struct Tm4WorkingCopy {
     std::array<ItemEntry, 208> m_items{};
     // The file as last read or saved; a save goes ahead only while the file still matches it.
     SaveSnapshot m_snapshot;
+    bool operator==(const Tm4WorkingCopy&) const = default;
 };
 
 // Empties the strings and zeroes every number, marker and record.

@@ -403,8 +403,8 @@ private:
     // The main window's document or an open save dialog holds edits not yet saved.
     void tellUnsaved()
     {
-        bool unsaved = m_frame && !m_frameClosed && m_frame->document() &&
-                       m_frame->document()->IsModified();
+        bool unsaved =
+            m_frame && !m_frameClosed && m_frame->document() && m_frame->document()->IsModified();
         for (const auto& [handle, shown] : m_windows) {
             if (const auto* dialog = dynamic_cast<const CSaveDialog*>(&shown->window()))
                 unsaved = unsaved || dialog->isModified();

@@ -561,6 +561,25 @@ TEST(Tm4Files, EncodeChecksBeforeWritingAnything)
     EXPECT_TRUE(sameBytes(Bytes(b.bytes().begin(), b.bytes().end() - 1), shortImage.bytes()));
 }
 
+// The form decodes each Open into the working copy it already has: what the last save left in it
+// (more ships, pending levels, dirty items, its snapshot) must not outlive the decode.
+TEST(Tm4Files, DecodeOverAWorkingCopyInUseKeepsNothingOfIt)
+{
+    const auto first = Tm4Image(4).scramble(7).image();
+    const auto second = Tm4Image(2).ship(3, 5).image();
+    auto wc = decoded(first);
+    ASSERT_GT(wc.m_nShipCount, 1);
+    wc.m_characters[0].levelPending = true;
+    wc.m_characters[0].levelPoints = {7, 8};
+    wc.m_items[0].dirty = true;
+    wc.m_snapshot.bytes = first.bytes();
+    wc.m_snapshot.backedUp = true;
+
+    ASSERT_EQ(tm4::decode(second, wc), FileError::None);
+    EXPECT_EQ(wc.m_nShipCount, 1);
+    EXPECT_TRUE(wc == decoded(second));
+}
+
 TEST(Tm4Files, SaveSlotFromTheEighthCharacter)
 {
     const std::pair<const char*, int> cases[] = {
