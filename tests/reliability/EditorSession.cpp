@@ -79,25 +79,31 @@ public:
     }
 
     // After a load or save that had to be refused: the file exactly as `expected`, and a message
-    // whose first line says what failed.
-    void checkRefused(const char* when, const Bytes& expected, std::size_t messagesBefore,
+    // whose first line says what failed. True when only a value the person typed refused it.
+    bool checkRefused(const char* when, const Bytes& expected, std::size_t messagesBefore,
                       std::string_view messagePart)
     {
         if (m_files.read(m_path) != expected)
             fault(std::string(when) + ": the refused file was changed");
         // A value that a check refuses stops a save before the file is looked at: its message
         // tells the person that nothing was saved.
-        bool told = false;
-        for (std::size_t i = messagesBefore; i < m_host.messages.size(); ++i)
-            told = told || contains(m_host.messages[i], messagePart) ||
-                   contains(m_host.messages[i], "입력하십시오.") ||
-                   m_host.messages[i] == messageNotCp949();
-        if (!told)
+        bool toldOfFile = false;
+        bool toldOfValue = false;
+        for (std::size_t i = messagesBefore; i < m_host.messages.size(); ++i) {
+            const auto& message = m_host.messages[i];
+            toldOfFile = toldOfFile || contains(message, messagePart);
+            toldOfValue = toldOfValue || contains(message, "입력하십시오.") ||
+                          message == messageNotCp949();
+        }
+        if (!toldOfFile && !toldOfValue)
             fault(std::string(when) + ": no message told the person");
+        return toldOfValue && !toldOfFile;
     }
 
     // The last save: plain, or on a file that another program spoiled on disk just before it.
-    void lastSave(Choices& choices, Spoil spoil, const std::function<bool()>& save)
+    // showAsRead puts the working copy's values back into the editor's fields.
+    void lastSave(Choices& choices, Spoil spoil, const std::function<bool()>& save,
+                  const std::function<void()>& showAsRead)
     {
         if (spoil == Spoil::None) {
             if (save())
@@ -110,10 +116,17 @@ public:
             return;
         m_result.tampered = true;
         const Bytes spoiled = m_files.read(m_path);
-        const auto before = m_host.messages.size();
+        const auto when = std::string("a save on a file ") + spoilName(spoil);
+        constexpr std::string_view kChanged = "파일을 연 뒤에 내용이 바뀌었습니다";
+        auto before = m_host.messages.size();
+        if (!save() || !checkRefused(when.c_str(), spoiled, before, kChanged))
+            return;
+        // A value the person typed stopped that save before it looked at the file. The person
+        // puts back what the editor showed and saves again: now the file has to refuse it.
+        showAsRead();
+        before = m_host.messages.size();
         if (save())
-            checkRefused((std::string("a save on a file ") + spoilName(spoil)).c_str(), spoiled,
-                         before, "파일을 연 뒤에 내용이 바뀌었습니다");
+            checkRefused((when + ", the values as read").c_str(), spoiled, before, kChanged);
     }
 
     // Does to the file what another program would; false (and a fault) when the system refused.
@@ -222,7 +235,7 @@ void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
         check.checkSaved("a save");
     };
     result.actions = playRandomPerson(view, choices, play);
-    check.lastSave(choices, result.spoil, save);
+    check.lastSave(choices, result.spoil, save, [&view] { view.updateData(false); });
 }
 
 void runDialog(const SaveFormat& format, Checker& check, test::RecordingHost& host,
@@ -244,7 +257,7 @@ void runDialog(const SaveFormat& format, Checker& check, test::RecordingHost& ho
         play.ended = [&dialog] { return dialog.ended(); };
         result.actions = playRandomPerson(dialog, choices, play);
         if (!dialog.ended())
-            check.lastSave(choices, result.spoil, save);
+            check.lastSave(choices, result.spoil, save, [&dialog] { dialog.updateData(false); });
     });
     CNavloreView form;
     form.dispatch(test::facts(format).openCommand, Notify::Command);
