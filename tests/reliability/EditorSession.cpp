@@ -1,8 +1,8 @@
 #include "tests/reliability/EditorSession.h"
 
 #include "core/System.h"
-#include "framework/DataExchange.h"
 #include "features/tallomar4/NavloreView.h"
+#include "framework/DataExchange.h"
 #include "res/resource.h"
 #include "tests/support/Formats.h"
 #include "tests/support/RecordingHost.h"
@@ -92,8 +92,8 @@ public:
         for (std::size_t i = messagesBefore; i < m_host.messages.size(); ++i) {
             const auto& message = m_host.messages[i];
             toldOfFile = toldOfFile || contains(message, messagePart);
-            toldOfValue = toldOfValue || contains(message, "입력하십시오.") ||
-                          message == messageNotCp949();
+            toldOfValue =
+                toldOfValue || contains(message, "입력하십시오.") || message == messageNotCp949();
         }
         if (!toldOfFile && !toldOfValue)
             fault(std::string(when) + ": no message told the person");
