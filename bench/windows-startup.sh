@@ -28,6 +28,9 @@ tools=$PWD/tools
 # The prefix is made once, outside the timed runs.
 "$tools/wine-run.sh" "$prefix" cmd /c exit >/dev/null 2>&1 || true
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# The server that run leaves lingers a few seconds with a desktop made without a display; the
+# persistent server below must be a new one, on the X server of the timed runs.
+WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(wine --version)"
 WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
     "$1" -p

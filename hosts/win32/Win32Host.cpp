@@ -1215,7 +1215,10 @@ std::optional<std::string> Win32Host::saveFileDialog(const std::string& filter,
     ofn.nMaxFile = static_cast<DWORD>(path.size());
     ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
                 OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-    if (!GetSaveFileNameW(&ofn))
+    using GetSaveFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto getSaveFileName =
+        systemFunction<GetSaveFileName>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (!getSaveFileName || !comReady() || !getSaveFileName(&ofn))
         return std::nullopt;
     return narrow(path.data());
 }
