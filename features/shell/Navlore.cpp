@@ -165,15 +165,20 @@ void CNavloreApp::OnDropFile(const std::string& path)
     openIn(formatOfFile(path), path);
 }
 
-void CNavloreApp::openIn(const SaveFormat& format, const std::string& path)
+void CNavloreApp::openIn(const SaveFormat& format, const std::string& path, bool restored)
 {
-    if (format.id == "tm3") {
-        openTm3EditorWith(path);
-    } else if (format.id == "lateral") {
-        openSideStoryEditorWith(path);
+    if (format == tm3::kFormat) {
+        openTm3EditorWith(path, !restored);
+    } else if (format == lateral::kFormat) {
+        openSideStoryEditorWith(path, !restored);
     } else if (auto* view = static_cast<CNavloreView*>(m_pMainWnd->view())) {
-        // The save open now is asked about first, as for Open.
-        view->openFileAfterAsking(path);
+        if (restored) {
+            view->openFile(path);
+            view->updateFrameTitle();
+        } else {
+            // The save open now is asked about first, as for Open.
+            view->openFileAfterAsking(path);
+        }
     }
 }
 
@@ -254,29 +259,8 @@ void CNavloreApp::OnFileRestore()
         return;
     CRestoreDlg dialog(view->m_bFileOpened ? view->m_strPathName : std::string());
     dialog.DoModal();
-    const auto* format = dialog.m_pRestoredFormat;
-    if (!format)
-        return;
-    const auto& path = dialog.m_strRestoredPath;
-    if (*format == tm3::kFormat) {
-        CTm3Dlg editor;
-        if (const auto error = editor.loadSave(path); error != FileError::None) {
-            showFileError(tm3::kFormat.cannotOpen, error);
-            return;
-        }
-        editor.DoModal();
-    } else if (*format == lateral::kFormat) {
-        CTmLateralDlg editor;
-        editor.m_nCurShip = -1;
-        if (const auto error = editor.load(path); error != FileError::None) {
-            showFileError(lateral::kFormat.cannotOpen, error);
-            return;
-        }
-        editor.DoModal();
-    } else {
-        view->openFile(path);
-        view->updateFrameTitle();
-    }
+    if (const auto* format = dialog.m_pRestoredFormat)
+        openIn(*format, dialog.m_strRestoredPath, true);
 }
 
 void CNavloreApp::OnAppExit()

@@ -42,7 +42,10 @@ public:
 private:
     // The document template's first display: untitled document, title, the form's first display.
     void newDocument();
-    void openIn(const SaveFormat& format, const std::string& path);
+    // Opens path in the editor of format. A save just restored from its backup is known to be of
+    // that format, and the Tallomar 4 form's unsaved changes were asked about before the restore;
+    // any other save is asked about as for Open.
+    void openIn(const SaveFormat& format, const std::string& path, bool restored = false);
 };
 
 } // namespace navlore

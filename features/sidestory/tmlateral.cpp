@@ -354,9 +354,9 @@ void openSideStoryEditor()
         openSideStoryEditorWith(*path);
 }
 
-void openSideStoryEditorWith(const std::string& path)
+void openSideStoryEditorWith(const std::string& path, bool askIfOtherGame)
 {
-    if (!agreeToOpenOtherGame(path, lateral::kFormat))
+    if (askIfOtherGame && !agreeToOpenOtherGame(path, lateral::kFormat))
         return;
 
     CTmLateralDlg dialog;

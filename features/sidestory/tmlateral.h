@@ -114,7 +114,8 @@ private:
 // A save that cannot be read is refused with a message and the dialog is not shown.
 void openSideStoryEditor();
 // The same with path in place of the open dialog's choice (a recent save, a save dropped on the
-// window).
-void openSideStoryEditorWith(const std::string& path);
+// window, a save restored from its backup). askIfOtherGame is false for a save known to be a Side
+// Story one (a restored save).
+void openSideStoryEditorWith(const std::string& path, bool askIfOtherGame = true);
 
 } // namespace navlore

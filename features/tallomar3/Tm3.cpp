@@ -394,9 +394,9 @@ void openTm3Editor()
         openTm3EditorWith(*path);
 }
 
-void openTm3EditorWith(const std::string& path)
+void openTm3EditorWith(const std::string& path, bool askIfOtherGame)
 {
-    if (!agreeToOpenOtherGame(path, tm3::kFormat))
+    if (askIfOtherGame && !agreeToOpenOtherGame(path, tm3::kFormat))
         return;
 
     CTm3Dlg dlg;

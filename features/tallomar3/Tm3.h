@@ -111,7 +111,8 @@ private:
 // cannot be read or is too short is refused with a message, and the dialog is not shown.
 void openTm3Editor();
 // The same with path in place of the open dialog's choice (a recent save, a save dropped on the
-// window).
-void openTm3EditorWith(const std::string& path);
+// window, a save restored from its backup). askIfOtherGame is false for a save known to be a
+// Tallomar 3 one (a restored save).
+void openTm3EditorWith(const std::string& path, bool askIfOtherGame = true);
 
 } // namespace navlore
