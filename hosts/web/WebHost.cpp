@@ -458,6 +458,12 @@ private:
                 m_frame->OnCommand(id);
             return;
         }
+        if (kind == "drop") {
+            // A save dropped on the page, placed among the page's files.
+            if (m_frame && !m_frameClosed && !text.empty())
+                m_frame->OnDropFiles({text});
+            return;
+        }
         const auto found = m_windows.find(handle);
         if (found == m_windows.end())
             return;

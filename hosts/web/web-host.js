@@ -668,6 +668,43 @@ var navloreHost = (function () {
         unsaved = value;
     }
 
+    // A save dragged from the file manager onto the page opens as one dropped on the main window:
+    // in the editor its name or content fits. Where the browser hands over the file's handle
+    // (Chromium), the save is written in place like a picked one; elsewhere a save is a download.
+    // Not while a dialog or message is open over the window, as on the desktop.
+    function carriesFiles(event) {
+        return frame && event.dataTransfer &&
+            Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0;
+    }
+    document.addEventListener('dragover', function (event) {
+        if (!carriesFiles(event))
+            return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = document.querySelector('.nv-layer') ? 'none' : 'copy';
+    });
+    document.addEventListener('drop', function (event) {
+        if (!carriesFiles(event))
+            return;
+        event.preventDefault();
+        var items = Array.prototype.filter.call(event.dataTransfer.items, function (item) {
+            return item.kind === 'file';
+        });
+        if (!items.length || document.querySelector('.nv-layer'))
+            return;
+        // Both asked for at once: the items are gone once this handler returns.
+        var handle = items[0].getAsFileSystemHandle ? items[0].getAsFileSystemHandle()
+            .catch(function () { return null; }) : Promise.resolve(null);
+        var file = items[0].getAsFile();
+        if (!file)
+            return;
+        Promise.all([handle, file.arrayBuffer()]).then(function (got) {
+            var path = placeFile(file.name, new Uint8Array(got[1]));
+            if (got[0] && got[0].kind === 'file' && navloreHost.files)
+                navloreHost.files.picked[path] = got[0];
+            post('drop', 0, 0, 0, path);
+        });
+    });
+
     function openFolder(folder) {
         if (navloreHost.files && navloreHost.files.showFolder)
             navloreHost.files.showFolder(folder);

@@ -299,6 +299,25 @@ class PageTests(unittest.TestCase):
             self.assertEqual(int.from_bytes(downloaded[MONEY:MONEY + 4], 'little'), 777)
             self.assertEqual(differing(original, downloaded), [MONEY, MONEY + 1])
 
+    def test_a_save_dropped_on_the_page_opens_in_its_editor(self):
+        original = page_save()
+        self.open_windows()
+        driver = self.page.driver
+        money = self.control('.nv-form', 1003, 'input')
+        # What a file manager's drag hands the page: a DataTransfer with one file in it.
+        driver.execute_script("""
+            var bytes = Uint8Array.from(atob(arguments[0]), function (c) { return c.charCodeAt(0); });
+            var data = new DataTransfer();
+            data.items.add(new File([bytes], 'savedat3.tm4'));
+            var target = document.querySelector('.nv-frame');
+            ['dragenter', 'dragover', 'drop'].forEach(function (type) {
+                target.dispatchEvent(new DragEvent(type, {dataTransfer: data, bubbles: true,
+                                                          cancelable: true}));
+            });""", base64.b64encode(original).decode())
+        WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+        self.assertEqual(driver.title, 'savedat3.tm4 - Tallomar 에디터')
+        self.assertFalse(driver.find_elements(By.CSS_SELECTOR, '.nv-message'))
+
     def test_an_exported_names_file_is_handed_to_the_browser_as_a_download(self):
         with tempfile.TemporaryDirectory() as downloads:
             self.open_windows()
