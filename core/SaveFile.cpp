@@ -98,10 +98,10 @@ void setFileAccess(FileAccess* access)
 namespace {
 
 // Opens the file, resolves an unfinished save's journal, asks `wanted` how many of the file's
-// bytes to read given its size (or why none), reads them and closes the file.
+// bytes to read given its size (or why none), reads them into the image and closes the file. The
+// snapshot gets the file's identity and length, not the bytes (withSnapshotBytes).
 ReadResult readSave(const std::string& path,
-                    const std::function<FileError(std::uint64_t size, std::size_t& needed)>& wanted,
-                    bool snapshotBytes = true)
+                    const std::function<FileError(std::uint64_t size, std::size_t& needed)>& wanted)
 {
     ReadResult result;
     auto file = fileAccess().open(path, FileAccessMode::Read);
@@ -133,9 +133,17 @@ ReadResult readSave(const std::string& path,
     }
     // Nothing was written; a failing close of a file only read changes nothing.
     (void)file->close();
-    result.snapshot = {info->identity, info->size, snapshotBytes ? bytes : Bytes()};
+    result.snapshot = {info->identity, info->size, {}};
     result.image = SaveImage(std::move(bytes));
     return result;
+}
+
+// The snapshot with its own copy of the bytes read, for a save that patches the file later.
+ReadResult withSnapshotBytes(ReadResult read)
+{
+    if (read.error == FileError::None)
+        read.snapshot.bytes = read.image.bytes();
+    return read;
 }
 
 // The first `needed` bytes, from a file that has them.
@@ -151,22 +159,22 @@ auto firstBytes(std::size_t needed)
 
 ReadResult readSaveFile(const std::string& path, std::size_t needed)
 {
-    return readSave(path, firstBytes(needed));
+    return withSnapshotBytes(readSave(path, firstBytes(needed)));
 }
 
 ReadResult readSaveImage(const std::string& path, std::size_t needed)
 {
-    return readSave(path, firstBytes(needed), false);
+    return readSave(path, firstBytes(needed));
 }
 
 ReadResult readWholeSaveFile(const std::string& path, std::uint64_t limit)
 {
-    return readSave(path, [limit](std::uint64_t size, std::size_t& out) {
+    return withSnapshotBytes(readSave(path, [limit](std::uint64_t size, std::size_t& out) {
         out = static_cast<std::size_t>(size);
         if (size == 0)
             return FileError::TooShort;
         return size > limit ? FileError::BackupTooLarge : FileError::None;
-    });
+    }));
 }
 
 FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace navlore {
@@ -196,8 +197,7 @@ std::optional<bool> olderBackupsSetting()
     auto value = readProfileString(kOlderRegistryKey, kOlderAppName, "Settings", "Backups");
     if (!value)
         return std::nullopt;
-    for (auto& c : *value)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    value = asciiLower(std::move(*value));
     if (*value == "true")
         return true;
     if (*value == "false")

@@ -47,14 +47,7 @@ std::string baseFolder(const char* name, const char* fallback)
 // Section and entry names of the framework's INI file, as Qt compares them.
 bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return asciiLower(std::string(a)) == asciiLower(std::string(b));
 }
 #endif
 
@@ -126,6 +119,13 @@ std::string userConfigFolder()
     const auto base = baseFolder("XDG_CONFIG_HOME", ".config");
     return base.empty() ? std::string() : base + "/navlore";
 #endif
+}
+
+std::string asciiLower(std::string text)
+{
+    for (auto& c : text)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    return text;
 }
 
 std::string_view trimmedLine(std::string_view text)

@@ -25,6 +25,10 @@ std::string userConfigFolder();
 // return around it.
 std::string_view trimmedLine(std::string_view text);
 
+// text with its ASCII capitals made small letters; every other byte (Hangul in UTF-8 included) as
+// it is. For names and values that are compared regardless of case: file names, "True".
+std::string asciiLower(std::string text);
+
 // The file that holds the framework's per-user settings of an application on Linux: the INI file
 // that Qt's QSettings(registryKey, appName) reads, $XDG_CONFIG_HOME/<registryKey>/<appName>.conf,
 // with $HOME/.config in place of an unset or relative XDG_CONFIG_HOME. Empty when the environment

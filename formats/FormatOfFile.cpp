@@ -1,6 +1,7 @@
 #include "formats/FormatOfFile.h"
 
 #include "core/SaveFile.h"
+#include "core/UserData.h"
 #include "formats/FormatRegistry.h"
 
 #include <algorithm>
@@ -8,13 +9,6 @@
 namespace navlore {
 
 namespace {
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return text;
-}
 
 bool nameFits(std::string_view name, std::string_view pattern)
 {
@@ -25,7 +19,7 @@ bool nameFits(std::string_view name, std::string_view pattern)
 
 const SaveFormat* formatOfName(const std::string& path)
 {
-    const auto name = lower(fileNameOf(path));
+    const auto name = asciiLower(fileNameOf(path));
     for (const auto* format : saveFormats()) {
         if (std::any_of(format->savedNames.begin(), format->savedNames.end(),
                         [&name](std::string_view pattern) { return nameFits(name, pattern); }))

@@ -7,6 +7,7 @@
 #include "core/UserData.h"
 
 #include <charconv>
+#include <utility>
 
 namespace navlore {
 
@@ -223,8 +224,7 @@ int CWinApp::GetProfileInt(const std::string& section, const std::string& entry,
     auto value = readProfileString(m_registryKey, loadString(AFX_IDS_APP_TITLE), section, entry);
     if (!value)
         return nDefault;
-    for (auto& c : *value)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    value = asciiLower(std::move(*value));
     if (*value == "true")
         return 1;
     if (*value == "false")

@@ -167,13 +167,8 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
         ship.cannon = image.i8(slot + kShipCannon);
         ship.durability = static_cast<int>(image.u16(slot + kShipDurability));
     }
-    for (int h = out.m_nShipCount; h < kShipSlots; ++h) {
-        auto& unused = out.m_ships[static_cast<std::size_t>(h)];
-        auto name = std::move(unused.name);
-        name.clear();
-        unused = ShipEntry{};
-        unused.name = std::move(name);
-    }
+    for (int h = out.m_nShipCount; h < kShipSlots; ++h)
+        out.m_ships[static_cast<std::size_t>(h)] = ShipEntry{};
 
     for (int i = 0; i < kCityCount; ++i) {
         const auto at = cityOffset(i);
