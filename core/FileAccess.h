@@ -79,6 +79,14 @@ public:
     // path names nothing, something that is not a regular file, or a file that cannot be opened
     // with that access.
     virtual std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) = 0;
+    // False only when the path surely names nothing; a look that opens nothing, for a file that
+    // is mostly not there (the journal of every save opened is looked for this way). An access
+    // that cannot tell more cheaply than open() says true.
+    virtual bool mayExist(const std::string& path)
+    {
+        (void)path;
+        return true;
+    }
 };
 
 // The platform's own file access (FileAccessPosix.cpp or FileAccessWin32.cpp).

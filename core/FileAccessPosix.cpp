@@ -141,6 +141,16 @@ public:
         return std::make_unique<PosixFile>(fd, st);
     }
 
+    bool mayExist(const std::string& path) override
+    {
+        struct stat st {};
+        int result;
+        do {
+            result = ::stat(path.c_str(), &st);
+        } while (result != 0 && errno == EINTR);
+        return result == 0 || (errno != ENOENT && errno != ENOTDIR);
+    }
+
 private:
     OpenFailure m_lastFailure = OpenFailure::Other;
 };

@@ -179,6 +179,14 @@ public:
         return file;
     }
 
+    bool mayExist(const std::string& path) override
+    {
+        if (::GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+        const auto error = ::GetLastError();
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+
 private:
     OpenFailure m_lastFailure = OpenFailure::Other;
 };

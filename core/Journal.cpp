@@ -4,7 +4,7 @@
 #include "core/UserData.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <span>
 
 namespace navlore {
@@ -69,11 +69,12 @@ private:
     bool m_ok = true;
 };
 
-std::string hex(std::uint64_t value)
+// Appends value in lowercase hexadecimal.
+void appendHex(std::string& out, std::uint64_t value)
 {
-    char text[17];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
-    return text;
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+    out.append(text, end);
 }
 
 // The whole file at path, nullopt when there is none or it cannot be read whole.
@@ -201,16 +202,23 @@ std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
 
 std::string journalFolder()
 {
-    const auto data = userDataFolder();
-    return data.empty() ? std::string() : data + kSeparator + "journal";
+    auto data = userDataFolder();
+    return data.empty() ? data : data.append(kSeparator).append("journal");
 }
 
 namespace {
 
 std::string journalPathIn(const std::string& folder, const FileIdentity& identity)
 {
-    return folder + kSeparator + hex(identity.device) + "-" + hex(identity.inode) +
-           std::string(kJournalExtension);
+    // Looked for at every Open: put together in one string.
+    std::string path;
+    path.reserve(folder.size() + 1 + 2 * 16 + 1 + kJournalExtension.size());
+    path.append(folder).append(kSeparator);
+    appendHex(path, identity.device);
+    path.push_back('-');
+    appendHex(path, identity.inode);
+    path.append(kJournalExtension);
+    return path;
 }
 
 } // namespace
@@ -354,6 +362,8 @@ JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bo
     if (folder.empty())
         return JournalOutcome::None;
     const auto journal = journalPathIn(folder, identity);
+    if (!fileAccess().mayExist(journal))
+        return JournalOutcome::None;
     const auto bytes = readWhole(journal);
     if (!bytes)
         return JournalOutcome::None;

@@ -7,11 +7,21 @@ namespace navlore {
 
 std::string SaveImage::text(std::size_t offset, std::size_t width) const
 {
-    if (offset >= m_bytes.size())
-        return {};
-    const auto* first = m_bytes.data() + offset;
-    const auto* last = first + std::min(width, m_bytes.size() - offset);
-    return std::string(first, std::find(first, last, std::uint8_t{0}));
+    std::string out;
+    readText(offset, width, out);
+    return out;
+}
+
+void SaveImage::readText(std::size_t offset, std::size_t width, std::string& out) const
+{
+    if (offset >= m_bytes.size()) {
+        out.clear();
+        return;
+    }
+    const auto* first = reinterpret_cast<const char*>(m_bytes.data() + offset);
+    const auto length = std::min(width, m_bytes.size() - offset);
+    const auto* end = static_cast<const char*>(std::memchr(first, 0, length));
+    out.assign(first, end ? static_cast<std::size_t>(end - first) : length);
 }
 
 void SaveImage::putBytes(std::size_t offset, std::string_view bytes)

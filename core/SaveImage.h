@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,22 @@ struct ByteRange {
     std::size_t offset = 0;
     std::size_t length = 0;
     friend bool operator==(const ByteRange&, const ByteRange&) = default;
+};
+
+// N bytes of a save copied out of its image: a record read once and then picked apart field by
+// field, little-endian, at offsets relative to the record's start. Bytes the image did not have
+// read as 0, as SaveImage's own accessors do.
+template <std::size_t N>
+struct RecordBytes {
+    std::array<std::uint8_t, N> bytes;
+
+    std::uint32_t u8(std::size_t at) const { return bytes[at]; }
+    std::int32_t i8(std::size_t at) const { return static_cast<std::int8_t>(bytes[at]); }
+    std::uint32_t u16(std::size_t at) const { return bytes[at] | (bytes[at + 1] << 8); }
+    std::uint32_t u32(std::size_t at) const
+    {
+        return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+    }
 };
 
 // An in-memory copy of a save file with little-endian field access at absolute offsets.
@@ -43,8 +61,26 @@ public:
     std::uint32_t u24(std::size_t offset) const { return u16(offset) | (u8(offset + 2) << 16); }
     std::uint32_t u32(std::size_t offset) const { return u24(offset) | (u8(offset + 3) << 24); }
 
+    // The N bytes from offset as one record (zeros past the end).
+    template <std::size_t N>
+    RecordBytes<N> record(std::size_t offset) const
+    {
+        RecordBytes<N> out;
+        if (offset <= m_bytes.size() && N <= m_bytes.size() - offset) {
+            std::copy_n(m_bytes.data() + offset, N, out.bytes.data());
+            return out;
+        }
+        out.bytes.fill(0);
+        if (offset < m_bytes.size())
+            std::copy(m_bytes.data() + offset, m_bytes.data() + m_bytes.size(), out.bytes.data());
+        return out;
+    }
+
     // Bytes from offset up to the first zero byte, at most width bytes (code page 949 as stored).
     std::string text(std::size_t offset, std::size_t width) const;
+    // The same text into `out`, reusing the memory it already holds (a decoder run over a working
+    // copy used before allocates nothing for names that fit).
+    void readText(std::size_t offset, std::size_t width, std::string& out) const;
 
     // Write the lowest 1, 2, 3 or 4 bytes of value, least significant first.
     void putU8(std::size_t offset, std::uint32_t value)

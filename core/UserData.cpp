@@ -36,11 +36,11 @@ std::string environment(const char* name)
 // directory rules say), else $HOME joined with fallback; empty without a home.
 std::string baseFolder(const char* name, const char* fallback)
 {
-    const auto folder = environment(name);
+    auto folder = environment(name);
     if (!folder.empty() && folder.front() == '/')
         return folder;
-    const auto home = environment("HOME");
-    return home.empty() ? std::string() : home + "/" + fallback;
+    auto home = environment("HOME");
+    return home.empty() ? home : home.append("/").append(fallback);
 }
 
 #ifndef _WIN32
@@ -106,8 +106,8 @@ std::string userDataFolder()
     const auto appData = environment("APPDATA");
     return appData.empty() ? std::string() : appData + "\\Navlore";
 #else
-    const auto base = baseFolder("XDG_DATA_HOME", ".local/share");
-    return base.empty() ? std::string() : base + "/navlore";
+    auto base = baseFolder("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? base : base.append("/navlore");
 #endif
 }
 

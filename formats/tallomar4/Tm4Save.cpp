@@ -27,13 +27,14 @@ bool isWritableMasterPair(const CharacterEntry& c, const ProtagonistVariant& var
 
 void decodeCharacter(const SaveImage& image, std::size_t at, CharacterEntry& c)
 {
+    const auto record = image.record<kCharacterStride>(at);
     for (int a = 0; a < kAbilityCount; ++a)
-        c.abilities[a] = static_cast<int>(image.u8(at + kCharAbilities + a));
+        c.abilities[a] = static_cast<int>(record.u8(kCharAbilities + a));
     for (int e = 0; e < kEquipmentCount; ++e)
-        c.equipment[e] = static_cast<int>(image.u8(at + kCharEquipment + e));
-    c.masterId = static_cast<int>(image.u8(at + kCharMaster));
-    c.recruitState = static_cast<int>(image.u8(at + kCharRecruit));
-    c.mood = static_cast<int>(image.u8(at + kCharMood));
+        c.equipment[e] = static_cast<int>(record.u8(kCharEquipment + e));
+    c.masterId = static_cast<int>(record.u8(kCharMaster));
+    c.recruitState = static_cast<int>(record.u8(kCharRecruit));
+    c.mood = static_cast<int>(record.u8(kCharMood));
     c.levelPoints = {};
     c.levelPending = false;
 }
@@ -139,13 +140,13 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
     Tm4WorkingCopy& out = result;
     out.m_nPairFlag = image.i8(kPairFlag);
     out.m_nVariant = variant->number;
-    out.m_strFirstName = image.text(kFirstName, kNameWidth);
-    out.m_strMiddleName = image.text(kMiddleName, kNameWidth);
-    out.m_strFamilyName = image.text(kFamilyName, kNameWidth);
+    image.readText(kFirstName, kNameWidth, out.m_strFirstName);
+    image.readText(kMiddleName, kNameWidth, out.m_strMiddleName);
+    image.readText(kFamilyName, kNameWidth, out.m_strFamilyName);
     out.m_nMoneyOffset = variant->moneyOffset;
     out.m_lMoney =
         static_cast<std::int32_t>(image.u32(static_cast<std::size_t>(variant->moneyOffset)));
-    out.m_strFactionName = image.text(kFactionName, kFactionNameWidth);
+    image.readText(kFactionName, kFactionNameWidth, out.m_strFactionName);
 
     for (int k = 0; k < kCharacterCount; ++k)
         decodeCharacter(image, characterOffset(*variant, k), out.m_characters[k]);
@@ -153,38 +154,40 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
     out.m_nShipCount = 0;
     for (int h = 0; h < kShipSlots; ++h) {
         const auto slot = shipSlotOffset(h);
-        const int type = image.i8(slot + kShipType);
+        const auto record = image.record<kShipDurability + 2>(slot);
+        const int type = record.i8(kShipType);
         if (type < 0 || type >= kShipTypeCount)
             continue;
         auto& ship = out.m_ships[static_cast<std::size_t>(out.m_nShipCount++)];
         ship.type = type;
         for (int s = 0; s < kSailCount; ++s)
-            ship.sails[s] = image.i8(slot + kShipSails + s);
-        ship.mastClass = mastClassOf(type);
+            ship.sails[s] = record.i8(kShipSails + s);
+        ship.mastClass = kMastClass[static_cast<std::size_t>(type)];
         ship.newMastClass = ship.mastClass;
         ship.fileOffset = static_cast<int>(slot);
-        ship.name = image.text(slot + kShipName, kShipNameWidth);
-        ship.cannon = image.i8(slot + kShipCannon);
-        ship.durability = static_cast<int>(image.u16(slot + kShipDurability));
+        image.readText(slot + kShipName, kShipNameWidth, ship.name);
+        ship.cannon = record.i8(kShipCannon);
+        ship.durability = static_cast<int>(record.u16(kShipDurability));
     }
     for (int h = out.m_nShipCount; h < kShipSlots; ++h)
         out.m_ships[static_cast<std::size_t>(h)] = ShipEntry{};
 
     for (int i = 0; i < kCityCount; ++i) {
-        const auto at = cityOffset(i);
+        const auto record = image.record<kCityShares + 2 * kShareCount>(cityOffset(i));
         auto& city = out.m_cities[i];
-        city.commerce = static_cast<int>(image.u16(at + kCityCommerce));
-        city.commerceInvest = static_cast<int>(image.u32(at + kCityCommerceInvest));
-        city.armament = static_cast<int>(image.u16(at + kCityArmament));
-        city.armamentInvest = static_cast<int>(image.u32(at + kCityArmamentInvest));
+        city.commerce = static_cast<int>(record.u16(kCityCommerce));
+        city.commerceInvest = static_cast<int>(record.u32(kCityCommerceInvest));
+        city.armament = static_cast<int>(record.u16(kCityArmament));
+        city.armamentInvest = static_cast<int>(record.u32(kCityArmamentInvest));
         for (int s = 0; s < kShareCount; ++s) {
-            city.shares[s].owner = image.i8(at + kCityShares + 2 * s);
-            city.shares[s].percent = image.i8(at + kCityShares + 2 * s + 1);
+            city.shares[s].owner = record.i8(kCityShares + 2 * s);
+            city.shares[s].percent = record.i8(kCityShares + 2 * s + 1);
         }
     }
 
+    const auto items = image.record<kItemStride * kItemCount>(kItemTable);
     for (int i = 0; i < kItemCount; ++i) {
-        out.m_items[i].state = image.i8(itemOffset(i));
+        out.m_items[i].state = items.i8(kItemStride * static_cast<std::size_t>(i));
         out.m_items[i].dirty = false;
     }
     out.m_snapshot = {};

@@ -335,5 +335,25 @@ TEST_F(JournalTest, ASaveWithNothingToWriteIsNotRefusedByItsClose)
     EXPECT_EQ(readFile(path), before());
 }
 
+// The journal of every save opened is first looked for without opening anything: that look may
+// pass over only a path that names nothing, never a journal that is there.
+TEST(JournalLookupTest, OnlyAPathThatNamesNothingIsPassedOver)
+{
+    test::TempDir dir;
+    const auto file = dir.write("기록.journal", Bytes{1, 2, 3});
+    const struct {
+        std::string path;
+        bool mayExist;
+    } cases[] = {
+        {file, true},
+        {dir.path(), true},
+        {dir.path() + "/없는.journal", false},
+        {dir.path() + "/없는폴더/a.journal", false},
+        {file + "/a.journal", false}, // below a file
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platformFileAccess().mayExist(c.path), c.mayExist) << c.path;
+}
+
 } // namespace
 } // namespace navlore
