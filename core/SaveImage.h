@@ -20,10 +20,9 @@ struct ByteRange {
 };
 
 // N bytes of a save copied out of its image: a record read once and then picked apart field by
-// field, little-endian, at offsets relative to the record's start. Bytes the image did not have
-// read as 0, as SaveImage's own accessors do.
-template <std::size_t N>
-struct RecordBytes {
+// field, little-endian, at offsets relative to the record's start (or changed field by field and
+// put back whole). Bytes the image did not have read as 0, as SaveImage's own accessors do.
+template <std::size_t N> struct RecordBytes {
     std::array<std::uint8_t, N> bytes;
 
     std::uint32_t u8(std::size_t at) const { return bytes[at]; }
@@ -32,6 +31,22 @@ struct RecordBytes {
     std::uint32_t u32(std::size_t at) const
     {
         return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+    }
+
+    // The lowest 1, 2 or 4 bytes of value, least significant first.
+    void putU8(std::size_t at, std::uint32_t value)
+    {
+        bytes[at] = static_cast<std::uint8_t>(value);
+    }
+    void putU16(std::size_t at, std::uint32_t value)
+    {
+        putU8(at, value);
+        putU8(at + 1, value >> 8);
+    }
+    void putU32(std::size_t at, std::uint32_t value)
+    {
+        putU16(at, value);
+        putU16(at + 2, value >> 16);
     }
 };
 
@@ -62,8 +77,7 @@ public:
     std::uint32_t u32(std::size_t offset) const { return u24(offset) | (u8(offset + 3) << 24); }
 
     // The N bytes from offset as one record (zeros past the end).
-    template <std::size_t N>
-    RecordBytes<N> record(std::size_t offset) const
+    template <std::size_t N> RecordBytes<N> record(std::size_t offset) const
     {
         RecordBytes<N> out;
         if (offset <= m_bytes.size() && N <= m_bytes.size() - offset) {
@@ -74,6 +88,14 @@ public:
         if (offset < m_bytes.size())
             std::copy(m_bytes.data() + offset, m_bytes.data() + m_bytes.size(), out.bytes.data());
         return out;
+    }
+
+    // The record back at offset; as with every write, bytes past the end are dropped.
+    template <std::size_t N> void putRecord(std::size_t offset, const RecordBytes<N>& record)
+    {
+        if (offset < m_bytes.size())
+            std::copy_n(record.bytes.data(), std::min(N, m_bytes.size() - offset),
+                        m_bytes.data() + offset);
     }
 
     // Bytes from offset up to the first zero byte, at most width bytes (code page 949 as stored).

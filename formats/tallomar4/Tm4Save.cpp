@@ -8,6 +8,13 @@ using namespace tm4;
 
 namespace {
 
+// The bytes of a city record and of a ship slot that the editor reads and writes (a slot's up to
+// and with the durability), and the whole item table.
+constexpr std::size_t kCityRecordBytes = kCityShares + 2 * kShareCount;
+constexpr std::size_t kShipRecordBytes = kShipDurability + 2;
+constexpr std::size_t kItemTableBytes = kItemStride * kItemCount;
+using ShipRecord = RecordBytes<kShipRecordBytes>;
+
 // A ship slot's start offset when `offset` is one; decoding only ever produces those.
 bool isShipSlotStart(int offset)
 {
@@ -42,26 +49,27 @@ void decodeCharacter(const SaveImage& image, std::size_t at, CharacterEntry& c)
 void encodeCharacter(const CharacterEntry& c, const ProtagonistVariant& variant, std::size_t at,
                      SaveImage& image)
 {
+    auto record = image.record<kCharacterStride>(at);
     for (int a = 0; a < kAbilityCount; ++a)
-        image.putU8(at + kCharAbilities + a, static_cast<std::uint32_t>(c.abilities[a]));
+        record.putU8(kCharAbilities + a, static_cast<std::uint32_t>(c.abilities[a]));
     if (c.levelPending) {
-        image.putU32(at + kCharLevelPoints, c.levelPoints[0]);
-        image.putU32(at + kCharLevelPoints + 4, c.levelPoints[1]);
+        record.putU32(kCharLevelPoints, c.levelPoints[0]);
+        record.putU32(kCharLevelPoints + 4, c.levelPoints[1]);
     }
     for (int e = 0; e < kEquipmentCount; ++e)
-        image.putU8(at + kCharEquipment + e, static_cast<std::uint32_t>(c.equipment[e]));
-    image.putU8(at + kCharMood, static_cast<std::uint32_t>(c.mood));
+        record.putU8(kCharEquipment + e, static_cast<std::uint32_t>(c.equipment[e]));
+    record.putU8(kCharMood, static_cast<std::uint32_t>(c.mood));
     if (isWritableMasterPair(c, variant)) {
-        image.putU8(at + kCharMaster, static_cast<std::uint32_t>(c.masterId));
-        image.putU8(at + kCharRecruit, static_cast<std::uint32_t>(c.recruitState));
+        record.putU8(kCharMaster, static_cast<std::uint32_t>(c.masterId));
+        record.putU8(kCharRecruit, static_cast<std::uint32_t>(c.recruitState));
     }
+    image.putRecord(at, record);
 }
 
-template <std::size_t N>
-void writeRig(const std::array<RigByte, N>& rig, std::size_t slot, SaveImage& image)
+template <std::size_t N> void writeRig(const std::array<RigByte, N>& rig, ShipRecord& record)
 {
     for (const auto& byte : rig)
-        image.putU8(slot + byte.offset, byte.value);
+        record.putU8(byte.offset, byte.value);
 }
 
 void encodeShip(const ShipEntry& ship, SaveImage& image)
@@ -69,18 +77,20 @@ void encodeShip(const ShipEntry& ship, SaveImage& image)
     if (!isShipSlotStart(ship.fileOffset))
         return;
     const auto slot = static_cast<std::size_t>(ship.fileOffset);
-    image.putU8(slot + kShipType, static_cast<std::uint32_t>(ship.type));
+    auto record = image.record<kShipRecordBytes>(slot);
+    record.putU8(kShipType, static_cast<std::uint32_t>(ship.type));
     for (int s = 0; s < kSailCount; ++s)
-        image.putU8(slot + kShipSails + s, static_cast<std::uint32_t>(ship.sails[s]));
-    image.putU8(slot + kShipCannon, static_cast<std::uint32_t>(ship.cannon));
-    image.putU16(slot + kShipDurability, static_cast<std::uint32_t>(ship.durability));
+        record.putU8(kShipSails + s, static_cast<std::uint32_t>(ship.sails[s]));
+    record.putU8(kShipCannon, static_cast<std::uint32_t>(ship.cannon));
+    record.putU16(kShipDurability, static_cast<std::uint32_t>(ship.durability));
 
     // A ship grown into a larger mast class needs the rig of that class; a ship made smaller
     // keeps the rig it has.
     if (ship.mastClass == 1 && ship.newMastClass >= 2)
-        writeRig(kRigClass1To2, slot, image);
+        writeRig(kRigClass1To2, record);
     if (ship.mastClass >= 1 && ship.mastClass <= 2 && ship.newMastClass == 3)
-        writeRig(kRigClass2To3, slot, image);
+        writeRig(kRigClass2To3, record);
+    image.putRecord(slot, record);
 }
 
 } // namespace
@@ -154,7 +164,7 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
     out.m_nShipCount = 0;
     for (int h = 0; h < kShipSlots; ++h) {
         const auto slot = shipSlotOffset(h);
-        const auto record = image.record<kShipDurability + 2>(slot);
+        const auto record = image.record<kShipRecordBytes>(slot);
         const int type = record.i8(kShipType);
         if (type < 0 || type >= kShipTypeCount)
             continue;
@@ -173,7 +183,7 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
         out.m_ships[static_cast<std::size_t>(h)] = ShipEntry{};
 
     for (int i = 0; i < kCityCount; ++i) {
-        const auto record = image.record<kCityShares + 2 * kShareCount>(cityOffset(i));
+        const auto record = image.record<kCityRecordBytes>(cityOffset(i));
         auto& city = out.m_cities[i];
         city.commerce = static_cast<int>(record.u16(kCityCommerce));
         city.commerceInvest = static_cast<int>(record.u32(kCityCommerceInvest));
@@ -185,7 +195,7 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
         }
     }
 
-    const auto items = image.record<kItemStride * kItemCount>(kItemTable);
+    const auto items = image.record<kItemTableBytes>(kItemTable);
     for (int i = 0; i < kItemCount; ++i) {
         out.m_items[i].state = items.i8(kItemStride * static_cast<std::size_t>(i));
         out.m_items[i].dirty = false;
@@ -237,21 +247,26 @@ FileError tm4::encode(const Tm4WorkingCopy& wc, SaveImage& image)
     for (int i = 0; i < kCityCount; ++i) {
         const auto at = cityOffset(i);
         const auto& city = wc.m_cities[i];
-        image.putU16(at + kCityCommerce, static_cast<std::uint32_t>(city.commerce));
-        image.putU32(at + kCityCommerceInvest, static_cast<std::uint32_t>(city.commerceInvest));
-        image.putU16(at + kCityArmament, static_cast<std::uint32_t>(city.armament));
-        image.putU32(at + kCityArmamentInvest, static_cast<std::uint32_t>(city.armamentInvest));
+        auto record = image.record<kCityRecordBytes>(at);
+        record.putU16(kCityCommerce, static_cast<std::uint32_t>(city.commerce));
+        record.putU32(kCityCommerceInvest, static_cast<std::uint32_t>(city.commerceInvest));
+        record.putU16(kCityArmament, static_cast<std::uint32_t>(city.armament));
+        record.putU32(kCityArmamentInvest, static_cast<std::uint32_t>(city.armamentInvest));
         for (int s = 0; s < kShareCount; ++s) {
-            image.putU8(at + kCityShares + 2 * s, static_cast<std::uint32_t>(city.shares[s].owner));
-            image.putU8(at + kCityShares + 2 * s + 1,
-                        static_cast<std::uint32_t>(city.shares[s].percent));
+            record.putU8(kCityShares + 2 * s, static_cast<std::uint32_t>(city.shares[s].owner));
+            record.putU8(kCityShares + 2 * s + 1,
+                         static_cast<std::uint32_t>(city.shares[s].percent));
         }
+        image.putRecord(at, record);
     }
 
+    auto items = image.record<kItemTableBytes>(kItemTable);
     for (int i = 0; i < kItemCount; ++i) {
         if (wc.m_items[i].dirty)
-            image.putU8(itemOffset(i), static_cast<std::uint32_t>(wc.m_items[i].state));
+            items.putU8(kItemStride * static_cast<std::size_t>(i),
+                        static_cast<std::uint32_t>(wc.m_items[i].state));
     }
+    image.putRecord(kItemTable, items);
     return FileError::None;
 }
 
