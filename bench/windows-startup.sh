@@ -3,9 +3,10 @@
 # not part of ./test.sh):
 #   bench/windows-startup.sh [BUILD_DIR] [ROUNDS]     (build-win and 20 by default)
 # Builds navlore.exe in BUILD_DIR, and beside it the bare program (bench/BareWin32Window.cpp, with
-# navlore.exe's manifest) and the timer (bench/Win32StartupBench.cpp); then, on an X server of its
-# own (Xvfb) with a persistent Wine server in a prefix of its own (BUILD_DIR/wineprefix-bench), the
-# timer starts the two in turn and prints each round and the medians. Both programs run with the
+# navlore.exe's manifest and the controls of its form) and the timer (bench/Win32StartupBench.cpp);
+# then, on an X server of its own (Xvfb) with a persistent Wine server in a prefix of its own
+# (BUILD_DIR/wineprefix-bench), the timer starts the two in turn and prints each round and the
+# medians. Both programs run with the
 # same prefix, X server, Wine server and fonts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +20,9 @@ mkdir -p "$out"
 cxx=x86_64-w64-mingw32-g++-posix
 printf '1 24 "%s"\n' "$PWD/hosts/win32/navlore.exe.manifest" >"$out/bare.rc"
 x86_64-w64-mingw32-windres "$out/bare.rc" -O coff -o "$out/bare-rc.o"
-$cxx -std=c++20 -O2 -municode -mwindows -static bench/BareWin32Window.cpp "$out/bare-rc.o" \
-    -o "$out/bare_window.exe" -lgdi32
+python3 bench/form_controls.py res/navlore.rc IDD_NAVLORE_FORM >"$out/form-controls.inc"
+$cxx -std=c++20 -O2 -municode -mwindows -static -I"$out" bench/BareWin32Window.cpp \
+    "$out/bare-rc.o" -o "$out/bare_window.exe" -lgdi32
 $cxx -std=c++20 -O2 -municode -static bench/Win32StartupBench.cpp -o "$out/win32_startup_bench.exe"
 
 prefix=$(realpath -m "$build/wineprefix-bench")

@@ -307,20 +307,20 @@ DWORD controlStyle(const DialogTemplate& dialog, std::size_t index)
     return style;
 }
 
-WORD controlClass(ControlKind kind)
+const wchar_t* controlClass(ControlKind kind)
 {
     switch (kind) {
     case ControlKind::Edit:
-        return 0x0081;
+        return L"Edit";
     case ControlKind::Static:
     case ControlKind::Icon:
-        return 0x0082;
+        return L"Static";
     case ControlKind::ListBox:
-        return 0x0083;
+        return L"ListBox";
     case ControlKind::ComboBox:
-        return 0x0085;
+        return L"ComboBox";
     default:
-        return 0x0080; // buttons, radio buttons, group boxes
+        return L"Button"; // buttons, radio buttons, group boxes
     }
 }
 
@@ -348,7 +348,7 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
     w.dword(0);     // helpID
     w.dword(exStyle);
     w.dword(style);
-    w.word(static_cast<WORD>(t.controls.size()));
+    w.word(0);  // no controls: the view makes them (DialogView::makeControls)
     w.word(0); // x
     w.word(0); // y
     w.word(static_cast<WORD>(t.cx));
@@ -360,22 +360,6 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
     w.word(FW_NORMAL);
     w.word(static_cast<WORD>(HANGUL_CHARSET << 8)); // italic = 0, charset
     w.text(widen(t.fontName));
-    for (std::size_t i = 0; i < t.controls.size(); ++i) {
-        const auto& c = t.controls[i];
-        w.alignDword();
-        w.dword(0); // helpID
-        w.dword(0); // exStyle
-        w.dword(controlStyle(t, i));
-        w.word(static_cast<WORD>(c.x));
-        w.word(static_cast<WORD>(c.y));
-        w.word(static_cast<WORD>(c.cx));
-        w.word(static_cast<WORD>(c.cy));
-        w.dword(static_cast<DWORD>(c.id));
-        w.word(0xFFFF);
-        w.word(controlClass(c.kind));
-        w.text(c.kind == ControlKind::Icon ? std::wstring() : widen(c.text));
-        w.word(0); // no creation data
-    }
     return w.take();
 }
 
@@ -424,7 +408,9 @@ public:
 
 private:
     void init(HWND hwnd);
+    void makeControls(const DialogFont& f);
     void apply(const DialogFont& f, int dpi);
+    void sizeToTemplate(const DialogFont& f);
     void setMargins(int dpi);
     void command(int id, int code, HWND from);
     int indexOf(HWND control) const;
@@ -439,7 +425,7 @@ private:
     bool m_syncing = false;
     int m_acting = -1; // the control the person is acting on, -1 for none
     int m_focusIndex = -1;
-    HFONT m_font = nullptr; // the font of the last layOut, or null for the template's own
+    HFONT m_font = nullptr; // the controls' font, or null for the dialog's own
 };
 
 namespace {
@@ -528,29 +514,59 @@ void DialogView::init(HWND hwnd)
 {
     m_hwnd = hwnd;
     g_views.push_back(this);
-    // Windows creates the controls in template order, each below the one before.
-    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        m_controls.push_back(c);
-    m_controls.resize(m_window.controls().size(), nullptr);
+    // The controls are made here, each at its place in the units of the font this program lays
+    // dialogs out with (dialogFontAt) and given that font once: the dialog manager would place
+    // them with the font's own units, and a second layout would move and re-font every one.
+    const int dpi = windowDpi(hwnd);
+    DialogFont f = dialogFontAt(m_window.dialogTemplate(), dpi);
+    if (!f.font) {
+        // No such font to be had: the dialog's own, in its own units.
+        RECT units{0, 0, 4, 8};
+        MapDialogRect(hwnd, &units);
+        f.baseX = units.right;
+        f.baseY = units.bottom;
+    }
+    makeControls(f);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_window.controls()[i].kind == ControlKind::Icon && m_controls[i])
             SendMessageW(m_controls[i], STM_SETICON, reinterpret_cast<WPARAM>(appIcon(true)), 0);
     }
-    // The dialog manager placed the controls with the font's own units; where the units this
-    // program uses differ (dialogFontAt), the dialog is laid out again with them.
-    const int dpi = windowDpi(hwnd);
-    const DialogFont f = dialogFontAt(m_window.dialogTemplate(), dpi);
-    RECT units{0, 0, 4, 8};
-    MapDialogRect(hwnd, &units);
-    if (f.font && (units.right != f.baseX || units.bottom != f.baseY)) {
-        apply(f, dpi);
-    } else {
-        if (f.font)
-            DeleteObject(f.font);
-        setMargins(dpi);
-    }
+    setMargins(dpi);
+    sizeToTemplate(f);
+    m_font = f.font;
     syncAll();
     m_window.setObserver(this);
+}
+
+void DialogView::makeControls(const DialogFont& f)
+{
+    const DialogTemplate& t = m_window.dialogTemplate();
+    const HFONT font =
+        f.font ? f.font : reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    auto px = [](int units, int base, int per) { return MulDiv(units, base, per); };
+    // In template order, each below the one before: the order of Tab and of the radio groups.
+    m_controls.assign(t.controls.size(), nullptr);
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const ControlTemplate& ct = t.controls[i];
+        // As the dialog manager makes a dialog's controls: a border is the sunken 3D edge.
+        DWORD style = controlStyle(t, i);
+        DWORD exStyle = WS_EX_NOPARENTNOTIFY;
+        if (style & WS_BORDER) {
+            style &= ~static_cast<DWORD>(WS_BORDER);
+            exStyle |= WS_EX_CLIENTEDGE;
+        }
+        const HWND c = CreateWindowExW(
+            exStyle, controlClass(ct.kind),
+            ct.kind == ControlKind::Icon ? L"" : widen(ct.text).c_str(), style,
+            px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8), px(ct.cx, f.baseX, 4),
+            px(ct.cy, f.baseY, 8), m_hwnd,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<DWORD>(ct.id))), instance,
+            nullptr);
+        if (c && font)
+            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        m_controls[i] = c;
+    }
 }
 
 int DialogView::indexOf(HWND control) const
@@ -732,25 +748,33 @@ void DialogView::apply(const DialogFont& f, int dpi)
                      px(ct.cy, f.baseY, 8), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     setMargins(dpi);
-    RECT r{0, 0, px(t.cx, f.baseX, 4), px(t.cy, f.baseY, 8)};
+    sizeToTemplate(f);
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = f.font;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+}
+
+// The dialog's size from the template in f's units; a dialog of its own keeps its centre.
+void DialogView::sizeToTemplate(const DialogFont& f)
+{
+    const DialogTemplate& t = m_window.dialogTemplate();
+    RECT r{0, 0, MulDiv(t.cx, f.baseX, 4), MulDiv(t.cy, f.baseY, 8)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
     RECT was;
     GetWindowRect(m_hwnd, &was);
+    if (was.right - was.left == r.right - r.left && was.bottom - was.top == r.bottom - r.top)
+        return;
     if (m_child) {
         SetWindowPos(m_hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        // A dialog of its own keeps its centre.
         const int x = (was.left + was.right - (r.right - r.left)) / 2;
         const int y = (was.top + was.bottom - (r.bottom - r.top)) / 2;
         SetWindowPos(m_hwnd, nullptr, x, y, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (m_font)
-        DeleteObject(m_font);
-    m_font = f.font;
-    InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
 void DialogView::setMargins(int dpi)

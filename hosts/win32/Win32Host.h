@@ -72,9 +72,10 @@ private:
 // A window of the framework shown as a Windows dialog, kept in step with the window's state.
 class DialogView;
 
-// Builds the in-memory dialog template (DLGTEMPLATEEX) for t: styles, positions in dialog units,
-// the font by name and point size with the Korean character set. child makes a form that lives
-// inside another window.
+// Builds the in-memory dialog template (DLGTEMPLATEEX) for t: the dialog's styles and size in
+// dialog units, the font by name and point size with the Korean character set, and no controls
+// (the view that shows the dialog makes them, at their places in this program's units). child
+// makes a form that lives inside another window.
 std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool child);
 
 // Creates a modeless dialog that shows window and reports the person's actions on it, for the

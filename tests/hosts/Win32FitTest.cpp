@@ -242,6 +242,26 @@ TEST(Win32FitAtSystemDpi, EveryTextFitsItsControl)
         ASSERT_NE(dialog, nullptr) << id;
         for (auto& line : misfits(w, dialog, id))
             all.push_back(std::to_string(systemDpi()) + " DPI: " + line);
+        // A bordered control has the sunken edge the dialog manager gives it, and a single-line
+        // edit's text starts a pixel (at 96 DPI) inside it, whatever margins Windows would give
+        // an edit with a Korean font.
+        const int margin = MulDiv(1, systemDpi(), 96);
+        for (std::size_t i = 0; i < w.controls().size(); ++i) {
+            const HWND c = controlWindow(dialog, static_cast<int>(i));
+            const auto& ct = w.controls()[i];
+            if (!c || !ct.tmpl)
+                continue;
+            const std::string which = std::to_string(systemDpi()) + " DPI: dialog " +
+                                      std::to_string(id) + " control " + std::to_string(i);
+            if (ct.tmpl->hasStyle("border") && !(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+                all.push_back(which + " has no sunken edge");
+            if (ct.kind != ControlKind::Edit || (GetWindowLongW(c, GWL_STYLE) & ES_MULTILINE))
+                continue;
+            const auto margins = static_cast<DWORD>(SendMessageW(c, EM_GETMARGINS, 0, 0));
+            if (LOWORD(margins) != margin || HIWORD(margins) != margin)
+                all.push_back(which + " margins " + std::to_string(LOWORD(margins)) + "," +
+                              std::to_string(HIWORD(margins)));
+        }
         DestroyWindow(dialog);
     }
     EXPECT_TRUE(all.empty()) << all.size() << " texts do not fit:\n" << lines(all);
