@@ -19,41 +19,57 @@ struct ByteRange {
     friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-// N bytes of a save copied out of its image: a record read once and then picked apart field by
-// field, little-endian, at offsets relative to the record's start (or changed field by field and
-// put back whole). Bytes the image did not have read as 0, as SaveImage's own accessors do.
-template <std::size_t N> struct RecordBytes {
-    std::array<std::uint8_t, N> bytes;
-
-    std::uint32_t u8(std::size_t at) const { return bytes[at]; }
-    std::int32_t i8(std::size_t at) const { return static_cast<std::int8_t>(bytes[at]); }
-    std::uint32_t u16(std::size_t at) const { return bytes[at] | (bytes[at + 1] << 8); }
-    std::uint32_t u32(std::size_t at) const
+// Little-endian fields of 1 to 4 bytes, read and written through a byte store's own u8 and putU8:
+// a whole save image (bounds-checked) or one record copied out of it.
+template <class Store> class LittleEndianFields {
+public:
+    std::int32_t i8(std::size_t at) const // sign-extended
     {
-        return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+        return static_cast<std::int8_t>(self().u8(at));
     }
+    std::uint32_t u16(std::size_t at) const { return self().u8(at) | (self().u8(at + 1) << 8); }
+    std::uint32_t u24(std::size_t at) const { return u16(at) | (self().u8(at + 2) << 16); }
+    std::uint32_t u32(std::size_t at) const { return u24(at) | (self().u8(at + 3) << 24); }
 
-    // The lowest 1, 2 or 4 bytes of value, least significant first.
-    void putU8(std::size_t at, std::uint32_t value)
-    {
-        bytes[at] = static_cast<std::uint8_t>(value);
-    }
+    // Write the lowest 2, 3 or 4 bytes of value, least significant first.
     void putU16(std::size_t at, std::uint32_t value)
     {
-        putU8(at, value);
-        putU8(at + 1, value >> 8);
+        self().putU8(at, value);
+        self().putU8(at + 1, value >> 8);
+    }
+    void putU24(std::size_t at, std::uint32_t value)
+    {
+        putU16(at, value);
+        self().putU8(at + 2, value >> 16);
     }
     void putU32(std::size_t at, std::uint32_t value)
     {
-        putU16(at, value);
-        putU16(at + 2, value >> 16);
+        putU24(at, value);
+        self().putU8(at + 3, value >> 24);
+    }
+
+private:
+    const Store& self() const { return static_cast<const Store&>(*this); }
+    Store& self() { return static_cast<Store&>(*this); }
+};
+
+// N bytes of a save copied out of its image: a record read once and then picked apart field by
+// field at offsets relative to the record's start (or changed field by field and put back whole).
+// Bytes the image did not have read as 0, as SaveImage's own accessors do.
+template <std::size_t N> struct RecordBytes : LittleEndianFields<RecordBytes<N>> {
+    std::array<std::uint8_t, N> bytes;
+
+    std::uint32_t u8(std::size_t at) const { return bytes[at]; }
+    void putU8(std::size_t at, std::uint32_t value)
+    {
+        bytes[at] = static_cast<std::uint8_t>(value);
     }
 };
 
 // An in-memory copy of a save file with little-endian field access at absolute offsets.
 // Every accessor is bounds-safe: a read past the end yields 0 for each missing byte, a write past
 // the end is dropped byte by byte, so a short image can never grow or be read out of bounds.
-class SaveImage {
+class SaveImage : public LittleEndianFields<SaveImage> {
 public:
     SaveImage() = default;
     explicit SaveImage(Bytes bytes) : m_bytes(std::move(bytes)) {}
@@ -68,13 +84,6 @@ public:
     {
         return offset < m_bytes.size() ? m_bytes[offset] : 0;
     }
-    std::int32_t i8(std::size_t offset) const // sign-extended
-    {
-        return static_cast<std::int8_t>(u8(offset));
-    }
-    std::uint32_t u16(std::size_t offset) const { return u8(offset) | (u8(offset + 1) << 8); }
-    std::uint32_t u24(std::size_t offset) const { return u16(offset) | (u8(offset + 2) << 16); }
-    std::uint32_t u32(std::size_t offset) const { return u24(offset) | (u8(offset + 3) << 24); }
 
     // The N bytes from offset as one record (zeros past the end).
     template <std::size_t N> RecordBytes<N> record(std::size_t offset) const
@@ -104,26 +113,12 @@ public:
     // copy used before allocates nothing for names that fit).
     void readText(std::size_t offset, std::size_t width, std::string& out) const;
 
-    // Write the lowest 1, 2, 3 or 4 bytes of value, least significant first.
+    // Write the lowest byte of value (and with putU16 .. putU32 of the fields, 2 to 4 bytes,
+    // least significant first).
     void putU8(std::size_t offset, std::uint32_t value)
     {
         if (offset < m_bytes.size())
             m_bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    }
-    void putU16(std::size_t offset, std::uint32_t value)
-    {
-        putU8(offset, value);
-        putU8(offset + 1, value >> 8);
-    }
-    void putU24(std::size_t offset, std::uint32_t value)
-    {
-        putU16(offset, value);
-        putU8(offset + 2, value >> 16);
-    }
-    void putU32(std::size_t offset, std::uint32_t value)
-    {
-        putU24(offset, value);
-        putU8(offset + 3, value >> 24);
     }
     void putBytes(std::size_t offset, std::string_view bytes);
 
