@@ -97,6 +97,8 @@ void setFileAccess(FileAccess* access)
 
 namespace {
 
+thread_local Bytes t_nextReadBuffer;
+
 // Opens the file, resolves an unfinished save's journal, asks `wanted` how many of the file's
 // bytes to read given its size (or why none), reads them into the image and closes the file. The
 // snapshot gets the file's identity and length, not the bytes (withSnapshotBytes).
@@ -125,7 +127,9 @@ ReadResult readSave(const std::string& path,
         result.error = error;
         return result;
     }
-    Bytes bytes(needed, 0);
+    // Every byte of the buffer is read over, or the read fails and the buffer goes.
+    Bytes bytes = std::move(t_nextReadBuffer);
+    bytes.resize(needed);
     if (const auto error = readStart(*file, bytes); error != FileError::None) {
         // The size said the bytes are there: a file that ends early is one that could not be read.
         result.error = FileError::CannotRead;
@@ -156,6 +160,12 @@ auto firstBytes(std::size_t needed)
 }
 
 } // namespace
+
+void keepForNextRead(Bytes buffer)
+{
+    if (buffer.capacity() > t_nextReadBuffer.capacity())
+        t_nextReadBuffer = std::move(buffer);
+}
 
 ReadResult readSaveFile(const std::string& path, std::size_t needed)
 {

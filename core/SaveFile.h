@@ -65,6 +65,10 @@ ReadResult readSaveImage(const std::string& path, std::size_t needed);
 // over).
 ReadResult readWholeSaveFile(const std::string& path, std::uint64_t limit);
 
+// Keeps a save-sized buffer that is no longer needed (one at a time, per thread) for the next read
+// of a save to read into, instead of having a new one allocated and cleared.
+void keepForNextRead(Bytes buffer);
+
 // The load of a save format: reads the file's first minSize bytes (readSaveFile) and decodes them
 // into out; on success out keeps those bytes as its snapshot (out.*snapshot), on failure out is
 // left as it was.
@@ -76,10 +80,17 @@ FileError loadSaveFile(const std::string& path, std::size_t minSize, WorkingCopy
     auto read = readSaveImage(path, minSize);
     if (read.error != FileError::None)
         return read.error;
+    // The snapshot the working copy had is let go only once the new one is in place; a refused
+    // decode leaves out, snapshot included, as it was. The buffer let go serves the next read.
+    Bytes previous = std::move((out.*snapshot).bytes);
     const auto error = decode(read.image, out);
     if (error == FileError::None) {
         read.snapshot.bytes = std::move(read.image).takeBytes();
         out.*snapshot = std::move(read.snapshot);
+        keepForNextRead(std::move(previous));
+    } else {
+        (out.*snapshot).bytes = std::move(previous);
+        keepForNextRead(std::move(read.image).takeBytes());
     }
     return error;
 }

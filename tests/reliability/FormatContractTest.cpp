@@ -109,6 +109,7 @@ TEST_P(FormatContractTest, ARefusedLoadOrDecodeLeavesTheWorkingCopy)
 {
     auto wc = editedCopy(m_dir.write(fileName(), sample().save()));
     const auto before = encoded(*wc);
+    const auto snapshot = wc->snapshot();
 
     auto shortFile = sample().save();
     shortFile.pop_back();
@@ -126,6 +127,8 @@ TEST_P(FormatContractTest, ARefusedLoadOrDecodeLeavesTheWorkingCopy)
     for (const auto& c : cases) {
         EXPECT_EQ(wc->load(c.path), c.error) << c.what;
         EXPECT_TRUE(sameBytes(before, encoded(*wc))) << c.what;
+        // The file it was read from is still the one a save checks against.
+        EXPECT_TRUE(wc->snapshot() == snapshot) << c.what;
     }
     EXPECT_EQ(wc->decode(SaveImage(shortFile)), FileError::TooShort);
     if (const auto none = sample().noProtagonist()) {
