@@ -98,10 +98,17 @@ constexpr Control kForm[] = {
 
 void control(HWND parent, const Control& c)
 {
-    HWND h = CreateWindowExW(0, c.cls, c.text, c.style, MulDiv(c.x, g_baseX, 4),
-                             MulDiv(c.y, g_baseY, 8), MulDiv(c.cx, g_baseX, 4),
-                             MulDiv(c.cy, g_baseY, 8), parent, nullptr, GetModuleHandleW(nullptr),
-                             nullptr);
+    // A border is the sunken edge, as a dialog's controls have it.
+    DWORD style = c.style;
+    DWORD exStyle = 0;
+    if (style & WS_BORDER) {
+        style &= ~static_cast<DWORD>(WS_BORDER);
+        exStyle = WS_EX_CLIENTEDGE;
+    }
+    HWND h =
+        CreateWindowExW(exStyle, c.cls, c.text, style, MulDiv(c.x, g_baseX, 4),
+                        MulDiv(c.y, g_baseY, 8), MulDiv(c.cx, g_baseX, 4), MulDiv(c.cy, g_baseY, 8),
+                        parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
 }
 

@@ -6,8 +6,7 @@
 # navlore.exe's manifest and the controls of its form) and the timer (bench/Win32StartupBench.cpp);
 # then, on an X server of its own (Xvfb) with a persistent Wine server in a prefix of its own
 # (BUILD_DIR/wineprefix-bench), the timer starts the two in turn and prints each round and the
-# medians. Both programs run with the
-# same prefix, X server, Wine server and fonts.
+# medians. Both programs run with the same prefix, X server, Wine server and fonts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-win}

@@ -172,7 +172,7 @@ FileError tm4::decode(const SaveImage& image, Tm4WorkingCopy& result)
         ship.type = type;
         for (int s = 0; s < kSailCount; ++s)
             ship.sails[s] = record.i8(kShipSails + s);
-        ship.mastClass = kMastClass[static_cast<std::size_t>(type)];
+        ship.mastClass = mastClassOf(type);
         ship.newMastClass = ship.mastClass;
         ship.fileOffset = static_cast<int>(slot);
         image.readText(slot + kShipName, kShipNameWidth, ship.name);

@@ -145,6 +145,10 @@ struct DialogFont {
     HFONT font = nullptr;
     int baseX = 0;
     int baseY = 0;
+
+    // Dialog units in pixels: a quarter of baseX across, an eighth of baseY down.
+    int x(int units) const { return MulDiv(units, baseX, 4); }
+    int y(int units) const { return MulDiv(units, baseY, 8); }
 };
 
 DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
@@ -229,11 +233,6 @@ public:
         for (const wchar_t ch : s)
             word(static_cast<WORD>(ch));
         word(0);
-    }
-    void alignDword()
-    {
-        if (m_data.size() % 2)
-            word(0);
     }
     std::vector<WORD> take() { return std::move(m_data); }
 
@@ -348,7 +347,7 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
     w.dword(0);     // helpID
     w.dword(exStyle);
     w.dword(style);
-    w.word(0);  // no controls: the view makes them (DialogView::makeControls)
+    w.word(0); // no controls: the view makes them (DialogView::makeControls)
     w.word(0); // x
     w.word(0); // y
     w.word(static_cast<WORD>(t.cx));
@@ -544,7 +543,6 @@ void DialogView::makeControls(const DialogFont& f)
     const HFONT font =
         f.font ? f.font : reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    auto px = [](int units, int base, int per) { return MulDiv(units, base, per); };
     // In template order, each below the one before: the order of Tab and of the radio groups.
     m_controls.assign(t.controls.size(), nullptr);
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
@@ -558,9 +556,8 @@ void DialogView::makeControls(const DialogFont& f)
         }
         const HWND c = CreateWindowExW(
             exStyle, controlClass(ct.kind),
-            ct.kind == ControlKind::Icon ? L"" : widen(ct.text).c_str(), style,
-            px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8), px(ct.cx, f.baseX, 4),
-            px(ct.cy, f.baseY, 8), m_hwnd,
+            ct.kind == ControlKind::Icon ? L"" : widen(ct.text).c_str(), style, f.x(ct.x),
+            f.y(ct.y), f.x(ct.cx), f.y(ct.cy), m_hwnd,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<DWORD>(ct.id))), instance,
             nullptr);
         if (c && font)
@@ -737,15 +734,14 @@ void DialogView::layOut(int dpi)
 void DialogView::apply(const DialogFont& f, int dpi)
 {
     const DialogTemplate& t = m_window.dialogTemplate();
-    auto px = [](int units, int base, int per) { return MulDiv(units, base, per); };
     for (std::size_t i = 0; i < m_controls.size() && i < t.controls.size(); ++i) {
         const HWND c = m_controls[i];
         if (!c)
             continue;
         const ControlTemplate& ct = t.controls[i];
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(f.font), FALSE);
-        SetWindowPos(c, nullptr, px(ct.x, f.baseX, 4), px(ct.y, f.baseY, 8), px(ct.cx, f.baseX, 4),
-                     px(ct.cy, f.baseY, 8), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c, nullptr, f.x(ct.x), f.y(ct.y), f.x(ct.cx), f.y(ct.cy),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     setMargins(dpi);
     sizeToTemplate(f);
@@ -759,7 +755,7 @@ void DialogView::apply(const DialogFont& f, int dpi)
 void DialogView::sizeToTemplate(const DialogFont& f)
 {
     const DialogTemplate& t = m_window.dialogTemplate();
-    RECT r{0, 0, MulDiv(t.cx, f.baseX, 4), MulDiv(t.cy, f.baseY, 8)};
+    RECT r{0, 0, f.x(t.cx), f.y(t.cy)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_EXSTYLE)));
     RECT was;
