@@ -17,7 +17,9 @@ constexpr const char* kSeparator = "\\";
 constexpr const char* kSeparator = "/";
 #endif
 constexpr std::string_view kJournalExtension = ".journal";
-constexpr std::string_view kMagic = "NLJOURN2";
+// Version 3: the digests are xxHash64's (version 2 used one lane of its rounds). A journal of an
+// older version is not read as one of ours and is kept aside.
+constexpr std::string_view kMagic = "NLJOURN3";
 // Far more than any save's first bytes twice over: a larger file is not a journal of ours.
 constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
 
@@ -172,26 +174,44 @@ JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Byt
 
 std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
 {
-    // One lane of xxHash64's rounds, eight bytes at a time: a save is digested twice on every
-    // save and every resolve, and a byte-at-a-time hash is four times slower.
+    // xxHash64 with seed 0: four lanes of 32-byte stripes, then the tail. A save is digested twice
+    // on every save and every resolve; one lane alone waits on each multiplication in turn.
     constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
     constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
     constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+    constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
     constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
     const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
-    std::uint64_t hash = kP5 + size;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    const auto read = [data](std::size_t at, int bytes) {
         std::uint64_t word = 0;
-        for (int b = 7; b >= 0; --b)
-            word = (word << 8) | data[i + static_cast<std::size_t>(b)]; // little-endian
-        hash ^= rotl(word * kP2, 31) * kP1;
-        hash = rotl(hash, 27) * kP1 + 0x85EBCA77C2B2AE63ull;
+        for (int b = bytes - 1; b >= 0; --b)
+            word = (word << 8) | data[at + static_cast<std::size_t>(b)]; // little-endian
+        return word;
+    };
+    const auto round = [&](std::uint64_t lane, std::uint64_t word) {
+        return rotl(lane + word * kP2, 31) * kP1;
+    };
+    std::uint64_t hash = kP5;
+    std::size_t i = 0;
+    if (size >= 32) {
+        std::uint64_t lanes[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
+        for (; i + 32 <= size; i += 32) {
+            for (int l = 0; l < 4; ++l)
+                lanes[l] = round(lanes[l], read(i + 8 * static_cast<std::size_t>(l), 8));
+        }
+        hash = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
+        for (const auto lane : lanes)
+            hash = (hash ^ round(0, lane)) * kP1 + kP4;
     }
-    for (; i < size; ++i) {
-        hash ^= data[i] * kP5;
-        hash = rotl(hash, 11) * kP1;
+    hash += size;
+    for (; i + 8 <= size; i += 8)
+        hash = rotl(hash ^ round(0, read(i, 8)), 27) * kP1 + kP4;
+    if (i + 4 <= size) {
+        hash = rotl(hash ^ (read(i, 4) * kP1), 23) * kP2 + kP3;
+        i += 4;
     }
+    for (; i < size; ++i)
+        hash = rotl(hash ^ (data[i] * kP5), 11) * kP1;
     hash ^= hash >> 33;
     hash *= kP2;
     hash ^= hash >> 29;

@@ -43,7 +43,7 @@ JournalRecord journalRecord(const std::string& path, const FileIdentity& identit
                             std::uint64_t length, const Bytes& current, const Bytes& edited,
                             const std::vector<ByteRange>& ranges);
 
-// The digest the journal keeps of a file's first bytes (64 bits, after xxHash64's rounds).
+// The digest the journal keeps of a file's first bytes: xxHash64 with seed 0.
 std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size);
 
 // The journal file's bytes, and back: nullopt when the bytes are not a whole journal.

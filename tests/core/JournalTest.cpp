@@ -167,6 +167,27 @@ TEST_F(JournalTest, OpenResolvesTheJournalOfASaveThatStopped)
     }
 }
 
+// The digest is xxHash64 (seed 0): the published values of its reference, through the short
+// path, the tail's 4-byte and single-byte steps, and the four lanes of a longer input.
+TEST(JournalDigestTest, IsXxHash64)
+{
+    const struct {
+        std::string_view text;
+        std::uint64_t digest;
+    } cases[] = {
+        {"", 0xEF46DB3751D8E999ull},
+        {"a", 0xD24EC4F1A98C6E5Bull},
+        {"abc", 0x44BC2CF5AD770999ull},
+        {"Nobody inspects the spammish repetition", 0xFBCEA83C8A378BF1ull},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(journalDigest(reinterpret_cast<const std::uint8_t*>(c.text.data()),
+                                c.text.size()),
+                  c.digest)
+            << c.text;
+    }
+}
+
 // A journal that is not whole (cut short, a flipped byte) is never trusted to write anything:
 // the file stays as it is and the journal is kept beside.
 TEST_F(JournalTest, AJournalThatIsNotWholeIsNeverPlayedBack)
