@@ -181,9 +181,9 @@ TEST(JournalDigestTest, IsXxHash64)
         {"Nobody inspects the spammish repetition", 0xFBCEA83C8A378BF1ull},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(journalDigest(reinterpret_cast<const std::uint8_t*>(c.text.data()),
-                                c.text.size()),
-                  c.digest)
+        EXPECT_EQ(
+            journalDigest(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size()),
+            c.digest)
             << c.text;
     }
 }
