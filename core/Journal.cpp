@@ -4,7 +4,9 @@
 #include "core/UserData.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <span>
 
 namespace navlore {
@@ -184,9 +186,13 @@ std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
     const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
     const auto read = [data](std::size_t at, int bytes) {
         std::uint64_t word = 0;
-        for (int b = bytes - 1; b >= 0; --b)
-            word = (word << 8) | data[at + static_cast<std::size_t>(b)]; // little-endian
-        return word;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, data + at, static_cast<std::size_t>(bytes));
+        } else {
+            for (int b = bytes - 1; b >= 0; --b)
+                word = (word << 8) | data[at + static_cast<std::size_t>(b)];
+        }
+        return word; // the bytes read as a little-endian number
     };
     const auto round = [&](std::uint64_t lane, std::uint64_t word) {
         return rotl(lane + word * kP2, 31) * kP1;

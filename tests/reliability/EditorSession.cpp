@@ -25,12 +25,12 @@ bool contains(const std::string& text, std::string_view part)
 // The bytes of the file that the fields cover, as ranges sorted by offset with the touching and
 // overlapping ones merged; marked in a mask of the file rather than sorted, as this runs once for
 // every fuzz input.
-std::vector<ByteRange> allowedRanges(const std::vector<WrittenField>& fields, std::size_t size)
+std::vector<ByteRange> allowedRanges(const std::vector<ByteRange>& fields, std::size_t size)
 {
     std::vector<std::uint8_t> mask(size + 1, 0); // the last byte stays 0: the end of every range
     for (const auto& field : fields) {
-        const auto start = std::min(field.range.offset, size);
-        const auto end = std::min(field.range.offset + field.range.length, size);
+        const auto start = std::min(field.offset, size);
+        const auto end = std::min(field.offset + field.length, size);
         std::fill(mask.begin() + static_cast<std::ptrdiff_t>(start),
                   mask.begin() + static_cast<std::ptrdiff_t>(end), 1);
     }
@@ -53,7 +53,7 @@ public:
     Checker(const SaveFormat& format, SessionFiles& files, std::string path, const Bytes& file,
             test::RecordingHost& host, SessionResult& result)
         : m_format(format), m_files(files), m_path(std::move(path)), m_file(file), m_host(host),
-          m_result(result), m_fields(writtenFields(format, file)),
+          m_result(result), m_fields(writtenRanges(format, file)),
           m_allowed(allowedRanges(m_fields, file.size()))
     {}
 
@@ -73,7 +73,7 @@ public:
             s << when << ": byte " << offset << " changed ("
               << (offset < m_file.size() ? int(m_file[offset]) : -1) << " -> "
               << (offset < now.size() ? int(now[offset]) : -1) << "), outside every written field"
-              << " (near " << fieldAt(m_fields, offset) << ")";
+              << " (near " << fieldAt(writtenFields(m_format, m_file), offset) << ")";
             fault(s.str());
         }
     }
@@ -207,7 +207,7 @@ private:
     const Bytes& m_file;
     test::RecordingHost& m_host;
     SessionResult& m_result;
-    std::vector<WrittenField> m_fields;
+    std::vector<ByteRange> m_fields; // the written fields' ranges: their names only for a fault
     std::vector<ByteRange> m_allowed;
 };
 

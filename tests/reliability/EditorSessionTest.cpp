@@ -49,6 +49,8 @@ TEST_P(EditorSessionTest, OpenThenSaveRewritesOnlyWhatEverySaveRewrites)
         ASSERT_TRUE(result.accepted) << "seed " << seed;
         EXPECT_TRUE(result.faults.empty()) << "seed " << seed << describe(result);
         const auto fields = writtenFields(format, file);
+        // The sessions check against the ranges alone, and name a field only for a fault.
+        EXPECT_EQ(writtenRanges(format, file), rangesOf(fields)) << "seed " << seed;
         EXPECT_TRUE(test::sameBytes(
             savedWithoutEdits(format, file),
             readFile(dir.path() + "/" + std::string(facts(format).fileName)), fieldNames(fields)))

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace navlore::reliability {
 
@@ -114,22 +115,50 @@ constexpr std::array<Span, 2> kLateralType{{
 
 // --- Helpers ---------------------------------------------------------------------------------
 
+// The fields as the caller needs them: named, for messages, or as bare ranges, for the checks of
+// every fuzz input (which need no name until one fails).
+template <bool Named>
 class FieldList final {
 public:
-    void add(std::string name, std::size_t offset, std::size_t length)
+    using Field = std::conditional_t<Named, WrittenField, ByteRange>;
+
+    // A field of its own ("money").
+    void add(const char* name, std::size_t offset, std::size_t length)
     {
-        m_fields.push_back({std::move(name), {offset, length}});
+        add(name, kNoIndex, nullptr, offset, length);
+    }
+    // A field of the index-th record of a kind ("city 3 values and shares", "fleet slot 2").
+    void add(const char* kind, std::size_t index, const char* name, std::size_t offset,
+             std::size_t length)
+    {
+        if constexpr (Named)
+            m_fields.push_back({nameOf(kind, index, name), {offset, length}});
+        else
+            m_fields.push_back({offset, length});
     }
     template <std::size_t N>
-    void addRecord(const std::string& record, std::size_t base, const std::array<Span, N>& spans)
+    void addRecord(const char* kind, std::size_t index, std::size_t base,
+                   const std::array<Span, N>& spans)
     {
         for (const auto& span : spans)
-            add(record + " " + span.name, base + span.offset, span.length);
+            add(kind, index, span.name, base + span.offset, span.length);
     }
-    std::vector<WrittenField> take() { return std::move(m_fields); }
+    std::vector<Field> take() { return std::move(m_fields); }
+
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 
 private:
-    std::vector<WrittenField> m_fields;
+    static std::string nameOf(const char* kind, std::size_t index, const char* name)
+    {
+        std::string text = kind;
+        if (index != kNoIndex)
+            text += " " + std::to_string(index);
+        if (name)
+            text += std::string(" ") + name;
+        return text;
+    }
+
+    std::vector<Field> m_fields;
 };
 
 std::uint8_t byteAt(const Bytes& file, std::size_t offset)
@@ -146,45 +175,43 @@ const test::tm4file::Variant* tm4Variant(const Bytes& file)
     return nullptr;
 }
 
-std::vector<WrittenField> tm4Fields(const Bytes& file)
+template <class List>
+void tm4Fields(const Bytes& file, List& list)
 {
     using namespace test::tm4file;
     const auto* variant = tm4Variant(file);
     if (file.size() < kMinFileSize || !variant)
-        return {};
-    FieldList list;
+        return;
     for (const auto& span : kTm4Fixed)
         list.add(span.name, span.offset, span.length);
     list.add("money", variant->money, 4);
     for (int k = 0; k < kCharacters; ++k)
-        list.addRecord("character " + std::to_string(k), characterRecord(variant->number, k),
-                       kTm4Character);
+        list.addRecord("character", static_cast<std::size_t>(k),
+                       characterRecord(variant->number, k), kTm4Character);
     for (int h = 0; h < kShipSlots; ++h) {
         const auto type = static_cast<std::int8_t>(byteAt(file, shipSlot(h) + 20));
         if (type >= 0 && type < kShipTypes)
-            list.addRecord("ship slot " + std::to_string(h), shipSlot(h), kTm4Ship);
+            list.addRecord("ship slot", static_cast<std::size_t>(h), shipSlot(h), kTm4Ship);
     }
     for (int i = 0; i < kCities; ++i)
-        list.add("city " + std::to_string(i) + " " + kTm4City.name, city(i), kTm4City.length);
+        list.add("city", static_cast<std::size_t>(i), kTm4City.name, city(i), kTm4City.length);
     for (int i = 0; i < kItems; ++i)
-        list.add("item " + std::to_string(i) + " " + kTm4Item.name, item(i), kTm4Item.length);
-    return list.take();
+        list.add("item", static_cast<std::size_t>(i), kTm4Item.name, item(i), kTm4Item.length);
 }
 
-std::vector<WrittenField> tm3Fields(const Bytes& file)
+template <class List>
+void tm3Fields(const Bytes& file, List& list)
 {
     using namespace test::tm3file;
     if (file.size() < kMinFileSize)
-        return {};
-    FieldList list;
+        return;
     for (const auto& span : kTm3Protagonist)
         list.add(span.name, span.offset, span.length);
     for (int i = 0; i < kFleetEntries; ++i) {
         const auto type = static_cast<std::int8_t>(byteAt(file, entry(i) + kShipType));
         if (type >= 0 && type < 8)
-            list.addRecord("ship entry " + std::to_string(i), entry(i), kTm3Ship);
+            list.addRecord("ship entry", static_cast<std::size_t>(i), entry(i), kTm3Ship);
     }
-    return list.take();
 }
 
 // Which protagonist a Side Story save plays: 1 or 2, 0 when it cannot be told. The one whose fame
@@ -209,25 +236,38 @@ int lateralProtagonist(const Bytes& file)
     return marker == 8 ? 1 : marker == 4 ? 2 : 0;
 }
 
-std::vector<WrittenField> lateralFields(const Bytes& file)
+template <class List>
+void lateralFields(const Bytes& file, List& list)
 {
     using namespace test::latfile;
     const int protagonist = lateralProtagonist(file);
     if (file.size() < kMinFileSize || protagonist == 0)
-        return {};
+        return;
     const bool second = protagonist == 2;
-    FieldList list;
-    list.addRecord("protagonist", second ? kRecordSecond : kRecordFirst, kLateralRecord);
+    list.addRecord("protagonist", List::kNoIndex, second ? kRecordSecond : kRecordFirst,
+                   kLateralRecord);
     list.add("money", kMoney, 4);
     list.add("fames", second ? kFameSecond : kFameFirst, 6);
     for (std::size_t s = 0; s < kSlots; ++s) {
-        list.add("fleet slot " + std::to_string(s), slot(s), kLateralSlot.length);
+        list.add("fleet slot", s, nullptr, slot(s), kLateralSlot.length);
         const auto e = byteAt(file, slot(s) + kSlotTableIndex);
         if (e < kEntries)
-            list.addRecord("ship-table entry " + std::to_string(e), entry(e), kLateralEntry);
+            list.addRecord("ship-table entry", e, entry(e), kLateralEntry);
     }
     for (std::size_t t = 0; t < kTypes; ++t)
-        list.addRecord("ship type " + std::to_string(t), type(t), kLateralType);
+        list.addRecord("ship type", t, type(t), kLateralType);
+}
+
+template <bool Named>
+auto fieldsOf(const SaveFormat& format, const Bytes& file)
+{
+    FieldList<Named> list;
+    if (format == tm4::kFormat)
+        tm4Fields(file, list);
+    else if (format == tm3::kFormat)
+        tm3Fields(file, list);
+    else if (format == lateral::kFormat)
+        lateralFields(file, list);
     return list.take();
 }
 
@@ -235,13 +275,12 @@ std::vector<WrittenField> lateralFields(const Bytes& file)
 
 std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file)
 {
-    if (format == tm4::kFormat)
-        return tm4Fields(file);
-    if (format == tm3::kFormat)
-        return tm3Fields(file);
-    if (format == lateral::kFormat)
-        return lateralFields(file);
-    return {};
+    return fieldsOf<true>(format, file);
+}
+
+std::vector<ByteRange> writtenRanges(const SaveFormat& format, const Bytes& file)
+{
+    return fieldsOf<false>(format, file);
 }
 
 Bytes savedWithoutEdits(const SaveFormat&, const Bytes& file)

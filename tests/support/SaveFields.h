@@ -27,6 +27,8 @@ struct WrittenField {
 // Every field that a save of this file can write, whatever the person edits. Empty when a load
 // refuses the file (too short, no protagonist): a refused file is never written.
 std::vector<WrittenField> writtenFields(const SaveFormat& format, const Bytes& file);
+// The ranges of writtenFields(format, file), in the same order, without building their names.
+std::vector<ByteRange> writtenRanges(const SaveFormat& format, const Bytes& file);
 
 // A change of bytes at offset, for tests that build the file a save must leave.
 struct Rewrite {
