@@ -86,7 +86,7 @@ void Window::setText(int id, std::string_view utf8)
     if (i < 0)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
-    c.text = std::string(utf8);
+    c.text.assign(utf8);
     c.shownText = c.text;
     c.hasRawBytes = false;
     changed(i);
@@ -104,11 +104,17 @@ void Window::setTextFromBytes(int id, std::string_view cp949)
     if (i < 0)
         return;
     auto& c = m_controls[static_cast<std::size_t>(i)];
-    c.text = cp949::decode(cp949);
-    c.shownText = c.text;
-    c.hasRawBytes = true;
-    c.rawBytes = std::string(cp949);
-    c.rawShownText = c.text;
+    // Every exchange into a form shows its names anew: the same bytes, still shown as they were
+    // decoded, need no second decoding.
+    const bool shownAlready = c.hasRawBytes && c.rawBytes == cp949 && c.text == c.rawShownText &&
+                              c.shownText == c.text;
+    if (!shownAlready) {
+        c.text = cp949::decode(cp949);
+        c.shownText = c.text;
+        c.hasRawBytes = true;
+        c.rawBytes.assign(cp949);
+        c.rawShownText = c.text;
+    }
     changed(i);
 }
 

@@ -118,6 +118,14 @@ TEST(DataExchangeTest, UnchangedTextGivesBackTheBytesItWasShownFrom)
     w.userType(11, "ab");
     EXPECT_TRUE(w.updateData(true));
     EXPECT_EQ(w.m_strB, "ab");
+
+    // Shown from the same bytes as before the edit: their text again, and those bytes back.
+    w.m_strB = "\xC9\xA1\xFF";
+    w.updateData(false);
+    EXPECT_EQ(w.text(11), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    w.m_strB.clear();
+    EXPECT_TRUE(w.updateData(true));
+    EXPECT_EQ(w.m_strB, "\xC9\xA1\xFF");
 }
 
 TEST(DataExchangeTest, WritingSetsTheInputLimitInBytes)
