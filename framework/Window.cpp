@@ -106,8 +106,8 @@ void Window::setTextFromBytes(int id, std::string_view cp949)
     auto& c = m_controls[static_cast<std::size_t>(i)];
     // Every exchange into a form shows its names anew: the same bytes, still shown as they were
     // decoded, need no second decoding.
-    const bool shownAlready = c.hasRawBytes && c.rawBytes == cp949 && c.text == c.rawShownText &&
-                              c.shownText == c.text;
+    const bool shownAlready =
+        c.hasRawBytes && c.rawBytes == cp949 && c.text == c.rawShownText && c.shownText == c.text;
     if (!shownAlready) {
         c.text = cp949::decode(cp949);
         c.shownText = c.text;

@@ -117,8 +117,7 @@ constexpr std::array<Span, 2> kLateralType{{
 
 // The fields as the caller needs them: named, for messages, or as bare ranges, for the checks of
 // every fuzz input (which need no name until one fails).
-template <bool Named>
-class FieldList final {
+template <bool Named> class FieldList final {
 public:
     using Field = std::conditional_t<Named, WrittenField, ByteRange>;
 
@@ -175,8 +174,7 @@ const test::tm4file::Variant* tm4Variant(const Bytes& file)
     return nullptr;
 }
 
-template <class List>
-void tm4Fields(const Bytes& file, List& list)
+template <class List> void tm4Fields(const Bytes& file, List& list)
 {
     using namespace test::tm4file;
     const auto* variant = tm4Variant(file);
@@ -199,8 +197,7 @@ void tm4Fields(const Bytes& file, List& list)
         list.add("item", static_cast<std::size_t>(i), kTm4Item.name, item(i), kTm4Item.length);
 }
 
-template <class List>
-void tm3Fields(const Bytes& file, List& list)
+template <class List> void tm3Fields(const Bytes& file, List& list)
 {
     using namespace test::tm3file;
     if (file.size() < kMinFileSize)
@@ -236,8 +233,7 @@ int lateralProtagonist(const Bytes& file)
     return marker == 8 ? 1 : marker == 4 ? 2 : 0;
 }
 
-template <class List>
-void lateralFields(const Bytes& file, List& list)
+template <class List> void lateralFields(const Bytes& file, List& list)
 {
     using namespace test::latfile;
     const int protagonist = lateralProtagonist(file);
@@ -258,8 +254,7 @@ void lateralFields(const Bytes& file, List& list)
         list.addRecord("ship type", t, type(t), kLateralType);
 }
 
-template <bool Named>
-auto fieldsOf(const SaveFormat& format, const Bytes& file)
+template <bool Named> auto fieldsOf(const SaveFormat& format, const Bytes& file)
 {
     FieldList<Named> list;
     if (format == tm4::kFormat)
