@@ -38,12 +38,32 @@ Window::Window(const DialogTemplate& dialogTemplate) : m_template(&dialogTemplat
     // A template that names an id twice finds its first control, as the platform does.
     std::stable_sort(m_indexById.begin(), m_indexById.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The ids of a dialog lie close together, and every exchange of its values looks each one up:
+    // a table from the smallest id, unless the ids spread too far for one.
+    if (!m_indexById.empty()) {
+        const auto span =
+            std::int64_t{m_indexById.back().first} - std::int64_t{m_indexById.front().first} + 1;
+        if (span <= kMaxIdTable && m_controls.size() <= 0x7FFF) {
+            m_firstId = m_indexById.front().first;
+            m_indexFromId.assign(static_cast<std::size_t>(span), -1);
+            // Backwards, so that the first control of an id written twice stays.
+            for (auto it = m_indexById.rbegin(); it != m_indexById.rend(); ++it)
+                m_indexFromId[static_cast<std::size_t>(it->first - m_firstId)] =
+                    static_cast<std::int16_t>(it->second);
+        }
+    }
 }
 
 Window::~Window() = default;
 
 int Window::indexOf(int id) const
 {
+    if (!m_indexFromId.empty()) {
+        const auto at = std::int64_t{id} - m_firstId;
+        return at >= 0 && at < static_cast<std::int64_t>(m_indexFromId.size())
+                   ? m_indexFromId[static_cast<std::size_t>(at)]
+                   : -1;
+    }
     const auto it = std::lower_bound(m_indexById.begin(), m_indexById.end(), std::make_pair(id, 0));
     return it != m_indexById.end() && it->first == id ? it->second : -1;
 }

@@ -153,6 +153,10 @@ private:
     const DialogTemplate* m_template;
     std::vector<Control> m_controls;
     std::vector<std::pair<int, int>> m_indexById; // (id, index), sorted by id
+    // The index by id - m_firstId (-1: none), when the ids span at most kMaxIdTable.
+    static constexpr std::int64_t kMaxIdTable = 4096;
+    int m_firstId = 0;
+    std::vector<std::int16_t> m_indexFromId;
     int m_focusId = -1;
     int m_selectedTextId = -1;
     mutable int m_unknownIdCalls = 0;

@@ -64,6 +64,32 @@ TEST(WindowTest, DisabledOrHiddenControlsTakeNoAction)
     EXPECT_TRUE(w.notifications.empty());
 }
 
+// Controls are found by id whether the ids lie close together or far apart; an id written twice
+// finds its first control, and an unnamed control (-1) is found by no id.
+TEST(WindowTest, FindsEachControlByItsId)
+{
+    for (const char* far : {"60", "60000"}) {
+        SCOPED_TRACE(far);
+        ResourceSet set;
+        std::string error;
+        const std::string script = std::string(R"(DIALOG 901 "ids" 100 100 "굴림" 9 caption
+    EDIT 7 "" 0 0 10 10
+    STATIC -1 "label" 0 0 10 10
+    EDIT 3 "" 0 0 10 10
+    EDIT 7 "" 0 0 10 10
+    EDIT )") + far + R"( "" 0 0 10 10
+END
+)";
+        ASSERT_TRUE(parseResourceScript(script, set, error)) << error;
+        const Window w(set.dialogs.at(901));
+        const int id = std::stoi(far);
+        const std::pair<int, int> cases[] = {{7, 0},  {3, 2},  {id, 4},      {-1, -1},
+                                             {2, -1}, {8, -1}, {id - 1, -1}, {id + 1, -1}};
+        for (const auto& [asked, index] : cases)
+            EXPECT_EQ(w.indexOf(asked), index) << asked;
+    }
+}
+
 // A mistyped id does nothing, as on the platform, but every such call of the program is counted.
 TEST(WindowTest, CallsWithAnIdTheTemplateLacksAreCounted)
 {
