@@ -65,6 +65,7 @@ std::string randomTypedText(Choices& choices)
 int playRandomPerson(Window& window, Choices& choices, const PersonPlay& play)
 {
     int played = 0;
+    std::vector<const Control*> reachable; // one for the whole play: a fuzz session acts 24 times
     while (played < play.maxActions && !choices.exhausted() && !(play.ended && play.ended())) {
         ++played;
         if (choices.below(10) == 0) {
@@ -74,7 +75,7 @@ int playRandomPerson(Window& window, Choices& choices, const PersonPlay& play)
         }
 
         // Any control a person can reach: enabled, visible, and one that does something.
-        std::vector<const Control*> reachable;
+        reachable.clear();
         for (const auto& c : window.controls()) {
             if (!c.enabled || !c.visible || c.id < 0)
                 continue;
