@@ -272,7 +272,7 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
 
     snapshot.identity = info->identity;
     snapshot.size = info->size;
-    snapshot.bytes = edited;
+    snapshot.bytes = std::move(image).takeBytes(); // moved: nothing reads `edited` past here
     return FileError::None;
 }
 

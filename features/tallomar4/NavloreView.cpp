@@ -95,7 +95,7 @@ Bytes CNavloreView::encodedWorkingCopy() const
     SaveImage image(m_snapshot.bytes);
     if (tm4::encode(*this, image) != FileError::None)
         return {};
-    return image.bytes();
+    return std::move(image).takeBytes();
 }
 
 void CNavloreView::updateFrameTitle()

@@ -65,7 +65,9 @@ std::string randomTypedText(Choices& choices)
 int playRandomPerson(Window& window, Choices& choices, const PersonPlay& play)
 {
     int played = 0;
-    std::vector<const Control*> reachable; // one for the whole play: a fuzz session acts 24 times
+    // One list for the whole play: a fuzz session acts up to 24 times.
+    std::vector<const Control*> reachable;
+    reachable.reserve(window.controls().size());
     while (played < play.maxActions && !choices.exhausted() && !(play.ended && play.ended())) {
         ++played;
         if (choices.below(10) == 0) {
