@@ -345,7 +345,7 @@ Bytes CTmLateralDlg::encoded(SideStorySave copy) const
     SaveImage image(m_save.snapshot.bytes);
     if (lateral::encode(copy, image) != FileError::None)
         return {};
-    return image.bytes();
+    return std::move(image).takeBytes();
 }
 
 void openSideStoryEditor()

@@ -379,7 +379,7 @@ Bytes CTm3Dlg::encoded(bool withFleet) const
     SaveImage image(m_saveData.snapshot.bytes);
     if (tm3::encode(data, image, withFleet) != FileError::None)
         return {};
-    return image.bytes();
+    return std::move(image).takeBytes();
 }
 
 void CTm3Dlg::rememberSavedState()
