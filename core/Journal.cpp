@@ -19,13 +19,47 @@ constexpr const char* kSeparator = "\\";
 constexpr const char* kSeparator = "/";
 #endif
 constexpr std::string_view kJournalExtension = ".journal";
-// Version 3: the digests are xxHash64's (version 2 used one lane of its rounds). A journal of an
-// older version is not read as one of ours and is kept aside.
-constexpr std::string_view kMagic = "NLJOURN3";
+// "NLJOURN" and the version's digit.
+constexpr std::string_view kMagicStem = "NLJOURN";
+constexpr std::size_t kMagicSize = kMagicStem.size() + 1;
 // Far more than any save's first bytes twice over: a larger file is not a journal of ours.
 constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
 
 std::vector<std::string> g_notices;
+
+// The digest of version 2 journals: one lane of xxHash64's rounds, eight bytes at a time.
+std::uint64_t oneLaneDigest(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+    constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+    constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+    constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
+    const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    std::uint64_t hash = kP5 + size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        for (int b = 7; b >= 0; --b)
+            word = (word << 8) | data[i + static_cast<std::size_t>(b)]; // little-endian
+        hash ^= rotl(word * kP2, 31) * kP1;
+        hash = rotl(hash, 27) * kP1 + 0x85EBCA77C2B2AE63ull;
+    }
+    for (; i < size; ++i) {
+        hash ^= data[i] * kP5;
+        hash = rotl(hash, 11) * kP1;
+    }
+    hash ^= hash >> 33;
+    hash *= kP2;
+    hash ^= hash >> 29;
+    hash *= kP3;
+    hash ^= hash >> 32;
+    return hash;
+}
+
+std::uint64_t digestFor(int version, const std::uint8_t* data, std::size_t size)
+{
+    return version == 2 ? oneLaneDigest(data, size) : journalDigest(data, size);
+}
 
 void put64(Bytes& out, std::uint64_t value)
 {
@@ -145,7 +179,7 @@ JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Byt
         }
         at += range.length;
     }
-    if (journalDigest(restored.data(), restored.size()) != record.beforeDigest) {
+    if (digestFor(record.version, restored.data(), restored.size()) != record.beforeDigest) {
         keepAside(journal);
         return JournalOutcome::KeptAside;
     }
@@ -256,15 +290,16 @@ std::string journalPath(const FileIdentity& identity)
 
 JournalRecord journalRecord(const std::string& path, const FileIdentity& identity,
                             std::uint64_t length, const Bytes& current, const Bytes& edited,
-                            const std::vector<ByteRange>& ranges)
+                            const std::vector<ByteRange>& ranges, int version)
 {
     JournalRecord record;
     record.path = path;
     record.identity = identity;
     record.length = length;
     record.checked = current.size();
-    record.beforeDigest = journalDigest(current.data(), current.size());
-    record.afterDigest = journalDigest(edited.data(), edited.size());
+    record.version = version;
+    record.beforeDigest = digestFor(version, current.data(), current.size());
+    record.afterDigest = digestFor(version, edited.data(), edited.size());
     record.ranges = ranges;
     for (const auto& range : ranges) {
         const auto from = static_cast<std::ptrdiff_t>(range.offset);
@@ -277,7 +312,8 @@ JournalRecord journalRecord(const std::string& path, const FileIdentity& identit
 
 Bytes encodeJournal(const JournalRecord& record)
 {
-    Bytes out(kMagic.begin(), kMagic.end());
+    Bytes out(kMagicStem.begin(), kMagicStem.end());
+    out.push_back(static_cast<std::uint8_t>('0' + record.version));
     put64(out, record.identity.device);
     put64(out, record.identity.inode);
     put64(out, record.length);
@@ -293,23 +329,27 @@ Bytes encodeJournal(const JournalRecord& record)
     }
     out.insert(out.end(), record.before.begin(), record.before.end());
     out.insert(out.end(), record.after.begin(), record.after.end());
-    put64(out, journalDigest(out.data(), out.size()));
+    put64(out, digestFor(record.version, out.data(), out.size()));
     return out;
 }
 
 std::optional<JournalRecord> decodeJournal(const Bytes& bytes)
 {
-    if (bytes.size() < kMagic.size() + 8 ||
-        !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
+    if (bytes.size() < kMagicSize + 8 ||
+        !std::equal(kMagicStem.begin(), kMagicStem.end(), bytes.begin()))
+        return std::nullopt;
+    const int version = bytes[kMagicStem.size()] - '0';
+    if (version < kOldestJournalVersion || version > kJournalVersion)
         return std::nullopt;
     const std::span<const std::uint8_t> all(bytes);
     const auto body = all.first(all.size() - 8);
     Reader tail(all.last(8));
-    if (tail.u64() != journalDigest(body.data(), body.size()))
+    if (tail.u64() != digestFor(version, body.data(), body.size()))
         return std::nullopt;
 
-    Reader in(body.subspan(kMagic.size()));
+    Reader in(body.subspan(kMagicSize));
     JournalRecord record;
+    record.version = version;
     record.identity.device = in.u64();
     record.identity.inode = in.u64();
     record.length = in.u64();
@@ -422,7 +462,7 @@ JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bo
         keepAside(journal);
         return JournalOutcome::KeptAside;
     }
-    if (journalDigest(current.data(), current.size()) == record->afterDigest) {
+    if (digestFor(record->version, current.data(), current.size()) == record->afterDigest) {
         (void)file->close();
         backupFiles().removeFile(journal);
         return JournalOutcome::Finished;

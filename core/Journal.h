@@ -24,8 +24,15 @@ namespace navlore {
 // <userDataFolder()>/journal; empty when there is no data folder.
 std::string journalFolder();
 
+// The journal's format. Version 3 keeps xxHash64 digests; version 2, which earlier builds wrote,
+// one lane of its rounds. Both are read, so that a save killed under an earlier build is still
+// put back; only version 3 is written by saves.
+inline constexpr int kJournalVersion = 3;
+inline constexpr int kOldestJournalVersion = 2;
+
 // What a save is about to do to a file.
 struct JournalRecord {
+    int version = kJournalVersion; // the format it was read from, or is to be written in
     std::string path;
     FileIdentity identity;
     std::uint64_t length = 0;       // the file's length, which a save never changes
@@ -41,7 +48,7 @@ struct JournalRecord {
 // writing ranges.
 JournalRecord journalRecord(const std::string& path, const FileIdentity& identity,
                             std::uint64_t length, const Bytes& current, const Bytes& edited,
-                            const std::vector<ByteRange>& ranges);
+                            const std::vector<ByteRange>& ranges, int version = kJournalVersion);
 
 // The digest the journal keeps of a file's first bytes: xxHash64 with seed 0.
 std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size);

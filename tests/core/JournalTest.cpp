@@ -124,46 +124,51 @@ TEST_F(JournalTest, OpenResolvesTheJournalOfASaveThatStopped)
         {"the file grew since", longer, JournalOutcome::KeptAside, longer},
     };
     const auto journalFolderNow = journalFolder();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile(path, before());
-        const auto id = identity();
-        ASSERT_EQ(writeJournal(journalRecord(path, id, kSize, before(), after(),
-                                             {std::begin(kRanges), std::end(kRanges)})),
-                  JournalWrite::Written);
-        writeFile(path, c.file); // rewritten in place: the same file, the same identity
-        ASSERT_EQ(identity(), id);
+    // The journals of earlier builds (version 2) are resolved as this build's own.
+    for (int version = kOldestJournalVersion; version <= kJournalVersion; ++version) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", version " + std::to_string(version));
+            writeFile(path, before());
+            const auto id = identity();
+            ASSERT_EQ(
+                writeJournal(journalRecord(path, id, kSize, before(), after(),
+                                           {std::begin(kRanges), std::end(kRanges)}, version)),
+                JournalWrite::Written);
+            writeFile(path, c.file); // rewritten in place: the same file, the same identity
+            ASSERT_EQ(identity(), id);
 
-        const auto read = readSaveFile(path, kSize);
-        ASSERT_EQ(read.error, FileError::None);
-        EXPECT_EQ(readFile(path), c.expected);
-        EXPECT_EQ(read.snapshot.bytes, Bytes(c.expected.begin(), c.expected.begin() + kSize));
+            const auto read = readSaveFile(path, kSize);
+            ASSERT_EQ(read.error, FileError::None);
+            EXPECT_EQ(readFile(path), c.expected);
+            EXPECT_EQ(read.snapshot.bytes, Bytes(c.expected.begin(), c.expected.begin() + kSize));
 
-        const auto notices = takeJournalNotices();
-        const auto names = namesIn(journalFolderNow);
-        switch (c.outcome) {
-        case JournalOutcome::RolledBack:
-            EXPECT_EQ(notices, std::vector<std::string>{std::string(kRolledBackNotice)});
-            EXPECT_TRUE(names.empty());
-            break;
-        case JournalOutcome::KeptAside: {
-            const auto kept = journalPath(id) + ".1.kept";
-            EXPECT_EQ(names.size(), 1u);
-            EXPECT_TRUE(fs::exists(pathFromUtf8(kept)));
-            EXPECT_EQ(notices, std::vector<std::string>{
-                                   "지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
-                                   "않았습니다. 기록은 " +
-                                   kept + "에 남겨 두었습니다."});
-            fs::remove(pathFromUtf8(kept));
-            break;
+            const auto notices = takeJournalNotices();
+            const auto names = namesIn(journalFolderNow);
+            switch (c.outcome) {
+            case JournalOutcome::RolledBack:
+                EXPECT_EQ(notices, std::vector<std::string>{std::string(kRolledBackNotice)});
+                EXPECT_TRUE(names.empty());
+                break;
+            case JournalOutcome::KeptAside: {
+                const auto kept = journalPath(id) + ".1.kept";
+                EXPECT_EQ(names.size(), 1u);
+                EXPECT_TRUE(fs::exists(pathFromUtf8(kept)));
+                EXPECT_EQ(notices,
+                          std::vector<std::string>{
+                              "지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
+                              "않았습니다. 기록은 " +
+                              kept + "에 남겨 두었습니다."});
+                fs::remove(pathFromUtf8(kept));
+                break;
+            }
+            default:
+                EXPECT_TRUE(notices.empty());
+                EXPECT_TRUE(names.empty());
+            }
+            // Resolved once: a second Open finds nothing more to do.
+            EXPECT_EQ(readSaveFile(path, kSize).error, FileError::None);
+            EXPECT_TRUE(takeJournalNotices().empty());
         }
-        default:
-            EXPECT_TRUE(notices.empty());
-            EXPECT_TRUE(names.empty());
-        }
-        // Resolved once: a second Open finds nothing more to do.
-        EXPECT_EQ(readSaveFile(path, kSize).error, FileError::None);
-        EXPECT_TRUE(takeJournalNotices().empty());
     }
 }
 
@@ -186,6 +191,16 @@ TEST(JournalDigestTest, IsXxHash64)
             c.digest)
             << c.text;
     }
+}
+
+// A version 2 journal's digests are those the builds that wrote it made (one lane of xxHash64's
+// rounds): the value such a build gave for before().
+TEST(JournalDigestTest, AnEarlierBuildsJournalKeepsItsDigest)
+{
+    const auto record = journalRecord("savedat1.tm4", {}, kSize, before(), after(),
+                                      {std::begin(kRanges), std::end(kRanges)}, 2);
+    EXPECT_EQ(record.beforeDigest, 0x3A3196441EC53F5Eull);
+    EXPECT_EQ(decodeJournal(encodeJournal(record))->version, 2);
 }
 
 // A journal that is not whole (cut short, a flipped byte) is never trusted to write anything:
