@@ -2,7 +2,8 @@
 # Runs the fuzzers of a fuzz build for a bounded time each, on seed corpora generated fresh.
 #   fuzz/run.sh BUILD_DIR SECONDS [tm4|tm3|lateral ...]
 # Inputs that found something new are kept in NAVLORE_FUZZ_CORPUS/<name> (BUILD_DIR/fuzz-corpus
-# unless set) and reused by the next run; a crash or a broken check leaves its input in
+# unless set) and reused by the next run, merged down once it holds more than
+# NAVLORE_FUZZ_MERGE_ABOVE (1000) inputs; a crash or a broken check leaves its input in
 # BUILD_DIR/fuzz-artifacts/ and fails the run. Each line printed gives the executions per second.
 set -euo pipefail
 if [ $# -lt 2 ]; then
@@ -25,11 +26,34 @@ rm -rf "$build/fuzz-seeds"
 "$build/fuzz/navlore_fuzz_seeds" "$build/fuzz-seeds" 8
 mkdir -p "$build/fuzz-artifacts"
 
+# A kept corpus grows by every run, and each run first goes through all of it: past this many
+# inputs it is merged down to the ones that each still add coverage (libFuzzer's -merge=1).
+merge_above=${NAVLORE_FUZZ_MERGE_ABOVE:-1000}
+
 status=0
 for name in "${names[@]}"; do
     corpus="${NAVLORE_FUZZ_CORPUS:-$build/fuzz-corpus}/$name"
     log="$build/fuzz-artifacts/$name.log"
     mkdir -p "$corpus"
+    kept=$(find "$corpus" -type f | wc -l)
+    if [ "$kept" -gt "$merge_above" ]; then
+        merged="$corpus.merged"
+        rm -rf "$merged"
+        mkdir -p "$merged"
+        if "$build/fuzz/${name}_fuzzer" -merge=1 -timeout=20 -rss_limit_mb=4096 \
+            -artifact_prefix="$build/fuzz-artifacts/$name-" "$merged" "$corpus" \
+            >"$build/fuzz-artifacts/$name-merge.log" 2>&1; then
+            rm -rf "$corpus"
+            mv "$merged" "$corpus"
+            echo "fuzz $name: corpus of $kept inputs merged to $(find "$corpus" -type f | wc -l)"
+        else
+            echo "fuzz $name: FAILED merging the corpus, log $build/fuzz-artifacts/$name-merge.log" >&2
+            tail -n 60 "$build/fuzz-artifacts/$name-merge.log" >&2
+            rm -rf "$merged"
+            status=1
+            continue
+        fi
+    fi
     if "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
         "$corpus" "$build/fuzz-seeds/$name" >"$log" 2>&1; then
