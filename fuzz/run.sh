@@ -2,7 +2,7 @@
 # Runs the fuzzers of a fuzz build for a bounded time each, on seed corpora generated fresh.
 #   fuzz/run.sh BUILD_DIR SECONDS [tm4|tm3|lateral ...]
 # Inputs that found something new are kept in NAVLORE_FUZZ_CORPUS/<name> (BUILD_DIR/fuzz-corpus
-# unless set) and reused by the next run, merged down once it holds more than
+# unless set) and reused by the next run, merged down after a run that leaves more than
 # NAVLORE_FUZZ_MERGE_ABOVE (1000) inputs; a crash or a broken check leaves its input in
 # BUILD_DIR/fuzz-artifacts/ and fails the run. Each line printed gives the executions per second.
 set -euo pipefail
@@ -27,41 +27,45 @@ rm -rf "$build/fuzz-seeds"
 mkdir -p "$build/fuzz-artifacts"
 
 # A kept corpus grows by every run, and each run first goes through all of it: past this many
-# inputs it is merged down to the ones that each still add coverage (libFuzzer's -merge=1).
+# inputs it is merged down to the ones that each still add coverage (libFuzzer's -merge=1). Only
+# after a run that passed: the run has then gone through every input once, and a merge would
+# silently leave out an input that crashes.
 merge_above=${NAVLORE_FUZZ_MERGE_ABOVE:-1000}
+
+# Merges corpus folder $2 of fuzzer $1 down in place; says how far.
+merge_corpus() {
+    local name=$1 corpus=$2 merged="$2.merged" before
+    before=$(find "$corpus" -type f | wc -l)
+    rm -rf "$merged"
+    mkdir -p "$merged"
+    if "$build/fuzz/${name}_fuzzer" -merge=1 -timeout=20 -rss_limit_mb=4096 \
+        -artifact_prefix="$build/fuzz-artifacts/$name-merge-" "$merged" "$corpus" \
+        >"$build/fuzz-artifacts/$name-merge.log" 2>&1; then
+        rm -rf "$corpus"
+        mv "$merged" "$corpus"
+        echo "fuzz $name: corpus of $before inputs merged to $(find "$corpus" -type f | wc -l)"
+    else
+        # The corpus stays as it was; the next run merges again.
+        rm -rf "$merged"
+        echo "fuzz $name: the corpus could not be merged, log $build/fuzz-artifacts/$name-merge.log"
+    fi
+}
 
 status=0
 for name in "${names[@]}"; do
     corpus="${NAVLORE_FUZZ_CORPUS:-$build/fuzz-corpus}/$name"
     log="$build/fuzz-artifacts/$name.log"
     mkdir -p "$corpus"
-    kept=$(find "$corpus" -type f | wc -l)
-    if [ "$kept" -gt "$merge_above" ]; then
-        merged="$corpus.merged"
-        rm -rf "$merged"
-        mkdir -p "$merged"
-        if "$build/fuzz/${name}_fuzzer" -merge=1 -timeout=20 -rss_limit_mb=4096 \
-            -artifact_prefix="$build/fuzz-artifacts/$name-" "$merged" "$corpus" \
-            >"$build/fuzz-artifacts/$name-merge.log" 2>&1; then
-            rm -rf "$corpus"
-            mv "$merged" "$corpus"
-            echo "fuzz $name: corpus of $kept inputs merged to $(find "$corpus" -type f | wc -l)"
-        else
-            echo "fuzz $name: FAILED merging the corpus, log $build/fuzz-artifacts/$name-merge.log" >&2
-            tail -n 60 "$build/fuzz-artifacts/$name-merge.log" >&2
-            rm -rf "$merged"
-            status=1
-            continue
-        fi
-    fi
     if "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
         "$corpus" "$build/fuzz-seeds/$name" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
         added=$(sed -n 's/^stat::new_units_added: *//p' "$log")
+        kept=$(find "$corpus" -type f | wc -l)
         echo "fuzz $name: ${runs:-?} executions in ${seconds}s (${rate:-?}/s), ${added:-?} new inputs," \
-            "corpus $(find "$corpus" -type f | wc -l) files: passed"
+            "corpus $kept files: passed"
+        [ "$kept" -gt "$merge_above" ] && merge_corpus "$name" "$corpus"
     else
         echo "fuzz $name: FAILED, log $log" >&2
         tail -n 60 "$log" >&2
