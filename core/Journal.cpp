@@ -27,33 +27,69 @@ constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
 
 std::vector<std::string> g_notices;
 
-// The digest of version 2 journals: one lane of xxHash64's rounds, eight bytes at a time.
-std::uint64_t oneLaneDigest(const std::uint8_t* data, std::size_t size)
+// xxHash64's primes and steps, for the digests of both journal versions.
+namespace xxh {
+
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
+constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
+
+constexpr std::uint64_t rotl(std::uint64_t x, int r)
 {
-    constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
-    constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
-    constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
-    constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
-    const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
-    std::uint64_t hash = kP5 + size;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        for (int b = 7; b >= 0; --b)
-            word = (word << 8) | data[i + static_cast<std::size_t>(b)]; // little-endian
-        hash ^= rotl(word * kP2, 31) * kP1;
-        hash = rotl(hash, 27) * kP1 + 0x85EBCA77C2B2AE63ull;
+    return (x << r) | (x >> (64 - r));
+}
+
+// `bytes` bytes from data + at as a little-endian number.
+std::uint64_t read(const std::uint8_t* data, std::size_t at, int bytes)
+{
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, data + at, static_cast<std::size_t>(bytes));
+    } else {
+        for (int b = bytes - 1; b >= 0; --b)
+            word = (word << 8) | data[at + static_cast<std::size_t>(b)];
     }
-    for (; i < size; ++i) {
-        hash ^= data[i] * kP5;
-        hash = rotl(hash, 11) * kP1;
-    }
+    return word;
+}
+
+constexpr std::uint64_t round(std::uint64_t lane, std::uint64_t word)
+{
+    return rotl(lane + word * kP2, 31) * kP1;
+}
+
+// The tail's steps: eight bytes, then single bytes, into the hash.
+constexpr std::uint64_t mix8(std::uint64_t hash, std::uint64_t word)
+{
+    return rotl(hash ^ round(0, word), 27) * kP1 + kP4;
+}
+constexpr std::uint64_t mix1(std::uint64_t hash, std::uint8_t byte)
+{
+    return rotl(hash ^ (byte * kP5), 11) * kP1;
+}
+
+constexpr std::uint64_t avalanche(std::uint64_t hash)
+{
     hash ^= hash >> 33;
     hash *= kP2;
     hash ^= hash >> 29;
     hash *= kP3;
-    hash ^= hash >> 32;
-    return hash;
+    return hash ^ (hash >> 32);
+}
+
+} // namespace xxh
+
+// The digest of version 2 journals: xxHash64's tail steps over the whole input, one lane.
+std::uint64_t oneLaneDigest(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t hash = xxh::kP5 + size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        hash = xxh::mix8(hash, xxh::read(data, i, 8));
+    for (; i < size; ++i)
+        hash = xxh::mix1(hash, data[i]);
+    return xxh::avalanche(hash);
 }
 
 std::uint64_t digestFor(int version, const std::uint8_t* data, std::size_t size)
@@ -212,32 +248,14 @@ std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
 {
     // xxHash64 with seed 0: four lanes of 32-byte stripes, then the tail. A save is digested twice
     // on every save and every resolve; one lane alone waits on each multiplication in turn.
-    constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
-    constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
-    constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
-    constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
-    constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
-    const auto rotl = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
-    const auto read = [data](std::size_t at, int bytes) {
-        std::uint64_t word = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&word, data + at, static_cast<std::size_t>(bytes));
-        } else {
-            for (int b = bytes - 1; b >= 0; --b)
-                word = (word << 8) | data[at + static_cast<std::size_t>(b)];
-        }
-        return word; // the bytes read as a little-endian number
-    };
-    const auto round = [&](std::uint64_t lane, std::uint64_t word) {
-        return rotl(lane + word * kP2, 31) * kP1;
-    };
+    using namespace xxh;
     std::uint64_t hash = kP5;
     std::size_t i = 0;
     if (size >= 32) {
         std::uint64_t lanes[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
         for (; i + 32 <= size; i += 32) {
             for (int l = 0; l < 4; ++l)
-                lanes[l] = round(lanes[l], read(i + 8 * static_cast<std::size_t>(l), 8));
+                lanes[l] = round(lanes[l], read(data, i + 8 * static_cast<std::size_t>(l), 8));
         }
         hash = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
         for (const auto lane : lanes)
@@ -245,19 +263,14 @@ std::uint64_t journalDigest(const std::uint8_t* data, std::size_t size)
     }
     hash += size;
     for (; i + 8 <= size; i += 8)
-        hash = rotl(hash ^ round(0, read(i, 8)), 27) * kP1 + kP4;
+        hash = mix8(hash, read(data, i, 8));
     if (i + 4 <= size) {
-        hash = rotl(hash ^ (read(i, 4) * kP1), 23) * kP2 + kP3;
+        hash = rotl(hash ^ (read(data, i, 4) * kP1), 23) * kP2 + kP3;
         i += 4;
     }
     for (; i < size; ++i)
-        hash = rotl(hash ^ (data[i] * kP5), 11) * kP1;
-    hash ^= hash >> 33;
-    hash *= kP2;
-    hash ^= hash >> 29;
-    hash *= kP3;
-    hash ^= hash >> 32;
-    return hash;
+        hash = mix1(hash, data[i]);
+    return avalanche(hash);
 }
 
 std::string journalFolder()

@@ -68,12 +68,16 @@ public:
             s << when << ": the file is " << now.size() << " bytes long, was " << m_file.size();
             fault(s.str());
         }
-        for (const auto offset : changesOutside(m_file, now, m_allowed)) {
+        const auto outside = changesOutside(m_file, now, m_allowed);
+        // Named only now that a field is to be named.
+        const auto fields =
+            outside.empty() ? std::vector<WrittenField>{} : writtenFields(m_format, m_file);
+        for (const auto offset : outside) {
             std::ostringstream s;
             s << when << ": byte " << offset << " changed ("
               << (offset < m_file.size() ? int(m_file[offset]) : -1) << " -> "
               << (offset < now.size() ? int(now[offset]) : -1) << "), outside every written field"
-              << " (near " << fieldAt(writtenFields(m_format, m_file), offset) << ")";
+              << " (near " << fieldAt(fields, offset) << ")";
             fault(s.str());
         }
     }
