@@ -37,6 +37,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QShortcut>
 #include <QStyleFactory>
@@ -298,6 +299,10 @@ public:
     using QComboBox::QComboBox;
     int droppedHeight() const { return m_droppedHeight; }
     void setDroppedHeight(int height) { m_droppedHeight = height; }
+    // While the person finishes what they typed into the edit field (Enter, or the focus leaving
+    // it): Qt then chooses the entry that the text spells, which is no choice of the person's (a
+    // Windows combo box leaves its selection as it was).
+    bool finishingTyping() const { return m_finishingTyping; }
     void showPopup() override
     {
         const int row = std::max(1, view()->sizeHintForRow(0));
@@ -309,8 +314,23 @@ public:
             popup->setFixedHeight(std::max(m_droppedHeight, row + 4));
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QScopedValueRollback<bool> during(m_finishingTyping,
+                                                m_finishingTyping || (enter && lineEdit()));
+        QComboBox::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        const QScopedValueRollback<bool> during(m_finishingTyping, lineEdit() != nullptr);
+        QComboBox::focusOutEvent(e);
+    }
+
 private:
     int m_droppedHeight = 0;
+    bool m_finishingTyping = false;
 };
 
 // The open-file dialog's columns in Korean: the toolkit's translations leave the type ("Folder",
@@ -555,10 +575,18 @@ private:
             auto* combo = new ComboField(this);
             combo->setEditable(c.isComboWithEdit());
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // Typing completes nothing: the edit field holds what the person typed, as on Windows.
+            if (combo->lineEdit())
+                combo->setCompleter(nullptr);
             // The face takes the style's height for the font; the rest of the template's height
             // is the dropped list's.
             combo->setDroppedHeight(du.y(t.cy) - std::max(combo->sizeHint().height(), du.y(12)));
-            connect(combo, &QComboBox::activated, this, [this, index](int row) {
+            connect(combo, &QComboBox::activated, this, [this, index, combo](int row) {
+                // Typed text chooses no entry: the combo box is shown again as the window has it.
+                if (combo->finishingTyping()) {
+                    sync(index);
+                    return;
+                }
                 userAction(index, [&] { m_window.userSelect(idAt(index), row); });
             });
             if (combo->lineEdit()) {

@@ -104,6 +104,35 @@ TEST_P(HostConformance, TypingReachesTheControlsState)
     EXPECT_TRUE(w.notifications.empty());
 }
 
+// Text typed into a combo box's edit field is text only: it completes nothing and chooses no
+// entry, not even the one it spells, when the person presses Enter or leaves the field (the
+// editors change a value only on a choice from the list).
+TEST_P(HostConformance, TextTypedIntoAComboBoxChoosesNoEntry)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.addString(41, "A형");
+    w.addString(41, "B형");
+    w.setFocus(41);
+    driver().settle();
+    driver().type("A");
+    driver().settle();
+    EXPECT_EQ(driver().shownText(41), "A");
+    driver().type("형");
+    driver().press(Key::Enter);
+    driver().settle();
+    driver().press(Key::Tab);
+    driver().settle();
+    EXPECT_NE(driver().focusedId(), 41);
+    EXPECT_EQ(w.text(41), "A형");
+    EXPECT_EQ(driver().shownText(41), "A형");
+    EXPECT_EQ(w.getCurSel(41), -1);
+    EXPECT_EQ(driver().shownSelection(41), -1);
+    EXPECT_EQ(std::count(w.notifications.begin(), w.notifications.end(),
+                         std::make_pair(41, Notify::SelChange)),
+              0);
+}
+
 TEST_P(HostConformance, FocusMovesBothWays)
 {
     auto& w = make<SuiteWindow>();
