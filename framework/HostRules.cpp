@@ -287,6 +287,16 @@ int caretAfter(TextChange change, std::size_t shownLength)
     return change == TextChange::ByProgram ? 0 : static_cast<int>(shownLength);
 }
 
+std::string shownStaticText(const Control& c)
+{
+    if (c.kind != ControlKind::Static || !c.tmpl || !c.tmpl->hasStyle("multiline"))
+        return c.text;
+    std::string lines = c.text;
+    for (std::size_t at = 0; (at = lines.find("\n\n", at)) != std::string::npos; ++at)
+        lines.erase(at, 1);
+    return lines;
+}
+
 // --- The program's icon ---
 
 std::vector<std::uint32_t> appIconPixels(int size)

@@ -21,6 +21,7 @@ class CDialog;
 class CFrameWnd;
 class CWinApp;
 class Window;
+struct Control;
 
 // --- Snapshots ---
 
@@ -151,6 +152,11 @@ std::vector<int> controlsToResync(const Window& window, int index);
 // typing goes on where it stopped.
 enum class TextChange { ByProgram, ByPerson };
 int caretAfter(TextChange change, std::size_t shownLength);
+
+// The text a static control shows, its lines ended by '\n': in a multi-line static every pair of
+// line feeds is one line break, not an empty line (the advice texts break their lines so, some
+// inside a word); any other control's text as it is.
+std::string shownStaticText(const Control& c);
 
 // --- The program's icon ---
 

@@ -112,7 +112,7 @@ std::string stylesJson(const std::vector<std::string>& styles)
 
 std::string controlJson(const Control& c)
 {
-    std::string out = "{\"text\":" + quoted(c.text) +
+    std::string out = "{\"text\":" + quoted(shownStaticText(c)) +
                       ",\"enabled\":" + (c.enabled ? "true" : "false") +
                       ",\"visible\":" + (c.visible ? "true" : "false") +
                       ",\"checked\":" + (c.checked ? "true" : "false") +

@@ -700,11 +700,9 @@ void DialogView::sync(int index)
     }
     case ControlKind::Static:
         if (c.tmpl && c.tmpl->hasStyle("multiline")) {
-            // The advice texts break their lines with pairs of line feeds, some inside a word:
-            // each pair is one line break of the text, not an empty line.
-            std::wstring lines = text;
-            for (std::size_t at = 0; (at = lines.find(L"\n\n", at)) != std::wstring::npos; at += 2)
-                lines.replace(at, 2, L"\r\n");
+            std::wstring lines = widen(shownStaticText(c));
+            for (std::size_t at = 0; (at = lines.find(L'\n', at)) != std::wstring::npos; at += 2)
+                lines.replace(at, 1, L"\r\n");
             if (windowText(h) != lines)
                 SetWindowTextW(h, lines.c_str());
             break;

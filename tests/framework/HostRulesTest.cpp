@@ -146,6 +146,25 @@ TEST(HostRulesTest, TheCaretAfterANewText)
     EXPECT_EQ(caretAfter(TextChange::ByPerson, 5), 5);
 }
 
+TEST(HostRulesTest, AMultiLineStaticShowsEachPairOfLineFeedsAsOneLineBreak)
+{
+    ResourceSet set;
+    std::string error;
+    ASSERT_TRUE(parseResourceScript(R"(DIALOG 903 "t" 100 60 "굴림" 9 caption
+    STATIC 10 "" 5 5 90 30 multiline
+    STATIC 11 "" 5 40 90 8
+END
+)",
+                                    set, error))
+        << error;
+    Window w(set.dialogs.at(903));
+    const std::string text = "가나\n\n다라마\n\n\n\n바\n사";
+    w.setText(10, text);
+    w.setText(11, text);
+    EXPECT_EQ(shownStaticText(w.controls()[0]), "가나\n다라마\n\n바\n사");
+    EXPECT_EQ(shownStaticText(w.controls()[1]), text);
+}
+
 TEST(HostRulesTest, TheIconIsAWheelOnATransparentGround)
 {
     for (const int size : {16, 32}) {
