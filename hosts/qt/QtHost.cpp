@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QImage>
@@ -40,6 +41,7 @@
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
@@ -653,11 +655,7 @@ private:
         switch (c.kind) {
         case ControlKind::Static:
             if (c.tmpl && c.tmpl->hasStyle("multiline")) {
-                // The advice texts break their lines with pairs of line feeds, some inside a
-                // word: each pair is one line break of the text, not an empty line.
-                QString lines = text;
-                lines.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-                static_cast<QLabel*>(w)->setText(wrappable(lines));
+                static_cast<QLabel*>(w)->setText(wrappable(qs(shownStaticText(c))));
             } else {
                 static_cast<QLabel*>(w)->setText(text);
             }
@@ -929,6 +927,23 @@ void QtHost::setQuietMessages(bool quiet)
     d->quietMessages = quiet;
 }
 
+namespace {
+
+// A message box only as wide as a short text leaves its caption to be cut off by the window
+// manager; a Windows message box is made wide enough for its caption. Room for the caption in
+// bold (as title bars mostly draw it), the icon and the three title buttons.
+void fitCaption(QMessageBox& box)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 void QtHost::messageBox(const std::string& text, const std::string& caption)
 {
     if (d->quietMessages) {
@@ -937,6 +952,7 @@ void QtHost::messageBox(const std::string& text, const std::string& caption)
     }
     QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    fitCaption(box);
     box.exec();
 }
 
@@ -957,6 +973,7 @@ Answer QtHost::question(const std::string& text, const std::string& caption,
                    : nullptr;
     box.setDefaultButton(yes);
     box.setEscapeButton(withCancel ? cancel : no);
+    fitCaption(box);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;
@@ -1030,6 +1047,9 @@ void QtHost::showFrame(CFrameWnd& frame)
     if (!d->mainWindow) {
         d->mainWindow = std::make_unique<MainWindow>(frame);
         auto* main = d->mainWindow.get();
+        // Every window of the program shows the wheel, a message box without a parent window
+        // (shown while none is active) too.
+        QApplication::setWindowIcon(appIcon());
         main->setWindowIcon(appIcon());
         buildMenuBar(main->menuBar(), frame);
         for (const auto& [chord, command] : frameAccelerators(frame)) {

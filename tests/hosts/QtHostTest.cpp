@@ -16,11 +16,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,32 @@ TEST(QtHostTest, TheOpenFileDialogStartsInTheFolderAskedAndOffersAllFiles)
     EXPECT_EQ(startedIn, QDir(QString::fromStdString(dir.path())).absolutePath());
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Tallomar3 세이브파일 (savedata.cds)"),
                                     QStringLiteral("모든 파일 (*.*)")}));
+}
+
+// However short its text, a message box is wide enough for its caption in bold with the title
+// bar's icon and buttons beside it: the window manager would cut it off otherwise.
+TEST(QtHostTest, AMessageBoxIsWideEnoughForItsCaption)
+{
+    app();
+    QtHost host;
+    for (const bool question : {false, true}) {
+        int width = 0;
+        int captionWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QFont bold = box->font();
+            bold.setBold(true);
+            width = box->width();
+            captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            box->done(0);
+        });
+        if (question)
+            host.question("예?", "Tallomar 에디터", QuestionButtons::YesNo);
+        else
+            host.messageBox("정수를 입력하십시오.", "Tallomar 에디터");
+        EXPECT_GE(width, captionWidth + 120) << (question ? "question" : "message");
+    }
 }
 
 // Files dropped on the main window from a file manager reach the application, local files only.
