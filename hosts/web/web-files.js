@@ -21,7 +21,9 @@ navloreHost.files = (function () {
         return name;
     }
 
+    // A notice replaces the one shown before it, so that saves one after another leave one.
     function notice(text) {
+        document.querySelectorAll('.nv-notice').forEach(function (old) { old.remove(); });
         var box = document.createElement('div');
         box.className = 'nv-notice';
         box.setAttribute('role', 'status');

@@ -138,6 +138,11 @@ var navloreHost = (function () {
                 e.preventDefault();
                 focusable.focus();
                 post('click', handle, c.id, 0);
+                // A click on the circle itself: once the click is over, the browser puts the
+                // circle back as it was before it, after the program may already have checked
+                // it. Shown again as the program has it.
+                if (e.target === focusable)
+                    setTimeout(function () { focusable.checked = Boolean(box.nvChecked); }, 0);
             });
             break;
         case 'groupbox':
@@ -240,6 +245,7 @@ var navloreHost = (function () {
             mnemonicText(f, s.text);
             break;
         case 'radio':
+            box.nvChecked = s.checked;
             f.checked = s.checked;
             var span = box.querySelector('span');
             span.textContent = '';
@@ -307,6 +313,36 @@ var navloreHost = (function () {
         });
     }
 
+    // The menu's keys, as Windows has them: Alt and a title's letter opens that title (or runs
+    // it, when it is a command); while a list is open, an item's letter chooses it and Esc closes
+    // the lists. True when the key was the menu's.
+    function menuKey(e) {
+        var letter = e.key.length === 1 ? e.key.toLowerCase() : '';
+        var list = openMenuList();
+        if (list && e.key === 'Escape') {
+            closeMenus();
+            return true;
+        }
+        if (list && letter && !e.ctrlKey && !e.metaKey) {
+            var row = Array.prototype.find.call(list.children, function (r) {
+                return r.nvMnemonic === letter;
+            });
+            if (row)
+                row.nvOpen();
+            return Boolean(row);
+        }
+        if (e.altKey && !e.ctrlKey && !e.metaKey && /^Key[A-Z]$/.test(e.code)) {
+            var wanted = e.code.charAt(3).toLowerCase();
+            var title = Array.prototype.find.call(frame.menuBar.children, function (t) {
+                return t.nvMnemonic === wanted;
+            });
+            if (title)
+                title.nvOpen();
+            return Boolean(title);
+        }
+        return false;
+    }
+
     // Keys of the main window's accelerator table; those the page's own edit keys do (copy, cut,
     // paste, undo in an edit) are left to the browser.
     var namedKeys = {Backspace: 0x100, Delete: 0x101, Insert: 0x102, Enter: 0x103, Escape: 0x104,
@@ -337,6 +373,8 @@ var navloreHost = (function () {
                 return;
             }
         }
+        if (menuKey(e))
+            e.preventDefault();
     });
 
     // --- Windows ---
@@ -457,6 +495,19 @@ var navloreHost = (function () {
         });
     }
 
+    // The letter a menu text marks with '&', in lower case; '' when it marks none.
+    function mnemonicOf(text) {
+        var m = /&([^&])/.exec(text);
+        return m ? m[1].toLowerCase() : '';
+    }
+
+    function runMenuCommand(command) {
+        closeMenus();
+        post('command', 0, command, 0);
+    }
+
+    // The rows of a drop-down list: a command runs when chosen; an item with items of its own
+    // opens them beside it, on a click or when the pointer rests on it.
     function fillMenu(list, items) {
         items.forEach(function (item) {
             var row = element('div', 'nv-menu-item', list);
@@ -464,13 +515,56 @@ var navloreHost = (function () {
             var shortcut = item.text.indexOf('\t');
             if (shortcut >= 0)
                 element('span', 'nv-shortcut', row).textContent = item.text.substring(shortcut + 1);
-            row.dataset.command = item.command;
-            row.addEventListener('click', function (e) {
-                e.stopPropagation();
-                closeMenus();
-                post('command', 0, item.command, 0);
+            row.nvMnemonic = mnemonicOf(item.text.replace(/\t.*$/, ''));
+            if (item.items) {
+                row.classList.add('nv-submenu');
+                row.nvOpen = function () { openSubmenu(row, item.items); };
+                row.addEventListener('click', function (e) {
+                    e.stopPropagation();
+                    row.nvOpen();
+                });
+            } else {
+                row.dataset.command = item.command;
+                row.nvOpen = function () { runMenuCommand(item.command); };
+                row.addEventListener('click', function (e) {
+                    e.stopPropagation();
+                    row.nvOpen();
+                });
+            }
+            row.addEventListener('mouseenter', function () {
+                closeSubmenusBeside(row);
+                if (item.items)
+                    row.nvOpen();
             });
         });
+    }
+
+    function closeSubmenusBeside(row) {
+        Array.prototype.forEach.call(row.parentNode.children, function (other) {
+            if (other === row)
+                return;
+            other.classList.remove('nv-open');
+            Array.prototype.forEach.call(other.querySelectorAll('.nv-menu'),
+                                         function (m) { m.remove(); });
+        });
+    }
+
+    function openSubmenu(row, items) {
+        if (row.classList.contains('nv-open'))
+            return;
+        closeSubmenusBeside(row);
+        row.classList.add('nv-open');
+        var list = element('div', 'nv-menu', row);
+        list.setAttribute('role', 'menu');
+        fillMenu(list, items);
+    }
+
+    // The list the keys work on: the innermost one open.
+    function openMenuList() {
+        if (!frame)
+            return null;
+        var lists = frame.menuBar.querySelectorAll('.nv-menu');
+        return lists.length ? lists[lists.length - 1] : null;
     }
 
     function createFrame(handle, f) {
@@ -480,20 +574,31 @@ var navloreHost = (function () {
         var titleText = captionBar(root, f.title, null, f.icon);
         var menuBar = element('div', 'nv-menubar', root);
         menuBar.setAttribute('role', 'menubar');
+        // A title with items drops them down; one without is itself a command.
         f.menu.forEach(function (popup) {
             var title = element('div', 'nv-menu-title', menuBar);
             title.dataset.text = popup.text;
             mnemonicText(title, popup.text);
-            title.addEventListener('click', function (e) {
-                e.stopPropagation();
+            title.nvMnemonic = mnemonicOf(popup.text);
+            if (!popup.items)
+                title.dataset.command = popup.command;
+            title.nvOpen = function () {
                 var open = title.classList.contains('nv-open');
                 closeMenus();
+                if (!popup.items) {
+                    runMenuCommand(popup.command);
+                    return;
+                }
                 if (open)
                     return;
                 title.classList.add('nv-open');
                 var list = element('div', 'nv-menu', title);
                 list.setAttribute('role', 'menu');
-                fillMenu(list, popup.items || []);
+                fillMenu(list, popup.items);
+            };
+            title.addEventListener('click', function (e) {
+                e.stopPropagation();
+                title.nvOpen();
             });
         });
         document.addEventListener('click', closeMenus);

@@ -22,6 +22,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.expected_conditions import staleness_of
 from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -228,6 +229,63 @@ class PageTests(unittest.TestCase):
         self.keys(Keys.TAB, shift=True)
         WebDriverWait(driver, 10).until(lambda d: self.focused_id() == 1000)
 
+    def test_every_menu_item_is_reached_and_a_dialog_answers_on_its_own_controls(self):
+        self.open_windows()
+        driver = self.page.driver
+        title = lambda text: driver.find_element(
+            By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'%s')]" % text)
+        coin = '[data-template="142"]'
+        # An item with items of its own opens them beside it: 미니게임... > Tallomar4 > the coin game.
+        title('미니게임').click()
+        driver.find_element(
+            By.XPATH, "//div[contains(@class,'nv-submenu')][contains(.,'Tallomar4')]").click()
+        self.wait_for('.nv-menu-item[data-command="32773"]').click()
+        self.wait_for(coin)
+        # A click on a radio button's very circle checks it, and it stays checked.
+        circle = self.control(coin, 1165, 'input')
+        circle.click()
+        WebDriverWait(driver, 10).until(lambda d: circle.is_selected())
+        self.control(coin, 1169, 'input').click()
+        self.keys('21')
+        self.control(coin, 1170, 'button').click()
+        WebDriverWait(driver, 10).until(lambda d: self.control(coin, 1167).text != '')
+        self.assertTrue(circle.is_selected())
+        # The advice's pairs of line feeds are single line breaks, and all of it fits.
+        advice = self.control(coin, 1168).get_attribute('textContent')
+        self.assertNotIn('\n\n', advice)
+        self.assertIn('an=4n-3', advice)
+        self.assertEqual(self.page.call(CLIPPED), [])
+        # A window taller than the page scrolls within its layer, from its caption to its foot.
+        size = driver.get_window_size()
+        try:
+            driver.set_window_size(480, 300)
+            reach = self.page.call(
+                "(function () { var layer = document.querySelector('.nv-layer');"
+                " var box = layer.querySelector('.nv-dialog'); layer.scrollTop = 0;"
+                " var top = box.getBoundingClientRect().top; layer.scrollTop = layer.scrollHeight;"
+                " var bottom = box.getBoundingClientRect().bottom;"
+                " return [top >= 0, bottom <= layer.clientHeight + 1,"
+                " layer.scrollHeight > layer.clientHeight]; })()")
+            self.assertEqual(reach, [True, True, True])
+        finally:
+            driver.set_window_size(size['width'], size['height'])
+        self.keys(Keys.ESCAPE)
+        self.wait_for(coin, gone=True)
+        # Alt and a title's letter opens it; an item's letter chooses it; Esc shuts the lists.
+        ActionChains(driver).key_down(Keys.ALT).send_keys('h').key_up(Keys.ALT).perform()
+        self.wait_for('.nv-menu-item[data-command="57664"]')
+        self.keys(Keys.ESCAPE)
+        self.wait_for('.nv-menu', gone=True)
+        ActionChains(driver).key_down(Keys.ALT).send_keys('h').key_up(Keys.ALT).perform()
+        self.wait_for('.nv-menu-item[data-command="57664"]')
+        self.keys('a')
+        self.wait_for('[data-template="100"]')
+        self.keys(Keys.ESCAPE)
+        self.wait_for('[data-template="100"]', gone=True)
+        # A title without items is itself a command: 종료(X) ends the editor (nothing unsaved).
+        title('종료').click()
+        self.wait_for('.nv-closed')
+
     def test_a_picked_save_is_edited_with_keys_and_saved_in_place(self):
         original = page_save()
         self.open_windows()
@@ -298,6 +356,14 @@ class PageTests(unittest.TestCase):
                 self.assertEqual(f.read(), original)  # the file itself is not touched
             self.assertEqual(int.from_bytes(downloaded[MONEY:MONEY + 4], 'little'), 777)
             self.assertEqual(differing(original, downloaded), [MONEY, MONEY + 1])
+            # A second save: its notice replaces the first, they do not pile up. (Headless
+            # Chromium keeps a page's second download back, where a browser would ask the person.)
+            money.click()
+            self.keys('a', ctrl=True)
+            self.keys('778')
+            self.keys('s', ctrl=True)
+            WebDriverWait(driver, 30).until(staleness_of(notice))
+            self.assertEqual(len(driver.find_elements(By.CSS_SELECTOR, '.nv-notice')), 1)
 
     def test_a_save_dropped_on_the_page_opens_in_its_editor(self):
         original = page_save()
