@@ -690,12 +690,37 @@ void DialogView::sync(int index)
             SendMessageW(h, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(h, nullptr, TRUE);
         }
+        // A combo box's edit field: what it shows, and where its caret is, before a change of
+        // selection replaces its text.
+        const bool withEdit = c.isComboWithEdit();
+        const std::wstring shown = withEdit ? windowText(h) : std::wstring();
+        DWORD editStart = 0;
+        DWORD editEnd = 0;
+        if (withEdit)
+            SendMessageW(h, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&editStart),
+                         reinterpret_cast<LPARAM>(&editEnd));
         const UINT getSel = list ? LB_GETCURSEL : CB_GETCURSEL;
-        if (!same || SendMessageW(h, getSel, 0, 0) != c.selection)
+        bool touched = false;
+        if (!same || SendMessageW(h, getSel, 0, 0) != c.selection) {
             SendMessageW(h, list ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(c.selection),
                          0);
-        if (c.isComboWithEdit() && windowText(h) != text)
+            touched = true;
+        }
+        if (withEdit && windowText(h) != text) {
             SetWindowTextW(h, text.c_str());
+            touched = true;
+        }
+        if (withEdit && touched) {
+            // The person's own text put back (their typing emptied the selection): the caret
+            // stays where it was, so that typing goes on in order. A new text: as an edit's.
+            if (shown == text) {
+                SendMessageW(h, CB_SETEDITSEL, 0, MAKELPARAM(editStart, editEnd));
+            } else {
+                const int caret = caretAfter(
+                    index == m_acting ? TextChange::ByPerson : TextChange::ByProgram, text.size());
+                SendMessageW(h, CB_SETEDITSEL, 0, MAKELPARAM(caret, caret));
+            }
+        }
         break;
     }
     case ControlKind::Static:

@@ -131,6 +131,17 @@ TEST_P(HostConformance, TextTypedIntoAComboBoxChoosesNoEntry)
     EXPECT_EQ(std::count(w.notifications.begin(), w.notifications.end(),
                          std::make_pair(41, Notify::SelChange)),
               0);
+
+    // With an entry chosen, the person's typing lands in order where the caret is, key after key
+    // (the host shows the field again after each key, as the typing empties the selection).
+    w.setCurSel(41, 1);
+    w.setFocus(41);
+    driver().settle();
+    driver().type("ab");
+    driver().type("c가");
+    driver().settle();
+    EXPECT_NE(driver().shownText(41).find("abc가"), std::string::npos) << driver().shownText(41);
+    EXPECT_EQ(w.text(41), driver().shownText(41));
 }
 
 TEST_P(HostConformance, FocusMovesBothWays)
