@@ -214,7 +214,13 @@ public:
     Window& window() { return m_window; }
     int handle() const { return m_handle; }
 
-    void controlChanged(int index) override { show(index, TextChange::ByProgram); }
+    // A change the window makes while the person types into control index (the input limit cut
+    // the text) is the person's: the caret goes to the end of what was kept.
+    void controlChanged(int index) override
+    {
+        show(index, index == m_typing ? TextChange::ByPerson : TextChange::ByProgram);
+    }
+    void setTyping(int index) { m_typing = index; }
     void focusChanged(int index) override { navlore_js_focus(m_handle, index); }
     void textSelected(int index) override { navlore_js_select_text(m_handle, index); }
 
@@ -229,6 +235,7 @@ public:
 private:
     Window& m_window;
     int m_handle;
+    int m_typing = -1;
 };
 
 class WebHost final : public Host, public SnapshotCamera {
@@ -474,7 +481,11 @@ private:
         if (kind == "click") {
             window.userClick(id);
         } else if (kind == "type") {
+            shown.setTyping(index);
             window.userType(id, text);
+            if (!m_windows.count(handle))
+                return;
+            shown.setTyping(-1);
         } else if (kind == "select") {
             window.userSelect(id, value);
         } else if (kind == "focus") {

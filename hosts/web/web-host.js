@@ -236,8 +236,10 @@ var navloreHost = (function () {
             box.firstChild.textContent = s.text.replace(/&(.)/g, '$1');
             break;
         case 'edit':
-            if (f.value !== s.text)
+            if (f.value !== s.text) {
                 f.value = s.text;
+                box.nvReplaced = true;
+            }
             break;
         case 'button':
         case 'defbutton':
@@ -257,8 +259,10 @@ var navloreHost = (function () {
         case 'combobox':
             setItems(box.nvList, s.items, s.selection);
             if (box.nvEdit) {
-                if (box.nvEdit.value !== s.text)
+                if (box.nvEdit.value !== s.text) {
                     box.nvEdit.value = s.text;
+                    box.nvReplaced = true;
+                }
             } else if (s.selection < 0 && s.text) {
                 box.nvList.selectedIndex = -1;
             }
@@ -474,11 +478,17 @@ var navloreHost = (function () {
             w.layer.nvRestoreFocus = f;
     }
 
+    // Where the caret goes after the field's text was replaced; a field whose text was not
+    // replaced keeps its caret where the person left it (typing in the middle of a text goes on
+    // there).
     function setCaret(handle, index, position) {
         var w = windows[handle];
         if (!w)
             return;
         var box = w.controls[index];
+        if (!box.nvReplaced)
+            return;
+        box.nvReplaced = false;
         var edit = box.nvEdit || box.nvFocusable;
         if (edit && edit.setSelectionRange)
             edit.setSelectionRange(position, position);

@@ -102,6 +102,17 @@ TEST_P(HostConformance, TypingReachesTheControlsState)
     driver().settle();
     EXPECT_EQ(w.text(41), "항구");
     EXPECT_TRUE(w.notifications.empty());
+    // Typing in the middle of a text goes on there, key after key.
+    w.setFocus(12);
+    driver().type("ad");
+    driver().settle();
+    driver().press(Key::Left);
+    driver().settle();
+    driver().type("bc");
+    driver().settle();
+    EXPECT_EQ(w.text(12), "abcd");
+    EXPECT_EQ(driver().shownText(12), "abcd");
+    EXPECT_EQ(driver().shownCaret(12), 3);
 }
 
 // Text typed into a combo box's edit field is text only: it completes nothing and chooses no

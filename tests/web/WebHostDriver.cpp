@@ -46,6 +46,12 @@ EM_JS(void, navlore_test_setup, (), {
             // What the browser itself does with the key.
             if (name === ' ' && target.tagName === 'BUTTON')
                 target.click();
+            if (target.tagName === 'INPUT' && target.type === 'text' &&
+                (name === 'ArrowLeft' || name === 'ArrowRight')) {
+                var at = Math.max(0, Math.min(target.value.length,
+                                              target.selectionStart + (name === 'ArrowLeft' ? -1 : 1)));
+                target.setSelectionRange(at, at);
+            }
             if (target.tagName === 'SELECT' && (name === 'ArrowUp' || name === 'ArrowDown')) {
                 var next = target.selectedIndex + (name === 'ArrowUp' ? -1 : 1);
                 if (next >= 0 && next < target.options.length) {
