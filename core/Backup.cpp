@@ -653,6 +653,32 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
     return result;
 }
 
+namespace {
+
+std::string& transientSaveFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Where the save lives, as the record beside its backup keeps it for a restore; nothing for a
+// copy the host keeps for this run only.
+std::string lastingSavePath(const std::string& path)
+{
+    const auto& transient = transientSaveFolder();
+    if (!transient.empty() && path.size() > transient.size() && path.starts_with(transient) &&
+        path[transient.size()] == '/')
+        return {};
+    return absoluteSavePath(path);
+}
+
+} // namespace
+
+void setTransientSaveFolder(std::string folder)
+{
+    transientSaveFolder() = std::move(folder);
+}
+
 FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target)
 {
     if (!backupsEnabled() || target.snapshot.backedUp || pending.ranges.empty())
@@ -673,10 +699,9 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
         }
         return true;
     };
-    switch (
-        backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read,
-                   absoluteSavePath(pending.path))
-            .error) {
+    switch (backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read,
+                       lastingSavePath(pending.path))
+                .error) {
     case BackupError::None:
         target.snapshot.backedUp = true;
         return FileError::None;

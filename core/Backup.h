@@ -120,6 +120,12 @@ std::string absoluteSavePath(std::string_view path);
 // The save path recorded beside the backup at backupPath; empty when there is none.
 std::string backupOrigin(const std::string& backupPath);
 
+// A folder where the host keeps its own copies of the files the person picked, for this run only
+// (the browser's page: the next visit places its files anew, and another file may then have the
+// same path). A backup of a save under it records no origin, so that a restore asks for the save.
+// Empty, as it starts: every save's path is where the save lives.
+void setTransientSaveFolder(std::string folder);
+
 // The save session's step before the first write (SaveSession::Step): when backups are on and the
 // save is about to write to a file of which no backup was made since it was opened
 // (target.snapshot.backedUp), copies the whole file, its first bytes as the save has just read and

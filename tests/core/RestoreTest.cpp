@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace navlore {
 namespace {
@@ -45,6 +48,21 @@ std::size_t filesEndingIn(const std::string& folder, std::string_view end)
     return n;
 }
 
+// Saves the Tallomar 4 save at path through the save session with one byte changed: a backup of
+// it is made on the way.
+void saveOneByte(const std::string& path)
+{
+    auto read = readWholeSave(path);
+    ASSERT_EQ(read.error, FileError::None);
+    const SaveTarget target{path, "tallomar4", read.snapshot};
+    ASSERT_EQ(saveSession().save(target,
+                                 [](SaveImage& image) {
+                                     image.putU8(3, 0xEE);
+                                     return FileError::None;
+                                 }),
+              FileError::None);
+}
+
 // A save written through the save session leaves a backup that names the save's full path; the
 // list holds each game's backups newest first with their sizes, and nothing else of the folder.
 TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
@@ -52,16 +70,7 @@ TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
     TempUserFolders folders;
     TempDir dir;
     const auto save = dir.write("savedat1.tm4", pattern(40, 1));
-    auto read = readWholeSave(save);
-    ASSERT_EQ(read.error, FileError::None);
-    ASSERT_EQ(read.snapshot.bytes, pattern(40, 1));
-    const SaveTarget target{save, "tallomar4", read.snapshot};
-    ASSERT_EQ(saveSession().save(target,
-                                 [](SaveImage& image) {
-                                     image.putU8(3, 0xEE);
-                                     return FileError::None;
-                                 }),
-              FileError::None);
+    saveOneByte(save);
 
     backUp(pattern(10, 2), "savedat1.tm4", "/elsewhere/savedat1.tm4");
     backUp(pattern(20, 3), "savedat1.tm4", "");
@@ -86,6 +95,30 @@ TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
     }
     EXPECT_EQ(listBackups("tallomar3").size(), 1u);
     EXPECT_TRUE(listBackups("sidestory").empty());
+}
+
+// A save that the host keeps only for this run (the page's copy of a picked file) leaves a backup
+// without a record: its path would name another file, or none, on the next visit. A save beside
+// that folder, whose name merely starts the same, keeps its record.
+TEST(RestoreTest, ASaveInTheHostsTransientFolderLeavesNoRecord)
+{
+    TempUserFolders folders;
+    TempDir dir;
+    const auto transient = dir.path() + "/files";
+    for (const char* folder : {"/files/1", "/files-kept"})
+        std::filesystem::create_directories(pathFromUtf8(dir.path() + folder));
+    const auto inside = dir.write("files/1/savedat1.tm4", pattern(40, 1));
+    const auto beside = dir.write("files-kept/savedat2.tm4", pattern(40, 2));
+    setTransientSaveFolder(transient);
+    for (const auto& save : {inside, beside})
+        saveOneByte(save);
+    setTransientSaveFolder({});
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const auto& backup : listBackups("tallomar4"))
+        records.emplace_back(backup.fileName, backup.origin);
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(records, (std::vector<std::pair<std::string, std::string>>{
+                           {"savedat1.tm4", ""}, {"savedat2.tm4", absoluteSavePath(beside)}}));
 }
 
 // Old backups go with their records: a backup of an earlier run (renamed here to an older name,
