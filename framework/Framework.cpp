@@ -23,7 +23,11 @@ void CDialog::startModal()
     if (OnInitDialog()) {
         for (const auto& c : controls()) {
             if (c.id != -1 && c.tmpl && c.tmpl->hasStyle("tabstop") && c.enabled && c.visible) {
+                // As a Windows dialog starts: an edit that takes the first focus has its text
+                // selected, so that what the person types replaces it.
                 setFocus(c.id);
+                if (c.kind == ControlKind::Edit || c.isComboWithEdit())
+                    selectText(c.id);
                 break;
             }
         }

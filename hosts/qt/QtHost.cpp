@@ -409,6 +409,13 @@ public:
         }
         syncAll();
         window.setObserver(this);
+        // The focus the window starts with (a dialog's first tab stop), its text selected when
+        // the window selected it.
+        if (const int focus = window.indexOf(window.focusId()); focus >= 0) {
+            m_widgets[static_cast<std::size_t>(focus)]->setFocus();
+            if (window.selectedTextId() == window.focusId())
+                textSelected(focus);
+        }
         // A person moving the focus (a click, Tab) moves the window's focus too.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             for (std::size_t i = 0; now && i < m_widgets.size(); ++i) {
@@ -566,9 +573,15 @@ private:
         case ControlKind::ListBox: {
             auto* list = new QListWidget(this);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            connect(list, &QListWidget::currentRowChanged, this, [this, index](int row) {
-                if (!m_syncing && row >= 0)
-                    userAction(index, [&] { m_window.userSelect(idAt(index), row); });
+            // A row that becomes selected is the person's choice; the current row alone is not:
+            // a list without a selection that takes the focus makes its first row current,
+            // unselected (a Windows list box only takes the focus).
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, index, list] {
+                const auto selected = list->selectedItems();
+                if (m_syncing || selected.isEmpty())
+                    return;
+                const int row = list->row(selected.front());
+                userAction(index, [&] { m_window.userSelect(idAt(index), row); });
             });
             w = list;
             break;

@@ -2,6 +2,7 @@
 
 #include "hosts/web/WebFileAccess.h"
 
+#include "core/Backup.h"
 #include "core/Json.h"
 #include "framework/Framework.h"
 #include "framework/HostRules.h"
@@ -240,7 +241,12 @@ private:
 
 class WebHost final : public Host, public SnapshotCamera {
 public:
-    explicit WebHost(bool snapshots) : m_snapshots(snapshots) {}
+    explicit WebHost(bool snapshots) : m_snapshots(snapshots)
+    {
+        // The page's copies of the files the person picks or drops (web-host.js, placeFile):
+        // placed anew on every visit.
+        setTransientSaveFolder("/files");
+    }
 
     void messageBox(const std::string& text, const std::string& caption) override
     {
@@ -322,6 +328,9 @@ public:
         if (auto* view = frame.view()) {
             m_form = std::make_unique<WebWindow>(*view, ++m_lastHandle, true);
             m_windows[m_form->handle()] = m_form.get();
+            // The main window starts with the focus on its first tab stop, as the desktop's do.
+            if (const int first = nextTabStop(*view, -1, true); first >= 0 && view->focusId() < 0)
+                view->setFocus(view->controls()[static_cast<std::size_t>(first)].id);
         }
     }
 
@@ -514,9 +523,13 @@ private:
         if (name == "tab") {
             const int next = nextTabStop(window, index, !shift);
             if (next >= 0) {
-                // The person's own move: the window is told, and the page moves the focus.
-                window.userFocus(window.controls()[static_cast<std::size_t>(next)].id);
+                // The person's own move: the window is told, and the page moves the focus. As
+                // in a Windows dialog, Tab into an edit selects its text: typing replaces it.
+                const auto& c = window.controls()[static_cast<std::size_t>(next)];
+                window.userFocus(c.id);
                 shown.focusChanged(next);
+                if (c.kind == ControlKind::Edit || c.isComboWithEdit())
+                    shown.textSelected(next);
             }
         } else if (name == "up" || name == "down" || name == "left" || name == "right") {
             if (index < 0 ||

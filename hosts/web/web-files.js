@@ -183,9 +183,8 @@ navloreHost.files = (function () {
         },
 
         showFolder: function (folder) {
-            var layer = document.createElement('div');
-            layer.className = 'nv-layer nv-folder-layer';
-            layer.style.zIndex = 300;
+            var layer = navloreHost.pushLayer();
+            layer.classList.add('nv-folder-layer');
             var box = document.createElement('div');
             box.className = 'nv-dialog nv-folder';
             var caption = document.createElement('div');
@@ -194,6 +193,9 @@ navloreHost.files = (function () {
             box.appendChild(caption);
             var list = document.createElement('ul');
             var files = [];
+            // The backups folder lists the backups of every game (its game folders), without the
+            // records of where each came from; any other folder its own files.
+            var backups = /\/backups$/.test(folder);
             (function walk(at, shown) {
                 var names = [];
                 try {
@@ -205,10 +207,12 @@ navloreHost.files = (function () {
                     if (n === '.' || n === '..')
                         return;
                     var full = at + '/' + n;
-                    if (FS.isDir(FS.stat(full).mode))
-                        walk(full, shown + n + '/');
-                    else
+                    if (FS.isDir(FS.stat(full).mode)) {
+                        if (backups)
+                            walk(full, shown + n + '/');
+                    } else if (!backups || !/\.origin$/.test(n)) {
                         files.push([full, shown + n]);
+                    }
                 });
             })(folder, '');
             files.sort(function (a, b) { return a[1] < b[1] ? -1 : 1; });
@@ -223,7 +227,7 @@ navloreHost.files = (function () {
             });
             if (!files.length) {
                 var empty = document.createElement('li');
-                empty.textContent = '백업이 없습니다.';
+                empty.textContent = backups ? '백업이 없습니다.' : '파일이 없습니다.';
                 list.appendChild(empty);
             }
             box.appendChild(list);
@@ -231,10 +235,17 @@ navloreHost.files = (function () {
             close.type = 'button';
             close.className = 'nv-message-ok';
             close.textContent = '닫기';
-            close.addEventListener('click', function () { layer.remove(); });
+            var shut = function () { navloreHost.popLayer(layer); };
+            close.addEventListener('click', shut);
+            box.addEventListener('keydown', function (e) {
+                if (e.key === 'Escape') {
+                    e.preventDefault();
+                    shut();
+                }
+            });
             box.appendChild(close);
             layer.appendChild(box);
-            document.body.appendChild(layer);
+            layer.nvRestoreFocus = close;
             close.focus();
         },
     };

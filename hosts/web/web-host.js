@@ -320,32 +320,105 @@ var navloreHost = (function () {
     // The menu's keys, as Windows has them: Alt and a title's letter opens that title (or runs
     // it, when it is a command); while a list is open, an item's letter chooses it and Esc closes
     // the lists. True when the key was the menu's.
-    function menuKey(e) {
-        var letter = e.key.length === 1 ? e.key.toLowerCase() : '';
+    // The row the keys are on in a list: marked, the others not.
+    function highlight(list, row) {
+        Array.prototype.forEach.call(list.children, function (r) {
+            r.classList.toggle('nv-active', r === row);
+        });
+    }
+
+    // Opens what row (a title or an item) opens; a list it opened starts on its first row.
+    function openByKey(row) {
+        var before = openMenuList();
+        row.nvOpen();
         var list = openMenuList();
-        if (list && e.key === 'Escape') {
-            closeMenus();
-            return true;
-        }
-        if (list && letter && !e.ctrlKey && !e.metaKey) {
-            var row = Array.prototype.find.call(list.children, function (r) {
-                return r.nvMnemonic === letter;
-            });
+        if (list && list !== before)
+            highlight(list, list.firstChild);
+    }
+
+    // The next (step 1) or previous (-1) title with items of its own, opened.
+    function moveTitle(step) {
+        var titles = Array.prototype.filter.call(frame.menuBar.children, function (t) {
+            return !t.dataset.command;
+        });
+        var at = titles.indexOf(frame.menuBar.querySelector(':scope > .nv-open'));
+        var next = titles[(at + step + titles.length) % titles.length];
+        closeMenus();
+        openByKey(next);
+    }
+
+    function menuKey(e) {
+        if (e.ctrlKey || e.metaKey)
+            return false;
+        var list = openMenuList();
+        if (list && !e.altKey) {
+            var rows = Array.prototype.slice.call(list.children);
+            var active = list.querySelector(':scope > .nv-active');
+            var at = rows.indexOf(active);
+            var letter = e.key.length === 1 ? e.key.toLowerCase() : '';
+            switch (e.key) {
+            case 'Escape':
+                closeMenus();
+                return true;
+            case 'ArrowDown':
+                highlight(list, rows[(at + 1) % rows.length]);
+                return true;
+            case 'ArrowUp':
+                highlight(list, rows[at < 0 ? rows.length - 1 : (at + rows.length - 1) % rows.length]);
+                return true;
+            case 'Enter':
+                if (active)
+                    openByKey(active);
+                return true;
+            case 'ArrowRight':
+                if (active && active.classList.contains('nv-submenu'))
+                    openByKey(active);
+                else
+                    moveTitle(1);
+                return true;
+            case 'ArrowLeft':
+                if (list.parentNode.classList.contains('nv-menu-item')) {
+                    list.parentNode.classList.remove('nv-open');
+                    list.remove();
+                } else {
+                    moveTitle(-1);
+                }
+                return true;
+            }
+            if (!letter)
+                return false;
+            var row = rows.find(function (r) { return r.nvMnemonic === letter; });
             if (row)
-                row.nvOpen();
+                openByKey(row);
             return Boolean(row);
         }
-        if (e.altKey && !e.ctrlKey && !e.metaKey && /^Key[A-Z]$/.test(e.code)) {
+        if (!list && e.key === 'F10' && !e.altKey && !e.shiftKey) {
+            moveTitle(1);
+            return true;
+        }
+        if (e.altKey && /^Key[A-Z]$/.test(e.code)) {
             var wanted = e.code.charAt(3).toLowerCase();
             var title = Array.prototype.find.call(frame.menuBar.children, function (t) {
                 return t.nvMnemonic === wanted;
             });
-            if (title)
-                title.nvOpen();
+            if (title) {
+                closeMenus();
+                openByKey(title);
+            }
             return Boolean(title);
         }
         return false;
     }
+
+    // While a list is open it takes the keys before the window with the focus does.
+    document.addEventListener('keydown', function (e) {
+        if (!frame || layers.length > 0 || e.defaultPrevented || !openMenuList())
+            return;
+        if (menuKey(e)) {
+            e.preventDefault();
+            e.stopPropagation();
+        }
+    }, true);
 
     // Keys of the main window's accelerator table; those the page's own edit keys do (copy, cut,
     // paste, undo in an edit) are left to the browser.
@@ -400,10 +473,40 @@ var navloreHost = (function () {
         return text;
     }
 
+    // Only the innermost layer is within reach: the windows under it are inert (no focus, no
+    // clicks, no keys), and the focus is brought back should it still stray out of it.
+    function updateReach() {
+        var top = layers.length ? layers[layers.length - 1] : null;
+        var windows = desktop();
+        if (windows !== document.body)
+            windows.inert = top !== null;
+        layers.forEach(function (layer) { layer.inert = layer !== top; });
+    }
+
+    // The control of the main window that last had the focus: it has it again when the last layer
+    // closes or a file has been picked.
+    var formFocus = null;
+    function restoreFormFocus() {
+        if (formFocus && document.contains(formFocus) && layers.length === 0)
+            formFocus.focus();
+    }
+
+    document.addEventListener('focusin', function (e) {
+        var top = layers.length ? layers[layers.length - 1] : null;
+        if (!top && e.target.closest && e.target.closest('.nv-form'))
+            formFocus = e.target;
+        if (!top || top.contains(e.target))
+            return;
+        var back = top.nvRestoreFocus || top.querySelector('button, input, select, textarea');
+        if (back)
+            back.focus();
+    });
+
     function pushLayer() {
         var layer = element('div', 'nv-layer', document.body);
         layer.style.zIndex = 100 + layers.length;
         layers.push(layer);
+        updateReach();
         return layer;
     }
 
@@ -412,10 +515,13 @@ var navloreHost = (function () {
         if (at >= 0)
             layers.splice(at, 1);
         layer.remove();
+        updateReach();
         var below = layers.length ? layers[layers.length - 1] : null;
         var restore = below && below.nvRestoreFocus;
         if (restore)
             restore.focus();
+        else if (!below)
+            restoreFormFocus();
     }
 
     function createWindow(handle, t) {
@@ -660,6 +766,8 @@ var navloreHost = (function () {
             if (e.key === 'Enter' || e.key === 'Escape') {
                 e.preventDefault();
                 answer();
+            } else if (e.key === 'Tab') {
+                e.preventDefault(); // its one button keeps the focus
             }
         });
         layer.nvRestoreFocus = ok;
@@ -693,6 +801,11 @@ var navloreHost = (function () {
             if (e.key === 'Escape') {
                 e.preventDefault();
                 answer(escape);
+            } else if (e.key === 'Tab') {
+                // Round its buttons, never out of the box.
+                e.preventDefault();
+                var at = buttons.indexOf(document.activeElement);
+                buttons[(at + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length].focus();
             }
         });
         layer.nvRestoreFocus = buttons[0];
@@ -741,6 +854,7 @@ var navloreHost = (function () {
                 return;
             done = true;
             input.remove();
+            restoreFormFocus();
             post('file', 0, 0, path === null ? 0 : 1, path === null ? '' : path);
         };
         input.addEventListener('cancel', function () { finish(null); });
@@ -839,6 +953,8 @@ var navloreHost = (function () {
         selectText: selectText,
         openFile: openFile,
         openFolder: openFolder,
+        pushLayer: pushLayer,
+        popLayer: popLayer,
         setUnsaved: setUnsaved,
         unsaved: function () { return unsaved; },
         requestShot: requestShot,

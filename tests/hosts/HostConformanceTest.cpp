@@ -224,6 +224,20 @@ TEST_P(HostConformance, TheProgramsChangesReachTheControlsWithoutNotifications)
     EXPECT_TRUE(w.notifications.empty());
     EXPECT_EQ(w.text(10), "선박");
 
+    // A list box without a selection that takes the focus only takes it: no entry is chosen.
+    w.addString(40, "셋");
+    w.setCurSel(40, -1);
+    w.setFocus(41);
+    driver().settle();
+    w.setFocus(40);
+    driver().settle();
+    EXPECT_EQ(driver().focusedId(), 40);
+    EXPECT_EQ(w.getCurSel(40), -1);
+    EXPECT_EQ(driver().shownSelection(40), -1);
+    EXPECT_TRUE(w.notifications.empty());
+    w.setCurSel(40, 1);
+    driver().settle();
+
     // The person's selection does notify: the arrow key in the list box.
     w.setFocus(40);
     driver().press(Key::Up);
@@ -319,6 +333,24 @@ TEST_P(HostConformance, SpaceChecksTheRadioButtonAndPressesTheButtonWithTheFocus
 // Tab visits the template's tab stops in template order (10, 11, 12, 13, the radio group 20, the
 // button 50), passing over a disabled one, and comes round; it enters a radio group at its
 // checked button.
+// Tab into an edit selects its whole text, as in a Windows dialog: what the person types then
+// replaces the value instead of running into it.
+TEST_P(HostConformance, TabIntoAnEditSelectsItsText)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setText(11, "14");
+    w.setFocus(10);
+    driver().settle();
+    driver().press(Key::Tab);
+    driver().settle();
+    ASSERT_EQ(driver().focusedId(), 11);
+    driver().type("77");
+    driver().settle();
+    EXPECT_EQ(w.text(11), "77");
+    EXPECT_EQ(driver().shownText(11), "77");
+}
+
 TEST_P(HostConformance, TabVisitsTheTabStopsInTemplateOrder)
 {
     auto& w = make<SuiteWindow>();
@@ -394,7 +426,8 @@ TEST_P(HostConformance, TheNameDialogsTakeTypedNames)
     const int renamed = driver().runModal(rename, [&] {
         EXPECT_EQ(rename.focusId(), IDC_RENAME_NEW);
         EXPECT_EQ(rename.text(IDC_RENAME_CURRENT), itemNames()[3]);
-        rename.setText(IDC_RENAME_NEW, "");
+        // The new name starts as the current one, selected: typing replaces it.
+        EXPECT_EQ(rename.text(IDC_RENAME_NEW), itemNames()[3]);
         driver().type("명검 Excalibur");
         driver().press(Key::Enter);
         driver().settle();

@@ -132,8 +132,11 @@ public:
     int shownSelection(int id) override
     {
         QWidget* w = widget(id);
-        if (auto* list = qobject_cast<QListWidget*>(w))
-            return list->currentRow();
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            // The row shown selected; a current row without the selection shows only the focus.
+            const int row = list->currentRow();
+            return row >= 0 && list->item(row)->isSelected() ? row : -1;
+        }
         auto* combo = qobject_cast<QComboBox*>(w);
         return combo ? combo->currentIndex() : -2;
     }

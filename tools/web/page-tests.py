@@ -286,6 +286,45 @@ class PageTests(unittest.TestCase):
         title('종료').click()
         self.wait_for('.nv-closed')
 
+    def test_a_modal_layer_keeps_the_keyboard_and_the_windows_under_it_are_out_of_reach(self):
+        self.open_windows()
+        driver = self.page.driver
+        inputs = lambda: [e.get_attribute('value')
+                          for e in driver.find_elements(By.CSS_SELECTOR, '.nv-form input')]
+        before = inputs()
+        # The main window starts with the focus on its first field.
+        WebDriverWait(driver, 10).until(lambda d: self.focused_id() == 1000)
+        # Ctrl+S with nothing open shows a message box: Tab and typing stay in it.
+        self.keys('s', ctrl=True)
+        self.wait_for('.nv-message')
+        for _ in range(4):
+            self.keys(Keys.TAB)
+        self.keys('zz')
+        self.assertTrue(self.page.call("document.activeElement.closest('.nv-message') !== null"))
+        self.keys(Keys.ENTER)
+        self.wait_for('.nv-message', gone=True)
+        self.assertEqual(inputs(), before)
+        self.assertEqual(self.focused_id(), 1000)  # given back where it was
+        # The backups folder's list is such a layer too; Esc shuts it.
+        driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'파일')]").click()
+        self.wait_for('.nv-menu-item[data-command="32775"]').click()
+        self.wait_for('.nv-folder')
+        self.assertEqual(self.page.call("document.getElementById('navlore-desktop').inert"), True)
+        self.keys(Keys.ESCAPE)
+        self.wait_for('.nv-folder', gone=True)
+        self.assertEqual(self.page.call("document.getElementById('navlore-desktop').inert"), False)
+        # The menus with the keys alone: F10 opens 파일, → goes on to the next title with items
+        # (타 버전 에디트, then 미니게임...), → opens Tallomar4's items beside it, Enter runs the first.
+        self.keys(Keys.F10)
+        self.wait_for('.nv-menu .nv-active')
+        self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+        self.assertIn('Tallomar4', driver.find_element(By.CSS_SELECTOR, '.nv-menu .nv-active').text)
+        self.keys(Keys.ARROW_DOWN, Keys.ARROW_UP, Keys.ARROW_RIGHT, Keys.ENTER)
+        self.wait_for('[data-template="142"]')
+        self.keys(Keys.ESCAPE)
+        self.wait_for('[data-template="142"]', gone=True)
+        self.assertEqual(self.focused_id(), 1000)
+
     def test_a_picked_save_is_edited_with_keys_and_saved_in_place(self):
         original = page_save()
         self.open_windows()
