@@ -103,6 +103,16 @@ void CRestoreDlg::fillSaves()
                   save.path.empty() ? save.fileName + " (폴더가 기록되지 않은 백업)" : save.path);
     }
     m_nSave = m_saves.empty() ? -1 : 0;
+    // The open save without backups of its own: its name's backups whose folder was not recorded
+    // (made in the browser, where a picked file has no lasting place) are most likely its own.
+    if (openHere && m_saves.front().backups.empty()) {
+        const auto unrecorded =
+            std::find_if(m_saves.begin(), m_saves.end(), [this](const SaveChoice& save) {
+                return save.path.empty() && save.fileName == m_saves.front().fileName;
+            });
+        if (unrecorded != m_saves.end())
+            m_nSave = static_cast<int>(unrecorded - m_saves.begin());
+    }
     setCurSel(IDC_RESTORE_SAVE, m_nSave);
     fillBackups();
 }

@@ -82,6 +82,27 @@ TEST(RestoreScript, TheOpenSaveGoesBackToItsBackupAndOpensInTheForm)
     EXPECT_EQ(run.out.find("\"message\""), std::string::npos) << run.out;
 }
 
+// The open save has no backups of its own but backups of its file name whose folder was not
+// recorded (made in the browser): those are chosen first, and 복원 asks for the save to write.
+TEST(RestoreScript, TheOpenSaveWithoutBackupsStartsOnItsNamesUnrecordedOnes)
+{
+    test::TempUserFolders folders;
+    test::TempDir dir;
+    const auto original = Tm4Image(1).u32(tm4file::variant(1).money, 5000).bytes();
+    const auto older = Tm4Image(1).u32(tm4file::variant(1).money, 700).bytes();
+    const auto save = dir.write("savedat0.tm4", original);
+    backUp(older, "tallomar4", "savedat0.tm4", "");
+    backUp(older, "tallomar4", "savedat9.tm4", "");
+    const auto run = runScript("file " + save + "\ncommand 57601\ncommand 32779\nshow 1621\n" +
+                               "select 1623 0\nfile " + save + "\nanswer 예\nclick 1624\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"event":"control","id":1621,"kind":"combobox","text":)" +
+                           jsonString("savedat0.tm4 (폴더가 기록되지 않은 백업)")),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(readFile(save), older);
+}
+
 // With no save open, by game: a Tallomar 3 backup of another length is refused with the reason,
 // one of the same length is restored and the Tallomar 3 editor opens on the save.
 TEST(RestoreScript, AnotherGamesSaveByGameAndALengthThatDiffersIsRefused)
