@@ -26,7 +26,7 @@ void CDialog::startModal()
                 // As a Windows dialog starts: an edit that takes the first focus has its text
                 // selected, so that what the person types replaces it.
                 setFocus(c.id);
-                if (c.kind == ControlKind::Edit || c.isComboWithEdit())
+                if (c.hasEditField())
                     selectText(c.id);
                 break;
             }

@@ -50,6 +50,8 @@ struct Control {
     bool startsGroup = false;
 
     bool isComboWithEdit() const;
+    // An edit, or a combo box with an edit field: a control with a text field and a caret.
+    bool hasEditField() const { return kind == ControlKind::Edit || isComboWithEdit(); }
 };
 
 class Window;

@@ -215,22 +215,21 @@ public:
     Window& window() { return m_window; }
     int handle() const { return m_handle; }
 
-    // A change the window makes while the person types into control index (the input limit cut
-    // the text) is the person's: the caret goes to the end of what was kept.
-    void controlChanged(int index) override
-    {
-        show(index, index == m_typing ? TextChange::ByPerson : TextChange::ByProgram);
-    }
+    void controlChanged(int index) override { show(index); }
+    // The control the person is typing into (-1: none): what the window shows there meanwhile
+    // (the input limit cut the text) is the person's, the caret at the end of what was kept.
     void setTyping(int index) { m_typing = index; }
     void focusChanged(int index) override { navlore_js_focus(m_handle, index); }
     void textSelected(int index) override { navlore_js_select_text(m_handle, index); }
 
-    void show(int index, TextChange change)
+    void show(int index)
     {
         const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
         navlore_js_control(m_handle, index, controlJson(c).c_str());
-        if (c.kind == ControlKind::Edit || c.isComboWithEdit())
+        if (c.hasEditField()) {
+            const auto change = index == m_typing ? TextChange::ByPerson : TextChange::ByProgram;
             navlore_js_caret(m_handle, index, caretAfter(change, utf16Length(c.text)));
+        }
     }
 
 private:
@@ -492,9 +491,6 @@ private:
         } else if (kind == "type") {
             shown.setTyping(index);
             window.userType(id, text);
-            if (!m_windows.count(handle))
-                return;
-            shown.setTyping(-1);
         } else if (kind == "select") {
             window.userSelect(id, value);
         } else if (kind == "focus") {
@@ -513,8 +509,8 @@ private:
         // What the toolkit shows may differ from what the window kept (the input limit, a
         // second click on a radio button): bring those controls back in step.
         for (const int i : controlsToResync(window, index))
-            shown.show(i,
-                       i == index && kind == "type" ? TextChange::ByPerson : TextChange::ByProgram);
+            shown.show(i);
+        shown.setTyping(-1);
     }
 
     void key(WebWindow& shown, const std::string& name, int index, bool shift, CDialog* dialog)
@@ -528,7 +524,7 @@ private:
                 const auto& c = window.controls()[static_cast<std::size_t>(next)];
                 window.userFocus(c.id);
                 shown.focusChanged(next);
-                if (c.kind == ControlKind::Edit || c.isComboWithEdit())
+                if (c.hasEditField())
                     shown.textSelected(next);
             }
         } else if (name == "up" || name == "down" || name == "left" || name == "right") {
@@ -542,7 +538,7 @@ private:
                 shown.focusChanged(next);
                 window.userClick(id);
                 for (const int i : controlsToResync(window, next))
-                    shown.show(i, TextChange::ByProgram);
+                    shown.show(i);
             }
         } else if (name == "enter") {
             // A push button with the focus is the one Enter presses; elsewhere Enter goes to the

@@ -317,9 +317,6 @@ var navloreHost = (function () {
         });
     }
 
-    // The menu's keys, as Windows has them: Alt and a title's letter opens that title (or runs
-    // it, when it is a command); while a list is open, an item's letter chooses it and Esc closes
-    // the lists. True when the key was the menu's.
     // The row the keys are on in a list: marked, the others not.
     function highlight(list, row) {
         Array.prototype.forEach.call(list.children, function (r) {
@@ -347,6 +344,10 @@ var navloreHost = (function () {
         openByKey(next);
     }
 
+    // The menu's keys, as Windows has them: Alt and a title's letter, or F10 for the first, opens
+    // a title (or runs it, when it is a command); while a list is open, the arrow keys move in it
+    // and between the titles, Enter or an item's letter chooses, Esc shuts the lists. True when
+    // the key was the menu's.
     function menuKey(e) {
         if (e.ctrlKey || e.metaKey)
             return false;
@@ -450,7 +451,8 @@ var navloreHost = (function () {
                 return;
             }
         }
-        if (menuKey(e))
+        // With a list open the keys went to it already, before the window with the focus.
+        if (!openMenuList() && menuKey(e))
             e.preventDefault();
     });
 
@@ -635,18 +637,14 @@ var navloreHost = (function () {
             if (item.items) {
                 row.classList.add('nv-submenu');
                 row.nvOpen = function () { openSubmenu(row, item.items); };
-                row.addEventListener('click', function (e) {
-                    e.stopPropagation();
-                    row.nvOpen();
-                });
             } else {
                 row.dataset.command = item.command;
                 row.nvOpen = function () { runMenuCommand(item.command); };
-                row.addEventListener('click', function (e) {
-                    e.stopPropagation();
-                    row.nvOpen();
-                });
             }
+            row.addEventListener('click', function (e) {
+                e.stopPropagation();
+                row.nvOpen();
+            });
             row.addEventListener('mouseenter', function () {
                 closeSubmenusBeside(row);
                 if (item.items)
@@ -665,14 +663,19 @@ var navloreHost = (function () {
         });
     }
 
+    // Drops the list of items down from owner, a title or an item of a list.
+    function dropList(owner, items) {
+        owner.classList.add('nv-open');
+        var list = element('div', 'nv-menu', owner);
+        list.setAttribute('role', 'menu');
+        fillMenu(list, items);
+    }
+
     function openSubmenu(row, items) {
         if (row.classList.contains('nv-open'))
             return;
         closeSubmenusBeside(row);
-        row.classList.add('nv-open');
-        var list = element('div', 'nv-menu', row);
-        list.setAttribute('role', 'menu');
-        fillMenu(list, items);
+        dropList(row, items);
     }
 
     // The list the keys work on: the innermost one open.
@@ -705,12 +708,8 @@ var navloreHost = (function () {
                     runMenuCommand(popup.command);
                     return;
                 }
-                if (open)
-                    return;
-                title.classList.add('nv-open');
-                var list = element('div', 'nv-menu', title);
-                list.setAttribute('role', 'menu');
-                fillMenu(list, popup.items);
+                if (!open)
+                    dropList(title, popup.items);
             };
             title.addEventListener('click', function (e) {
                 e.stopPropagation();
