@@ -21,6 +21,9 @@ namespace navlore {
 
 namespace {
 
+// Temporary files made by this process, for their names.
+unsigned long g_temporaries = 0;
+
 // The folder part of path, "." for a bare file name.
 std::string folderOf(const std::string& path)
 {
@@ -33,10 +36,9 @@ std::string lastErrorText()
 {
     const DWORD code = ::GetLastError();
     wchar_t* text = nullptr;
-    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0,
-                                     nullptr);
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string result = n && text ? narrow(std::wstring_view(text, n)) : std::string();
     if (text)
         ::LocalFree(text);
@@ -66,9 +68,19 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes)
     const auto folder = folderOf(path);
 #ifdef _WIN32
     const std::wstring target = widen(path);
-    const std::wstring temp = target + L".navlore-tmp";
-    HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A name of this write's own, made new (CREATE_NEW never opens what is there, a link
+    // included), so that nothing planted under it is followed and two programs never share one.
+    std::wstring temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = target + L".navlore-tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++g_temporaries);
+        file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
     if (file == INVALID_HANDLE_VALUE)
         return lastErrorText();
     std::size_t done = 0;
@@ -92,8 +104,20 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes)
     (void)folder;
     return reason;
 #else
-    const std::string temp = path + ".navlore-tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of this write's own, made new: O_EXCL with O_NOFOLLOW never opens what is there (a
+    // link planted under the name is not followed, a FIFO does not block), and two programs
+    // writing the same file never share one.
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + ".navlore-tmp-" + std::to_string(::getpid()) + "-" +
+               std::to_string(++g_temporaries);
+        do {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return errnoText(errno);
     std::size_t done = 0;

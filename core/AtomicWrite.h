@@ -8,7 +8,9 @@
 
 namespace navlore {
 
-// Writes bytes to a temporary file in path's folder, flushes it to disk and renames it over path,
+// Writes bytes to a new temporary file in path's folder (<path>.navlore-tmp-<process>-<n>, made
+// with a name nothing had: whatever stands under such a name is never opened), flushes it to disk
+// and renames it over path,
 // then makes the rename durable (POSIX: fsync of the folder; Windows: MoveFileExW with
 // MOVEFILE_WRITE_THROUGH). Returns an empty text on success, else the reason in a few words (the
 // system's own message); then path is as it was and no temporary file is left.

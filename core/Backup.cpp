@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -396,6 +397,17 @@ struct BackupKey {
     std::optional<std::int64_t> madeAt = std::nullopt;
 };
 
+// Whether backup a was made before backup b: by when they were made (the clock's time then, kept
+// as the file's modification time), by the local time in their names where either cannot tell.
+// Listing and pruning go by this one order, so that the backup listed oldest is the one removed.
+bool madeBefore(const std::optional<std::int64_t>& aMadeAt, std::string_view aStamp, int aSequence,
+                const std::optional<std::int64_t>& bMadeAt, std::string_view bStamp, int bSequence)
+{
+    if (aMadeAt && bMadeAt && *aMadeAt != *bMadeAt)
+        return *aMadeAt < *bMadeAt;
+    return aStamp != bStamp ? aStamp < bStamp : aSequence < bSequence;
+}
+
 // The key of name when it is exactly a name that backupName gives for fileName.
 std::optional<BackupKey> parseBackupName(std::string_view name, std::string_view fileName)
 {
@@ -448,9 +460,7 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
     if (backups.size() <= kept)
         return;
     std::sort(backups.begin(), backups.end(), [](const BackupKey& a, const BackupKey& b) {
-        if (a.madeAt && b.madeAt && *a.madeAt != *b.madeAt)
-            return *a.madeAt < *b.madeAt;
-        return a.stamp != b.stamp ? a.stamp < b.stamp : a.sequence < b.sequence;
+        return madeBefore(a.madeAt, a.stamp, a.sequence, b.madeAt, b.stamp, b.sequence);
     });
     auto surplus = backups.size() - kept;
     for (std::size_t i = 0; i < backups.size() && surplus > 0; ++i) {
@@ -492,24 +502,42 @@ bool writeOrigin(const std::string& folder, const std::string& backupPath, std::
     const auto read = [origin](std::uint64_t offset, std::span<std::uint8_t> out) {
         if (offset + out.size() > origin.size())
             return false;
-        std::copy_n(origin.begin() + static_cast<std::ptrdiff_t>(offset), out.size(),
-                    out.begin());
+        std::copy_n(origin.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
         return true;
     };
     const auto temporary = files.writeTemporaryCopy(folder, origin.size(), read, error);
     if (!temporary)
         return false;
     const auto record = backupPath + std::string(kOriginExtension);
+    auto renamed = files.renameNoReplace(*temporary, record);
     // A record left by a backup of the same name that is gone is not this backup's.
-    if (files.renameNoReplace(*temporary, record) == RenameResult::Taken) {
+    if (renamed == RenameResult::Taken) {
         files.removeFile(record);
-        if (files.renameNoReplace(*temporary, record) == RenameResult::Done)
-            return files.syncFolder(folder);
-    } else if (files.syncFolder(folder)) {
-        return true;
+        renamed = files.renameNoReplace(*temporary, record);
     }
-    files.removeFile(*temporary);
+    if (renamed != RenameResult::Done) {
+        files.removeFile(*temporary);
+        return false;
+    }
+    if (files.syncFolder(folder))
+        return true;
+    files.removeFile(record);
     return false;
+}
+
+// Whether a backup's record names a save it can be put back into: an absolute path to a regular
+// file as long as the backup, a save of the backup's game. Anything else (a record written by
+// hand, a file that is gone or another now) leaves the backup as one whose save is not known.
+bool isRecordedSave(const std::string& origin, std::string_view gameFolder, std::uint64_t size)
+{
+    if (!pathFromUtf8(origin).is_absolute())
+        return false;
+    auto& access = fileAccess();
+    const auto look = access.lookUp(origin);
+    if (look.kind != PathKind::RegularFile || look.info.size != size)
+        return false;
+    auto file = access.open(origin, FileAccessMode::Read);
+    return file && isSaveOf(origin, *file, size, gameFolder);
 }
 
 // The whole of a small file read through the save files' access; nothing when it cannot be read.
@@ -602,8 +630,12 @@ std::string backupReasonText(BackupError error)
     return {};
 }
 
-BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
-                        const SaveReader& read, std::string_view originPath)
+namespace {
+
+// A new backup without removing any: backUpSave and the save session's step.
+BackupResult makeBackup(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
+                        const SaveReader& read, std::string_view originPath,
+                        std::string* folderMade = nullptr)
 {
     BackupResult result;
     if (size > kMaxBackupSize) {
@@ -644,13 +676,40 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
         g_madeHere.insert(path);
         if (!originPath.empty())
             (void)writeOrigin(folder, path, originPath);
-        removeOldBackups(folder, name);
+        if (folderMade)
+            *folderMade = folder;
         result.path = path;
         return result;
     }
     files.removeFile(*temporary);
     result.error = BackupError::CannotWrite;
     return result;
+}
+
+// The backups of the save at this path wait for their pruning until the save that made the newest
+// of them has succeeded: a save that fails removes no backup.
+struct PendingPrune {
+    std::string savePath;
+    std::string folder;
+    std::string name;
+};
+std::optional<PendingPrune> g_pendingPrune;
+
+} // namespace
+
+BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, std::uint64_t size,
+                        const SaveReader& read, std::string_view originPath)
+{
+    std::string folder;
+    auto result = makeBackup(gameFolder, fileName, size, read, originPath, &folder);
+    if (result.error == BackupError::None)
+        removeOldBackups(folder, backupFileName(fileName));
+    return result;
+}
+
+void keepBackupThisRun(const std::string& backupPath)
+{
+    g_madeHere.insert(backupPath);
 }
 
 namespace {
@@ -699,11 +758,14 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
         }
         return true;
     };
-    switch (backUpSave(target.gameFolder, fileNameOf(pending.path), pending.info.size, read,
-                       lastingSavePath(pending.path))
+    std::string folder;
+    const auto fileName = fileNameOf(pending.path);
+    switch (makeBackup(target.gameFolder, fileName, pending.info.size, read,
+                       lastingSavePath(pending.path), &folder)
                 .error) {
     case BackupError::None:
         target.snapshot.backedUp = true;
+        g_pendingPrune = PendingPrune{pending.path, folder, backupFileName(fileName)};
         return FileError::None;
     case BackupError::TooLarge:
         return FileError::BackupTooLarge;
@@ -713,6 +775,14 @@ FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& t
         break;
     }
     return FileError::BackupFailed;
+}
+
+void removeOldBackupsAfterSave(const SaveTarget& target)
+{
+    if (!g_pendingPrune || g_pendingPrune->savePath != target.path)
+        return;
+    const auto prune = *std::exchange(g_pendingPrune, std::nullopt);
+    removeOldBackups(prune.folder, prune.name);
 }
 
 void removeLeftOverTemporaries(const std::string& folder)
@@ -751,11 +821,14 @@ std::vector<BackupEntry> listBackups(std::string_view gameFolder)
         entry.stamp = std::move(parsed->second.stamp);
         entry.sequence = parsed->second.sequence;
         entry.size = info->size;
+        entry.madeAt = backupFiles().madeAt(entry.path);
         entry.origin = backupOrigin(entry.path);
+        if (!entry.origin.empty() && !isRecordedSave(entry.origin, gameFolder, entry.size))
+            entry.origin.clear();
         entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.sequence > b.sequence;
+        return madeBefore(b.madeAt, b.stamp, b.sequence, a.madeAt, a.stamp, a.sequence);
     });
     return entries;
 }

@@ -7,12 +7,12 @@
 // name within one second. A file name so long that the backup's name would not fit in a folder
 // entry is shortened (backupFileName). The game folder is the save format's ("tallomar4", ...).
 // The newest backupsKept() backups of each game folder and file name are kept (kBackupsKept
-// unless the player chose another number), newest by when they were made (the time the clock gave then, kept as the file's modification time), not by the
-// local time in their names: a clock set back, a time zone changed or files named with later
-// times never make the program remove a backup it has just made, nor any it made since it
-// started. Nothing is ever created beside the save itself. Beside each backup, <backup name>.origin
-// holds the full path (UTF-8) of the save it was copied from, so that a restore goes back to the
-// right file.
+// unless the player chose another number), newest by when they were made (the time the clock gave
+// then, kept as the file's modification time), not by the local time in their names: a clock set
+// back, a time zone changed or files named with later times never make the program remove a backup
+// it has just made, nor any it made since it started. Nothing is ever created beside the save
+// itself. Beside each backup, <backup name>.origin holds the full path (UTF-8) of the save it was
+// copied from, so that a restore goes back to the right file.
 
 #include "core/SaveSession.h"
 
@@ -106,10 +106,13 @@ struct BackupEntry {
     std::string stamp;    // the local time it was made, YYYYMMDD-HHMMSS
     int sequence = 1;     // 2, 3 ... for a second backup within the same second
     std::uint64_t size = 0;
-    std::string origin; // the full path of the save it came from; empty when not recorded
+    std::string origin; // the full path of the save it came from; empty when not recorded, or
+                        // when the record names no save of the backup's game and length
+    std::optional<std::int64_t> madeAt; // when it was made, where the file tells
 };
 
-// The backups in gameFolder under backups/, newest first (by time stamp, then sequence), read
+// The backups in gameFolder under backups/, newest first (by when they were made, the order in
+// which the oldest are removed; by time stamp, then sequence, where that cannot be told), read
 // through the save files' access; a file whose size cannot be read is left out. Empty when there
 // is no such folder.
 std::vector<BackupEntry> listBackups(std::string_view gameFolder);
@@ -130,10 +133,20 @@ void setTransientSaveFolder(std::string folder);
 // save is about to write to a file of which no backup was made since it was opened
 // (target.snapshot.backedUp), copies the whole file, its first bytes as the save has just read and
 // checked them and the rest read from the file under the save's lock, to a new backup in
-// target.gameFolder, and marks target.snapshot. A backup that cannot be made stops the save before
+// target.gameFolder, and marks target.snapshot. Older backups are removed only once the save has
+// succeeded (removeOldBackupsAfterSave). A backup that cannot be made stops the save before
 // anything is written: BackupTooLarge, BackupFailed, or BackupCannotRead when the rest of the file
 // cannot be read.
 FileError backUpBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target);
+
+// The save session's finish after a save succeeded: when its step made a backup of this save,
+// removes the backups of the same game folder and file name beyond the newest backupsKept(), as
+// backUpSave does. A save that failed removes none.
+void removeOldBackupsAfterSave(const SaveTarget& target);
+
+// Keeps a backup from being removed by this program's pruning until it ends, as the backups it
+// made are kept: the backup that a restore puts back.
+void keepBackupThisRun(const std::string& backupPath);
 
 // Makes the backups folder when it does not exist yet. False when it cannot be made.
 bool makeBackupFolder();

@@ -29,12 +29,24 @@ enum class FileAccessMode { Read, ReadWrite };
 
 // Why an open failed, where the system says why.
 enum class OpenFailure {
-    Other,        // missing, not a regular file, or any reason not below
+    Other,        // not a regular file, or any reason not below
+    Missing,      // nothing is there: the path, or a folder on it, does not exist
     ReadOnly,     // writing refused: the file is read-only (its attribute, no write permission
                   // for anyone, or a read-only file system)
     AccessDenied, // writing refused: this user may not write the file
     InUse,        // writing refused: another program holds the file open and lets nobody write
                   // it, though it does not write it itself (Windows)
+};
+
+// What a path leads to, looked at without opening it.
+enum class PathKind {
+    Missing,     // nothing
+    RegularFile, // a regular file (through links): PathInfo::info tells which and how long
+    Other,       // a folder, a FIFO, a device, or anything that cannot be looked at
+};
+struct PathInfo {
+    PathKind kind = PathKind::Missing;
+    FileInfo info; // for a RegularFile
 };
 
 enum class LockResult {
@@ -87,6 +99,9 @@ public:
         (void)path;
         return true;
     }
+    // What path leads to, without opening a FIFO or a device. An access that has no cheaper way
+    // opens it for reading as open() does.
+    virtual PathInfo lookUp(const std::string& path);
 };
 
 // The platform's own file access (FileAccessPosix.cpp or FileAccessWin32.cpp).

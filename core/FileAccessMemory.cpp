@@ -95,9 +95,18 @@ std::shared_ptr<MemoryFileAccess::Node> MemoryFileAccess::newNode(Bytes bytes)
 std::unique_ptr<FileHandle> MemoryFileAccess::open(const std::string& path, FileAccessMode mode)
 {
     const auto it = m_paths.find(path);
+    m_lastFailure = it == m_paths.end() ? OpenFailure::Missing : OpenFailure::Other;
     if (it == m_paths.end())
         return nullptr;
     return std::make_unique<MemoryFile>(it->second, mode);
+}
+
+PathInfo MemoryFileAccess::lookUp(const std::string& path)
+{
+    const auto it = m_paths.find(path);
+    if (it == m_paths.end())
+        return {};
+    return {PathKind::RegularFile, {it->second->identity, it->second->bytes.size()}};
 }
 
 void MemoryFileAccess::write(const std::string& path, const Bytes& bytes)

@@ -32,6 +32,9 @@ public:
 
     // FileAccess: opens the file that path names now.
     std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override;
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
+    bool mayExist(const std::string& path) override { return m_paths.contains(path); }
+    PathInfo lookUp(const std::string& path) override;
 
     // What another program does to the files.
     // Writes bytes as the whole file at path: the same file when path names one (its handles see
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<Node> newNode(Bytes bytes);
 
     std::map<std::string, std::shared_ptr<Node>, std::less<>> m_paths;
+    OpenFailure m_lastFailure = OpenFailure::Other;
     std::uint64_t m_nextInode = 1;
     std::uint64_t m_nextTemporary = 1;
 };

@@ -1,12 +1,12 @@
 #include "core/FileAccess.h"
 
 #include <cerrno>
-#include <optional>
-#include <utility>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace navlore {
 
@@ -141,6 +141,22 @@ public:
         return std::make_unique<PosixFile>(fd, st);
     }
 
+    PathInfo lookUp(const std::string& path) override
+    {
+        struct stat st {};
+        int result;
+        do {
+            result = ::stat(path.c_str(), &st);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0)
+            return {errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other};
+        if (!S_ISREG(st.st_mode))
+            return {PathKind::Other};
+        return {PathKind::RegularFile,
+                {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                 static_cast<std::uint64_t>(st.st_size)}};
+    }
+
     bool mayExist(const std::string& path) override
     {
         struct stat st {};
@@ -161,12 +177,14 @@ OpenFailure openFailureFromErrno(int error, unsigned mode)
 {
     if (error == EROFS)
         return OpenFailure::ReadOnly;
+    if (error == ENOENT || error == ENOTDIR)
+        return OpenFailure::Missing;
     if (error == EACCES || error == EPERM) {
         // A file that nobody may write is read-only; otherwise writing is denied to this user
         // (another owner, an immutable file, a folder that cannot be entered).
         const unsigned writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
         return mode != 0 && S_ISREG(mode) && (mode & writeBits) == 0 ? OpenFailure::ReadOnly
-                                                                       : OpenFailure::AccessDenied;
+                                                                     : OpenFailure::AccessDenied;
     }
     return OpenFailure::Other;
 }

@@ -153,7 +153,9 @@ public:
         }
         if (h == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
-            if (error == ERROR_WRITE_PROTECT) {
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+                m_lastFailure = OpenFailure::Missing;
+            } else if (error == ERROR_WRITE_PROTECT) {
                 m_lastFailure = OpenFailure::ReadOnly;
             } else if (error == ERROR_ACCESS_DENIED) {
                 // The read-only attribute, or this user may not write the file. Windows says
@@ -177,6 +179,25 @@ public:
             (fi.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             return nullptr;
         return file;
+    }
+
+    PathInfo lookUp(const std::string& path) override
+    {
+        // Only a plain path on a drive or a share: the device namespaces (\\.\, \\?\) name
+        // devices as often as files, and opening a device can do something.
+        if (path.starts_with("\\\\.\\") || path.starts_with("\\\\?\\") ||
+            path.starts_with("//./") || path.starts_with("//?/"))
+            return {PathKind::Other};
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!::GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)) {
+            const auto error = ::GetLastError();
+            return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                        ? PathKind::Missing
+                        : PathKind::Other};
+        }
+        if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+            return {PathKind::Other};
+        return FileAccess::lookUp(path);
     }
 
     bool mayExist(const std::string& path) override

@@ -1,6 +1,7 @@
 #include "core/Journal.h"
 
 #include "core/Backup.h"
+#include "core/System.h"
 #include "core/UserData.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr std::string_view kMagicStem = "NLJOURN";
 constexpr std::size_t kMagicSize = kMagicStem.size() + 1;
 // Far more than any save's first bytes twice over: a larger file is not a journal of ours.
 constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
+// The most bytes a save checks: a restore, which checks the whole file, takes no larger one.
+constexpr std::uint64_t kMaxJournalChecked = kMaxBackupSize;
 
 std::vector<std::string> g_notices;
 
@@ -151,49 +154,110 @@ void appendHex(std::string& out, std::uint64_t value)
     out.append(text, end);
 }
 
-// The whole file at path, nullopt when there is none or it cannot be read whole.
-std::optional<Bytes> readWhole(const std::string& path)
-{
-    auto file = fileAccess().open(path, FileAccessMode::Read);
-    const auto info = file ? file->info() : std::nullopt;
-    if (!info || info->size > kMaxJournalSize)
-        return std::nullopt;
-    Bytes bytes(static_cast<std::size_t>(info->size));
-    const auto got = file->readAt(0, bytes.data(), bytes.size());
-    (void)file->close();
-    if (!got || *got != bytes.size())
-        return std::nullopt;
-    return bytes;
-}
+// Why a journal is kept aside, as the person is told.
+enum class KeptBecause {
+    FileChanged, // the file is neither before, after nor between them: it changed since
+    Damaged,     // the journal is cut short, altered, or not one of ours
+    NotASave,    // the file it names is no save the program knows
+};
 
-// Renames the journal to a name that no journal is looked for under and says where it is.
-void keepAside(const std::string& path)
+// Renames the journal to a name that no journal is looked for under and says where it is, and why.
+void keepAside(const std::string& path, KeptBecause why, const std::string& file = {})
 {
+    std::string where = path;
     auto& files = backupFiles();
     for (int n = 1; n <= 9999; ++n) {
         const auto kept = path + "." + std::to_string(n) + ".kept";
-        switch (files.renameNoReplace(path, kept)) {
-        case BackupRename::Taken:
+        const auto renamed = files.renameNoReplace(path, kept);
+        if (renamed == BackupRename::Taken)
             continue;
-        case BackupRename::Done:
-            g_notices.push_back("지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
-                                "않았습니다. 기록은 " +
-                                kept + "에 남겨 두었습니다.");
-            return;
-        case BackupRename::Failed:
-            break;
-        }
+        if (renamed == BackupRename::Done)
+            where = kept;
         break;
     }
-    g_notices.push_back("지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 "
-                        "않았습니다. 기록은 " +
-                        path + "에 남겨 두었습니다.");
+    std::string notice;
+    switch (why) {
+    case KeptBecause::FileChanged:
+        notice = "지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 않았습니다.";
+        break;
+    case KeptBecause::Damaged:
+        notice = "저장을 되돌릴 기록이 손상되어 쓰지 않았습니다. 세이브파일은 그대로 두었습니다.";
+        break;
+    case KeptBecause::NotASave:
+        notice =
+            "저장을 되돌릴 기록이 세이브파일이 아닌 파일을 가리켜 쓰지 않았습니다: " + file + ".";
+        break;
+    }
+    g_notices.push_back(notice + " 기록은 " + where + "에 남겨 두었습니다.");
 }
 
 void tellUnresolved(const std::string& path)
 {
     g_notices.push_back("지난번 저장이 끝나지 못했지만 지금은 파일을 되돌릴 수 없습니다. 기록은 " +
                         path + "에 남아 있어 다음에 열 때 다시 되돌립니다.");
+}
+
+// What is at a journal's path.
+struct ReadJournal {
+    enum class State {
+        Gone,       // nothing (a save in another window finished meanwhile)
+        NotAFile,   // a folder, a FIFO, a device: not read, never opened
+        Unreadable, // a regular file that cannot be read now
+        Damaged,    // a file that is not a whole journal of ours
+        Whole,
+    } state = State::Gone;
+    JournalRecord record;
+};
+
+ReadJournal readJournal(const std::string& path)
+{
+    using State = ReadJournal::State;
+    const auto look = fileAccess().lookUp(path);
+    if (look.kind != PathKind::RegularFile)
+        return {look.kind == PathKind::Missing ? State::Gone : State::NotAFile};
+    if (look.info.size > kMaxJournalSize)
+        return {State::Damaged};
+    auto file = fileAccess().open(path, FileAccessMode::Read);
+    const auto info = file ? file->info() : std::nullopt;
+    if (!info)
+        return {fileAccess().mayExist(path) ? State::Unreadable : State::Gone};
+    if (info->size > kMaxJournalSize)
+        return {State::Damaged};
+    Bytes bytes(static_cast<std::size_t>(info->size));
+    const auto got = file->readAt(0, bytes.data(), bytes.size());
+    (void)file->close();
+    if (!got)
+        return {State::Unreadable};
+    if (*got != bytes.size())
+        return {State::Damaged};
+    auto record = decodeJournal(bytes);
+    if (!record)
+        return {State::Damaged};
+    return {State::Whole, std::move(*record)};
+}
+
+// Says what became of a journal that could not be read whole; false when there is nothing to say
+// or do (it is gone).
+JournalOutcome tellUnread(ReadJournal::State state, const std::string& journal)
+{
+    using State = ReadJournal::State;
+    switch (state) {
+    case State::Gone:
+    case State::Whole:
+        return JournalOutcome::None;
+    case State::NotAFile:
+        g_notices.push_back("저장을 되돌릴 기록이 있어야 할 자리에 파일이 아닌 것이 있어 읽지 "
+                            "않았습니다: " +
+                            journal + ". 그것을 지우거나 옮긴 뒤에 다시 여십시오.");
+        return JournalOutcome::Unresolved;
+    case State::Unreadable:
+        tellUnresolved(journal);
+        return JournalOutcome::Unresolved;
+    case State::Damaged:
+        keepAside(journal, KeptBecause::Damaged);
+        return JournalOutcome::KeptAside;
+    }
+    return JournalOutcome::None;
 }
 
 // Puts the pre-image of a journal back into the open, locked file whose first bytes are current.
@@ -208,7 +272,7 @@ JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Byt
             const auto now = current[range.offset + i];
             const auto before = record.before[at + i];
             if (now != before && now != record.after[at + i]) {
-                keepAside(journal);
+                keepAside(journal, KeptBecause::FileChanged);
                 return JournalOutcome::KeptAside;
             }
             restored[range.offset + i] = before;
@@ -216,7 +280,7 @@ JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Byt
         at += range.length;
     }
     if (digestFor(record.version, restored.data(), restored.size()) != record.beforeDigest) {
-        keepAside(journal);
+        keepAside(journal, KeptBecause::FileChanged);
         return JournalOutcome::KeptAside;
     }
     if (restored == current) {
@@ -306,7 +370,8 @@ JournalRecord journalRecord(const std::string& path, const FileIdentity& identit
                             const std::vector<ByteRange>& ranges, int version)
 {
     JournalRecord record;
-    record.path = path;
+    // A relative path leads elsewhere once the program is started from another folder.
+    record.path = absoluteSavePath(path);
     record.identity = identity;
     record.length = length;
     record.checked = current.size();
@@ -388,7 +453,8 @@ std::optional<JournalRecord> decodeJournal(const Bytes& bytes)
     }
     const auto before = in.take(total);
     const auto after = in.take(total);
-    if (!in.ok() || !in.atEnd() || record.checked > record.length)
+    if (!in.ok() || !in.atEnd() || record.checked > record.length ||
+        record.checked > kMaxJournalChecked)
         return std::nullopt;
     record.before.assign(before.begin(), before.end());
     record.after.assign(after.begin(), after.end());
@@ -432,10 +498,10 @@ void removeJournal(const FileIdentity& identity)
 
 namespace {
 
-// Resolves the journal of the file at path. A file that another program holds is left with its
-// journal; the person hears of it when it is the file being opened, not at the start, when it is
-// most likely another window saving it right now.
-JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bool tellIfHeld)
+// Resolves the journal of the file at path, whose identity is given. A file that another program
+// holds is left with its journal: most likely another window is in the middle of this very save.
+// The person hears of it when it is the file being opened, not at the start.
+JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bool atOpen)
 {
     const auto folder = journalFolder();
     if (folder.empty())
@@ -443,12 +509,12 @@ JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bo
     const auto journal = journalPathIn(folder, identity);
     if (!fileAccess().mayExist(journal))
         return JournalOutcome::None;
-    const auto bytes = readWhole(journal);
-    if (!bytes)
-        return JournalOutcome::None;
-    const auto record = decodeJournal(*bytes);
-    if (!record || record->identity != identity) {
-        keepAside(journal);
+    const auto read = readJournal(journal);
+    if (read.state != ReadJournal::State::Whole)
+        return tellUnread(read.state, journal);
+    const auto& record = read.record;
+    if (record.identity != identity) {
+        keepAside(journal, KeptBecause::Damaged);
         return JournalOutcome::KeptAside;
     }
 
@@ -458,31 +524,48 @@ JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bo
     if (held) {
         if (file)
             (void)file->close();
-        if (tellIfHeld)
-            tellUnresolved(journal);
+        if (atOpen)
+            g_notices.push_back("다른 프로그램이 이 파일을 저장하고 있어 저장을 되돌릴 기록을 "
+                                "그대로 두었습니다. 그 저장이 끝난 뒤에 다시 여십시오.");
         return JournalOutcome::HeldElsewhere;
     }
     if (!file) {
         tellUnresolved(journal);
         return JournalOutcome::Unresolved;
     }
+    // Everything that can keep the journal aside is settled before anything of the file's size
+    // is read or allocated.
     const auto info = file->info();
-    Bytes current(static_cast<std::size_t>(record->checked));
-    const auto got = info ? file->readAt(0, current.data(), current.size()) : std::nullopt;
-    if (!info || info->identity != identity || info->size != record->length || !got ||
-        *got != current.size()) {
+    if (!info || info->identity != identity || info->size != record.length) {
         (void)file->close();
-        keepAside(journal);
+        keepAside(journal, KeptBecause::FileChanged);
         return JournalOutcome::KeptAside;
     }
-    if (digestFor(record->version, current.data(), current.size()) == record->afterDigest) {
+    if (!isSaveOf(path, *file, info->size)) {
         (void)file->close();
-        backupFiles().removeFile(journal);
-        return JournalOutcome::Finished;
+        keepAside(journal, KeptBecause::NotASave, path);
+        return JournalOutcome::KeptAside;
     }
-    const auto outcome = rollBack(*file, *record, current, journal);
+    Bytes current(static_cast<std::size_t>(record.checked));
+    const auto got = file->readAt(0, current.data(), current.size());
+    if (!got || *got != current.size()) {
+        (void)file->close();
+        tellUnresolved(journal);
+        return JournalOutcome::Unresolved;
+    }
+    // The journal is removed while the file's lock is held, so that it is never another save's.
+    JournalOutcome outcome = JournalOutcome::Finished;
+    if (digestFor(record.version, current.data(), current.size()) == record.afterDigest)
+        backupFiles().removeFile(journal);
+    else
+        outcome = rollBack(*file, record, current, journal);
     (void)file->close();
     return outcome;
+}
+
+bool isAbsolute(const std::string& path)
+{
+    return pathFromUtf8(path).is_absolute();
 }
 
 } // namespace
@@ -502,25 +585,26 @@ void resolveAllJournals()
         if (!name.ends_with(kJournalExtension))
             continue;
         const auto journal = folder + kSeparator + name;
-        const auto bytes = readWhole(journal);
-        // Gone since the folder was listed: a save in another window finished.
-        if (!bytes && !fileAccess().open(journal, FileAccessMode::Read))
-            continue;
-        const auto record = bytes ? decodeJournal(*bytes) : std::nullopt;
-        if (!record || journal != journalPath(record->identity)) {
-            keepAside(journal);
+        const auto read = readJournal(journal);
+        if (read.state != ReadJournal::State::Whole) {
+            (void)tellUnread(read.state, journal);
             continue;
         }
-        auto file = fileAccess().open(record->path, FileAccessMode::Read);
-        const auto info = file ? file->info() : std::nullopt;
-        if (file)
-            (void)file->close();
-        if (!info || info->identity != record->identity) {
-            // The file is gone or another file has its name: nothing to put back into.
-            keepAside(journal);
+        const auto& record = read.record;
+        if (journal != journalPath(record.identity)) {
+            keepAside(journal, KeptBecause::Damaged);
             continue;
         }
-        resolve(record->path, record->identity, false);
+        // The journal is the file's by its identity; the path is only where it was. A file that
+        // is no longer there (moved, its folder renamed, or a journal of an earlier build that
+        // kept a relative path) keeps its journal for its next Open, by whatever path. Nothing
+        // but a regular file of the recorded identity is opened.
+        if (!isAbsolute(record.path))
+            continue;
+        const auto look = fileAccess().lookUp(record.path);
+        if (look.kind != PathKind::RegularFile || look.info.identity != record.identity)
+            continue;
+        resolve(record.path, record.identity, false);
     }
 }
 

@@ -39,11 +39,17 @@ RestoreResult restoreBackup(const std::string& backupPath, const std::string& sa
     }
 
     // The file must still be as long as it was read: a save checks only that it is no shorter.
+    // Checked before every other step, so that a refused restore has made and removed nothing.
     SaveSession restoring = session;
     const auto expected = snapshot.size;
-    restoring.addStep([expected](const PendingSave& pending, const SaveTarget&) {
-        return pending.info.size == expected ? FileError::None : FileError::Changed;
-    });
+    restoring.addStep(
+        [expected](const PendingSave& pending, const SaveTarget&) {
+            return pending.info.size == expected ? FileError::None : FileError::Changed;
+        },
+        SaveSession::StepPlace::First);
+    // The backup being put back is the one copy of those bytes until the restore has succeeded;
+    // the restore's own backup never makes room by removing it.
+    keepBackupThisRun(backupPath);
     // The restore's own first write is a backup of the bytes it replaces.
     snapshot.backedUp = false;
     const SaveTarget target{savePath, gameFolder, snapshot};

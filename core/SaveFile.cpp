@@ -45,7 +45,7 @@ bool putBack(FileHandle& file, const Bytes& original, const std::vector<Written>
 // holds what this save wrote there. Anything else means another program has had the file since,
 // and its bytes are left alone.
 bool putBackByPath(const std::string& path, const FileIdentity& identity, const Bytes& original,
-                   const Bytes& edited, const std::vector<Written>& written)
+                   const Bytes& edited, const std::vector<Written>& written, const Settled& settled)
 {
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
     if (!file)
@@ -62,6 +62,8 @@ bool putBackByPath(const std::string& path, const FileIdentity& identity, const 
             return false;
     }
     const bool ok = putBack(*file, original, written);
+    if (ok && settled)
+        settled(FileError::CannotWrite);
     return file->close() && ok;
 }
 
@@ -93,6 +95,35 @@ FileAccess& fileAccess()
 void setFileAccess(FileAccess* access)
 {
     g_access = access;
+}
+
+namespace {
+SaveGameOf g_saveGameOf = nullptr;
+} // namespace
+
+void setSaveGameOf(SaveGameOf test)
+{
+    g_saveGameOf = test;
+}
+
+bool isSaveOf(const std::string& path, FileHandle& file, std::uint64_t length,
+              std::string_view game)
+{
+    if (!g_saveGameOf)
+        return true;
+    const auto found = g_saveGameOf(path, file, length);
+    return !found.empty() && (game.empty() || found == game);
+}
+
+PathInfo FileAccess::lookUp(const std::string& path)
+{
+    if (!mayExist(path))
+        return {};
+    auto file = open(path, FileAccessMode::Read);
+    const auto info = file ? file->info() : std::nullopt;
+    if (!info)
+        return {lastOpenFailure() == OpenFailure::Missing ? PathKind::Missing : PathKind::Other};
+    return {PathKind::RegularFile, *info};
 }
 
 namespace {
@@ -189,7 +220,7 @@ ReadResult readWholeSaveFile(const std::string& path, std::uint64_t limit)
 
 FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                         const std::function<FileError(SaveImage&)>& edit,
-                        const BeforeWrite& beforeWrite)
+                        const BeforeWrite& beforeWrite, const Settled& settled)
 {
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
     if (!file) {
@@ -201,6 +232,8 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
             return FileError::AccessDenied;
         case OpenFailure::InUse:
             return FileError::InUse;
+        case OpenFailure::Missing:
+            return FileError::Missing;
         case OpenFailure::Other:
             break;
         }
@@ -249,11 +282,15 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
         const bool nothingWritten =
             written.empty() || (written.size() == 1 && written[0].length == 0);
         if (nothingWritten) {
+            if (settled)
+                settled(FileError::CannotWrite);
             (void)file->close();
             return FileError::CannotWrite;
         }
         // Once the original bytes are flushed back, the file is as it was whatever close says.
         const bool restored = putBack(*file, current, written);
+        if (restored && settled)
+            settled(FileError::CannotWrite);
         (void)file->close();
         return restored ? FileError::CannotWrite : FileError::PartlyWritten;
     }
@@ -261,11 +298,13 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
         (void)file->close();
         return FileError::ChangedWhileSaving;
     }
+    if (settled)
+        settled(FileError::None);
     if (!file->close()) {
         // Nothing was written: the file is as it was, and the snapshot still describes it.
         if (ranges.empty())
             return FileError::None;
-        return putBackByPath(path, info->identity, current, edited, written)
+        return putBackByPath(path, info->identity, current, edited, written, settled)
                    ? FileError::CannotWrite
                    : FileError::PartlyWritten;
     }

@@ -31,6 +31,7 @@ enum class FileError {
     ChangedWhileSaving, // after the writes the path no longer led to a file holding them whole
     InUse,              // another program holds the file open and lets nobody write it
     BackupCannotRead,   // the rest of the file could not be read for its backup
+    Missing,            // nothing is at the path any more: the file was moved or removed
 };
 
 // What an editor last knew of its save file: at Open what it read, after each successful save
@@ -110,6 +111,10 @@ struct PendingSave {
 // Runs after every check and before the first write (the save session's steps). A result other
 // than None stops the save with that error; nothing has been written.
 using BeforeWrite = std::function<FileError(const PendingSave&)>;
+// Runs while the file is still open and locked, once it holds the whole save, flushed (None), or
+// once a failed save's bytes are all put back and flushed (CannotWrite): what another program
+// can see of the file is settled, and nothing else can save it yet.
+using Settled = std::function<void(FileError outcome)>;
 
 // Patches a save file in place, all or nothing:
 //  1. opens the existing regular file for reading and writing (never creating or truncating it)
@@ -128,15 +133,29 @@ using BeforeWrite = std::function<FileError(const PendingSave&)>;
 // flushed: CannotWrite when the file is as it was, PartlyWritten when even that failed. After a
 // failed close the file is opened again by its path and put back only when it is still the same
 // file, its lock can be taken and the ranges still hold what this save wrote.
+// settled, when given, runs before the file is closed, as Settled says (and after a failed close,
+// under the lock of the handle that put the bytes back); a close that fails after the whole save
+// was flushed and settled is still reported as a failure.
 // On success `snapshot` becomes what the file now holds (keeping its backedUp), so that the next
 // save from the same working copy goes ahead.
 FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
                         const std::function<FileError(SaveImage&)>& edit,
-                        const BeforeWrite& beforeWrite = {});
+                        const BeforeWrite& beforeWrite = {}, const Settled& settled = {});
 
 // The ranges in which edited differs from current, those less than a page apart joined with the
 // bytes between them.
 std::vector<ByteRange> rangesToWrite(const Bytes& current, const Bytes& edited);
+
+// Which game a file is a save of: the game's folder under backups/ ("tallomar4", ...), or empty
+// for a file that is no save the program knows. The file is open as `file` and is `length` bytes
+// long; the test reads what it needs through the handle. The program's save formats give it at
+// start (setSaveGameOf); only a program without them (the core's own tests) has none.
+using SaveGameOf = std::string (*)(const std::string& path, FileHandle& file, std::uint64_t length);
+void setSaveGameOf(SaveGameOf test);
+// Whether the file is a save of `game` (of any game the program knows when game is empty). True
+// for every file while no test is set.
+bool isSaveOf(const std::string& path, FileHandle& file, std::uint64_t length,
+              std::string_view game = {});
 
 // The file name without its folder ("savedat3.tm4" for "/home/p/savedat3.tm4").
 std::string fileNameOf(std::string_view path);

@@ -20,7 +20,8 @@ namespace navlore {
 // "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
 // "파일이 일부만 저장되었습니다.", "저장을 되돌릴 기록을 만들 수 없습니다. 기록 폴더: <folder>",
 // "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오.",
-// "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.", for the three
+// "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
+// "파일을 찾을 수 없습니다. 옮겼거나 지웠는지 확인하십시오.", for the three
 // backup errors the backup's own line, which names
 // the backup folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다.";
 // empty for None.
@@ -44,6 +45,9 @@ public:
     using Step = std::function<FileError(const PendingSave& pending, const SaveTarget& target)>;
     // What becomes of the file's first bytes (SaveImage of snapshot.bytes): the format's encode.
     using Edit = std::function<FileError(SaveImage& image)>;
+    // Runs after a save that succeeded, the file closed.
+    using Finish = std::function<void(const SaveTarget& target)>;
+    enum class StepPlace { Last, First };
 
     // Saves into target.path, all or nothing:
     //  1. checks that the file is still the one of target.snapshot (Changed, Locked, CannotRead,
@@ -56,11 +60,15 @@ public:
     //     (ChangedWhileSaving) and closes it, putting the written bytes back when a write, the
     //     flush or the close fails (CannotWrite, PartlyWritten); the journal is removed once the
     //     file holds the whole save or all of it was put back, and stays otherwise;
-    //  6. on success target.snapshot becomes what the file now holds, keeping its backedUp.
+    //  6. on success target.snapshot becomes what the file now holds, keeping its backedUp, and
+    //     the finishes run, in the order they were added.
     FileError save(const SaveTarget& target, const Edit& edit) const;
 
-    // Adds a step after those the session has. Returns a key for removeStep.
-    int addStep(Step step);
+    // Adds a step after those the session has, or before them (a check that may refuse the save
+    // before any other step did something). Returns a key for removeStep.
+    int addStep(Step step, StepPlace place = StepPlace::Last);
+    // Adds a finish after those the session has. Returns a key for removeStep.
+    int addFinish(Finish finish);
     void removeStep(int key);
 
     // Whether saves write a rollback journal first (off until set).
@@ -69,11 +77,13 @@ public:
 private:
     bool m_journal = false;
     std::vector<std::pair<int, Step>> m_steps;
+    std::vector<std::pair<int, Finish>> m_finishes;
     int m_nextKey = 0;
 };
 
 // The session every editor saves through. Its steps before the first write: a backup of the file
-// (backUpBeforeFirstWrite); then the journal.
+// (backUpBeforeFirstWrite); then the journal. After a save that succeeded, the backups of the file
+// beyond those kept are removed (removeOldBackupsAfterSave): a save that fails removes none.
 SaveSession& saveSession();
 
 } // namespace navlore

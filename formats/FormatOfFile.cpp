@@ -64,6 +64,25 @@ const SaveFormat* formatOfAnyFile(const std::string& path)
     return formatOfMark(path, nullptr);
 }
 
+std::string gameOfSave(const std::string& path, FileHandle& file, std::uint64_t length)
+{
+    const auto fits = [length](const SaveFormat* format) {
+        return format && length >= format->minFileSize ? std::string(format->backupFolder)
+                                                       : std::string();
+    };
+    if (const auto* byName = formatOfName(path))
+        return fits(byName);
+    for (const auto* format : saveFormats()) {
+        if (!format->carriesMark || length < format->minFileSize)
+            continue;
+        Bytes head(format->minFileSize);
+        const auto got = file.readAt(0, head.data(), head.size());
+        if (got && *got == head.size() && format->carriesMark(SaveImage(std::move(head))))
+            return fits(format);
+    }
+    return {};
+}
+
 std::string saveFileKind(const SaveFormat& format)
 {
     return std::string(format.title) + " 세이브파일";

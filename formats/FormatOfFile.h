@@ -20,6 +20,11 @@ const SaveFormat* formatOfFile(const std::string& path, const SaveFormat& editin
 // nullptr when nothing tells.
 const SaveFormat* formatOfAnyFile(const std::string& path);
 
+// The game folder ("tallomar4", ...) of the format whose save the file open as `file` is, by its
+// name, else by a format's mark in its first bytes; a file shorter than that format's saves is
+// none. Empty when it is no save. Read through the handle only (SaveGameOf, core/SaveFile.h).
+std::string gameOfSave(const std::string& path, FileHandle& file, std::uint64_t length);
+
 // What the player calls the format's saves: "Tallomar4 세이브파일", "Tallomar외전 세이브파일".
 std::string saveFileKind(const SaveFormat& format);
 

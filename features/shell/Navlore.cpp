@@ -5,7 +5,6 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "features/OpenSave.h"
-#include "formats/FormatRegistry.h"
 #include "features/minigames/Alert.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "features/minigames/T4mini_coin.h"
@@ -18,6 +17,8 @@
 #include "features/tallomar4/NameTables.h"
 #include "features/tallomar4/NamesDlg.h"
 #include "features/tallomar4/NavloreView.h"
+#include "formats/FormatOfFile.h"
+#include "formats/FormatRegistry.h"
 #include "formats/sidestory/LateralSave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "framework/FileMessages.h"
@@ -81,7 +82,9 @@ bool CNavloreApp::InitInstance()
     for (const auto& problem : nameTableProblems())
         host().messageBox(problem, messageCaption());
     // Saves that a kill or a power cut stopped halfway are put back (or their journals kept aside)
-    // before anything is opened, and the person is told.
+    // before anything is opened, and the person is told. A journal writes only into a save of a
+    // game the program knows.
+    setSaveGameOf(&gameOfSave);
     resolveAllJournals();
     showJournalNotices();
     // A file named on the command line is opened by the form just as if it had been chosen in
@@ -205,8 +208,7 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
         return std::make_unique<CTmLateralDlg>();
     case IDD_RENAME:
         // As for the first character of the list.
-        return std::make_unique<CRenameDlg>(
-            std::vector<RenameTarget>{{NameKind::Character, 0}});
+        return std::make_unique<CRenameDlg>(std::vector<RenameTarget>{{NameKind::Character, 0}});
     case IDD_NAMES:
         return std::make_unique<CNamesDlg>();
     case IDD_RESTORE:

@@ -5,6 +5,7 @@
 
 #include "core/Backup.h"
 
+#include "core/SaveFile.h"
 #include "core/System.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
@@ -120,6 +121,75 @@ TEST_F(BackupOrderTest, TheBackupJustMadeIsNeverRemoved)
         for (std::size_t i = 0; i < earlier.size(); ++i)
             EXPECT_EQ(names.contains(earlier[i]), !c.planted && i > 0) << earlier[i];
     }
+}
+
+// The list of backups and their removal go by one order: the backup listed last is the one the
+// next backup removes, even where the local times in the names say otherwise (a clock or a time
+// zone changed between runs).
+TEST_F(BackupOrderTest, TheListAndTheRemovalAgreeOnTheOldest)
+{
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the times of files on the disk under Node are not kept as set";
+#endif
+    const auto earlier = earlierRun();
+    // The earliest time in a name, but made after every other.
+    backupFiles().setMadeAt(folder + "/" + earlier[0], kT + 50);
+    const auto listed = listBackups("tallomar4");
+    ASSERT_EQ(listed.size(), 20u);
+    EXPECT_EQ(fileNameOf(listed.front().path), earlier[0]);
+    const auto oldest = listed.back().path;
+    EXPECT_EQ(fileNameOf(oldest), earlier[1]);
+    ASSERT_EQ(backUp(Bytes{9}).error, BackupError::None);
+    EXPECT_FALSE(fs::exists(pathFromUtf8(oldest)));
+    EXPECT_TRUE(fs::exists(pathFromUtf8(folder + "/" + earlier[0])));
+}
+
+// A backup whose record cannot be put in place is kept without one, and leaves no temporary file
+// behind (the record's rename failing is a failure, not a success).
+TEST_F(BackupOrderTest, ARecordThatCannotBeRenamedLeavesNothingBehind)
+{
+    class RecordRenameFails final : public BackupFiles {
+    public:
+        explicit RecordRenameFails(BackupFiles& real) : m_real(real) {}
+        bool makeFolders(const std::string& f) override { return m_real.makeFolders(f); }
+        std::optional<std::string> writeTemporaryCopy(const std::string& f, std::uint64_t size,
+                                                      const SaveReader& read,
+                                                      BackupError& error) override
+        {
+            return m_real.writeTemporaryCopy(f, size, read, error);
+        }
+        BackupRename renameNoReplace(const std::string& from, const std::string& to) override
+        {
+            return to.ends_with(".origin") ? BackupRename::Failed
+                                           : m_real.renameNoReplace(from, to);
+        }
+        bool syncFolder(const std::string& f) override { return m_real.syncFolder(f); }
+        void removeFile(const std::string& p) override { m_real.removeFile(p); }
+        std::vector<std::string> regularFiles(const std::string& f) override
+        {
+            return m_real.regularFiles(f);
+        }
+        std::optional<std::int64_t> madeAt(const std::string& p) override
+        {
+            return m_real.madeAt(p);
+        }
+        void setMadeAt(const std::string& p, std::int64_t s) override { m_real.setMadeAt(p, s); }
+
+    private:
+        BackupFiles& m_real;
+    } failing(backupFiles());
+    setBackupFiles(&failing);
+    const Bytes bytes{1, 2, 3};
+    const auto made = backUpSave(
+        "tallomar4", "savedat3.tm4", bytes.size(),
+        [&bytes](std::uint64_t, std::span<std::uint8_t> out) {
+            std::copy_n(bytes.begin(), out.size(), out.begin());
+            return true;
+        },
+        "/saves/savedat3.tm4");
+    setBackupFiles(nullptr);
+    ASSERT_EQ(made.error, BackupError::None);
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{fileNameOf(made.path)});
 }
 
 // Backups within one second: each gets a name of its own, in order.

@@ -3,16 +3,22 @@
 
 #include "core/Journal.h"
 
+#include "core/Backup.h"
 #include "core/SaveSession.h"
 #include "core/System.h"
+#include "formats/FormatOfFile.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace navlore {
 namespace {
@@ -223,7 +229,9 @@ TEST_F(JournalTest, AJournalThatIsNotWholeIsNeverPlayedBack)
         writeFile(path, file);
         ASSERT_EQ(readSaveFile(path, kSize).error, FileError::None);
         EXPECT_EQ(readFile(path), file);
-        EXPECT_EQ(takeJournalNotices().size(), 1u);
+        const auto heard = takeJournalNotices();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_NE(heard[0].find("기록이 손상되어"), std::string::npos) << heard[0];
         for (const auto& name : namesIn(journalFolder())) {
             EXPECT_TRUE(name.ends_with(".kept")) << name;
             fs::remove(pathFromUtf8(journalFolder() + "/" + name));
@@ -285,23 +293,27 @@ TEST_F(JournalTest, AnotherWindowStartingMidSaveLeavesTheSaveAlone)
 #ifndef _WIN32
 // Another program cuts the file short, removes it or puts another file at its path while it is
 // being saved (Windows shares a file being written with readers only): the save says so rather
-// than success, and the journal stays for the next start, which tells the person and touches
-// nothing.
+// than success, and the journal stays. The next start touches nothing: it keeps the journal aside
+// and tells the person when the file at the path is the one saved, and leaves it for the file's
+// next Open otherwise.
 TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
 {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> meanwhile;
+        bool stillThere; // the file the journal names is still at its path
     };
     const Case cases[] = {
-        {"cut to nothing", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), 0); }},
-        {"cut short", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), kSize / 2); }},
-        {"removed", [](const std::string& p) { fs::remove(pathFromUtf8(p)); }},
+        {"cut to nothing", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), 0); }, true},
+        {"cut short", [](const std::string& p) { fs::resize_file(pathFromUtf8(p), kSize / 2); },
+         true},
+        {"removed", [](const std::string& p) { fs::remove(pathFromUtf8(p)); }, false},
         {"replaced",
          [](const std::string& p) {
              writeFile(p + ".new", before());
              fs::rename(pathFromUtf8(p + ".new"), pathFromUtf8(p));
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,9 +327,10 @@ TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
         }
         EXPECT_TRUE(fs::exists(pathFromUtf8(journalPath(id))));
         resolveAllJournals();
-        EXPECT_EQ(takeJournalNotices().size(), 1u);
+        // A file no longer at its path keeps its journal for whatever path it is opened by.
+        EXPECT_EQ(takeJournalNotices().size(), c.stillThere ? 1u : 0u);
         for (const auto& name : namesIn(journalFolder())) {
-            EXPECT_TRUE(name.ends_with(".kept")) << name;
+            EXPECT_EQ(name.ends_with(".kept"), c.stillThere) << name;
             fs::remove(pathFromUtf8(journalFolder() + "/" + name));
         }
     }
@@ -369,6 +382,289 @@ TEST_F(JournalTest, ASaveWithNothingToWriteIsNotRefusedByItsClose)
         session.save({path, "tallomar4", snapshot}, [](SaveImage&) { return FileError::None; }),
         FileError::None);
     EXPECT_EQ(readFile(path), before());
+}
+
+// The notices heard since the last call, as one text.
+std::string noticesText()
+{
+    std::string all;
+    for (const auto& notice : takeJournalNotices())
+        all += notice + "\n";
+    return all;
+}
+
+bool contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Puts the journal's folder back to empty.
+void emptyJournalFolder()
+{
+    for (const auto& name : namesIn(journalFolder()))
+        fs::remove_all(pathFromUtf8(journalFolder() + "/" + name));
+}
+
+// The file as a save stopped after its first range and half of its second left it.
+Bytes halfSaved()
+{
+    auto b = before();
+    const auto a = after();
+    std::copy_n(a.begin() + kRanges[0].offset, kRanges[0].length, b.begin() + kRanges[0].offset);
+    std::copy_n(a.begin() + kRanges[1].offset, kRanges[1].length / 2,
+                b.begin() + kRanges[1].offset);
+    return b;
+}
+
+// A save started as `navlore savedat1.tm4` in the game's folder and stopped halfway is put back
+// when Navlore starts from another folder, and when the game's folder was renamed since: the
+// journal knows the file by its identity, and keeps its path whole.
+TEST_F(JournalTest, AStoppedSaveIsPutBackWhateverPathLeadsToItNow)
+{
+    const auto game = dir.path() + "/게임";
+    const auto home = fs::current_path();
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "the game's folder renamed" : "started from another folder");
+        fs::create_directories(pathFromUtf8(game));
+        const auto save = game + "/savedat1.tm4";
+        writeFile(save, before());
+        fs::current_path(pathFromUtf8(game));
+        auto snapshot = readSaveFile("savedat1.tm4", kSize).snapshot;
+        {
+            test::FaultyFileAccess faulty(
+                {.writeFails = 2, .laterWritesFail = true, .failingWriteHalfDone = true});
+            SaveSession session;
+            session.setJournal(true);
+            EXPECT_EQ(session.save({"savedat1.tm4", "tallomar4", snapshot},
+                                   [](SaveImage& image) {
+                                       image = SaveImage(after());
+                                       return FileError::None;
+                                   }),
+                      FileError::PartlyWritten);
+        }
+        fs::current_path(home);
+        const auto journal = decodeJournal(readFile(journalPath(snapshot.identity)));
+        ASSERT_TRUE(journal);
+        EXPECT_EQ(journal->path, absoluteSavePath(save));
+
+        auto opened = save;
+        if (renamed) {
+            fs::rename(pathFromUtf8(game), pathFromUtf8(game + "-이전"));
+            opened = game + "-이전/savedat1.tm4";
+        }
+        resolveAllJournals();
+        (void)readSaveFile(opened, kSize);
+        EXPECT_EQ(noticesText(), std::string(kRolledBackNotice) + "\n");
+        EXPECT_EQ(readFile(opened), before());
+        EXPECT_TRUE(namesIn(journalFolder()).empty());
+        fs::remove_all(pathFromUtf8(renamed ? game + "-이전" : game));
+    }
+}
+
+// Journals that another program made or damaged. Each is trusted only for the file it names by
+// identity, only when that file is as long as the journal says and is a save of a game Navlore
+// knows, and only for its own ranges; start-up opens nothing but such a file. Everything else is
+// kept aside, untouched, and the person is told which it was.
+TEST_F(JournalTest, AJournalIsTrustedOnlyForItsOwnSave)
+{
+    const auto ranges = std::vector<ByteRange>(std::begin(kRanges), std::end(kRanges));
+    // The journal of a save of before() into after(), which stopped with the file halfSaved().
+    const auto journalOf = [&](const std::string& named, const FileIdentity& id,
+                               std::uint64_t length) {
+        return journalRecord(named, id, length, before(), after(), ranges);
+    };
+    enum class When { AtStart, AtOpen };
+    struct Case {
+        const char* what;
+        std::function<JournalRecord()> journal; // planted under the save's identity
+        When when;
+        const char* heard; // a part of what the person is told; "" for nothing
+        bool putBack;
+    };
+    const auto id = identity();
+    const auto textFile = dir.path() + "/notes.txt";
+    std::vector<Case> cases = {
+        {"the save's own, as a stopped save left it", [&] { return journalOf(path, id, kSize); },
+         When::AtStart, kRolledBackNotice.data(), true},
+        {"a relative path, as earlier builds kept it: left for the Open",
+         [&] {
+             auto record = journalOf(path, id, kSize);
+             record.path = "savedat1.tm4";
+             return record;
+         },
+         When::AtStart, "", false},
+        {"the same, then the save opened",
+         [&] {
+             auto record = journalOf(path, id, kSize);
+             record.path = "savedat1.tm4";
+             return record;
+         },
+         When::AtOpen, kRolledBackNotice.data(), true},
+        {"another file's identity under the save's name",
+         [&] {
+             return journalOf(path, {id.device, id.inode + 1}, kSize);
+         },
+         When::AtOpen, "기록이 손상되어", false},
+        {"a length the save does not have", [&] { return journalOf(path, id, kSize + 1); },
+         When::AtOpen, "파일이 그 뒤에 바뀌어", false},
+        {"counts far beyond any save",
+         [&] {
+             auto record = journalOf(path, id, kSize);
+             record.length = record.checked = std::uint64_t{1} << 40;
+             return record;
+         },
+         When::AtOpen, "기록이 손상되어", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, halfSaved());
+        fs::create_directories(pathFromUtf8(journalFolder()));
+        writeFile(journalPath(id), encodeJournal(c.journal()));
+        if (c.when == When::AtStart)
+            resolveAllJournals();
+        else
+            EXPECT_EQ(readSaveFile(path, kSize).error, FileError::None);
+        const auto heard = noticesText();
+        if (*c.heard)
+            EXPECT_TRUE(contains(heard, c.heard)) << heard;
+        else
+            EXPECT_EQ(heard, "");
+        EXPECT_EQ(readFile(path), c.putBack ? before() : halfSaved());
+        emptyJournalFolder();
+    }
+
+    // A file that is no save: a journal written for it (its identity, its length, its bytes as
+    // they are, and a "before" another program chose) never writes into it, at the start or when
+    // it is opened, once the program knows its games.
+    setSaveGameOf(&gameOfSave);
+    const Bytes text(kSize, 'x');
+    writeFile(textFile, text);
+    FileIdentity textId;
+    {
+        auto file = fileAccess().open(textFile, FileAccessMode::Read);
+        textId = file->info()->identity;
+    }
+    // Played back as it stands, it would write 'M' into the text's first two ranges.
+    auto chosen = text;
+    auto claimed = text;
+    for (std::size_t r = 0; r < 2; ++r)
+        std::fill_n(chosen.begin() + kRanges[r].offset, kRanges[r].length, 'M');
+    std::fill_n(claimed.begin() + kRanges[2].offset, kRanges[2].length, 'Z');
+    const auto crafted = journalRecord(textFile, textId, kSize, chosen, claimed, ranges);
+    for (const auto when : {When::AtStart, When::AtOpen}) {
+        writeFile(journalPath(textId), encodeJournal(crafted));
+        if (when == When::AtStart)
+            resolveAllJournals();
+        else
+            (void)readSaveFile(textFile, kSize);
+        const auto heard = noticesText();
+        EXPECT_TRUE(contains(heard, "세이브파일이 아닌 파일을 가리켜") && contains(heard, textFile))
+            << heard;
+        EXPECT_EQ(readFile(textFile), text);
+        emptyJournalFolder();
+    }
+    setSaveGameOf(nullptr);
+}
+
+#ifndef _WIN32
+// A journal naming a device or a FIFO: the start opens neither (a FIFO would block it, a device
+// may act on being opened) and says nothing; the journal stays.
+TEST_F(JournalTest, TheStartOpensNoDeviceOrFifoAJournalNames)
+{
+    const auto fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& named : {std::string("/dev/zero"), fifo}) {
+        SCOPED_TRACE(named);
+        struct stat st {};
+        ASSERT_EQ(::stat(named.c_str(), &st), 0);
+        const FileIdentity id{static_cast<std::uint64_t>(st.st_dev),
+                              static_cast<std::uint64_t>(st.st_ino)};
+        fs::create_directories(pathFromUtf8(journalFolder()));
+        writeFile(journalPath(id),
+                  encodeJournal(journalRecord(named, id, kSize, before(), after(),
+                                              {std::begin(kRanges), std::end(kRanges)})));
+        std::vector<std::string> opened;
+        {
+            test::FaultyFileAccess faulty(
+                {.opened = [&](const std::string& p) { opened.push_back(p); }});
+            resolveAllJournals();
+        }
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), named), 0);
+        EXPECT_EQ(noticesText(), "");
+        EXPECT_TRUE(fs::exists(pathFromUtf8(journalPath(id))));
+        emptyJournalFolder();
+    }
+}
+#endif
+
+// Something that is no file where the save's journal belongs (a folder; on Linux also a FIFO) is
+// not read, does not block the Open, and is told: it would refuse every later save's journal.
+TEST_F(JournalTest, NoFileWhereTheJournalBelongsIsTold)
+{
+    const auto id = identity();
+    std::vector<std::function<void(const std::string&)>> plants = {
+        [](const std::string& p) { fs::create_directories(pathFromUtf8(p)); },
+    };
+#ifndef _WIN32
+    plants.push_back([](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
+#endif
+    for (const auto& plant : plants) {
+        fs::create_directories(pathFromUtf8(journalFolder()));
+        plant(journalPath(id));
+        EXPECT_EQ(readSaveFile(path, kSize).error, FileError::None);
+        const auto heard = noticesText();
+        EXPECT_TRUE(contains(heard, "파일이 아닌 것이 있어") && contains(heard, journalPath(id)))
+            << heard;
+        emptyJournalFolder();
+    }
+}
+
+// The journal goes while the save still holds the file's lock: removed after the unlock, it
+// could be the journal of a save that another window began meanwhile.
+TEST_F(JournalTest, TheJournalGoesBeforeTheFileIsUnlocked)
+{
+    struct Case {
+        const char* what;
+        int writeFails;
+        FileError result;
+    };
+    const Case cases[] = {
+        {"a save that finished", 0, FileError::None},
+        {"a save put back after a failed write", 2, FileError::CannotWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, before());
+        auto snapshot = opened();
+        std::vector<bool> journalAtClose;
+        {
+            test::FaultyFileAccess faulty({.writeFails = c.writeFails, .beforeWritableClose = [&] {
+                                               journalAtClose.push_back(fs::exists(
+                                                   pathFromUtf8(journalPath(snapshot.identity))));
+                                           }});
+            EXPECT_EQ(save(snapshot), c.result);
+        }
+        EXPECT_EQ(journalAtClose, std::vector<bool>{false});
+        EXPECT_TRUE(namesIn(journalFolder()).empty());
+    }
+}
+
+// An Open while another window saves the same file hears that a save is under way, not that a
+// save could not be put back; the save goes on and finishes.
+TEST_F(JournalTest, AnOpenDuringAnotherWindowsSaveIsToldItIsUnderWay)
+{
+    auto snapshot = opened();
+    std::string heard;
+    {
+        test::FaultyFileAccess faulty({.beforeFirstWrite = [&] {
+            (void)readSaveFile(path, kSize);
+            heard = noticesText();
+        }});
+        EXPECT_EQ(save(snapshot), FileError::None);
+    }
+    EXPECT_TRUE(contains(heard, "다른 프로그램이 이 파일을 저장하고 있어")) << heard;
+    EXPECT_EQ(readFile(path), after());
+    EXPECT_TRUE(namesIn(journalFolder()).empty());
 }
 
 // The journal of every save opened is first looked for without opening anything: that look may

@@ -1,6 +1,8 @@
 #include "core/Restore.h"
 
 #include "core/System.h"
+#include "formats/FormatOfFile.h"
+#include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,7 +76,10 @@ TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
     const auto save = dir.write("savedat1.tm4", pattern(40, 1));
     saveOneByte(save);
 
-    backUp(pattern(10, 2), "savedat1.tm4", "/elsewhere/savedat1.tm4");
+    const auto elsewhere = dir.path() + "/elsewhere/savedat1.tm4";
+    std::filesystem::create_directories(pathFromUtf8(dir.path() + "/elsewhere"));
+    test::writeFile(elsewhere, pattern(10, 9));
+    backUp(pattern(10, 2), "savedat1.tm4", elsewhere);
     backUp(pattern(20, 3), "savedat1.tm4", "");
     backUp(pattern(5, 4), "savedata.cds", "/t3/savedata.cds", "tallomar3");
     const auto folder = folders.backups() + "/tallomar4";
@@ -85,7 +92,7 @@ TEST(RestoreTest, BackupsRecordTheirSaveAndAreListedNewestFirst)
     EXPECT_EQ(backups[0].size, 20u);
     EXPECT_EQ(backups[0].origin, "");
     EXPECT_EQ(backups[1].size, 10u);
-    EXPECT_EQ(backups[1].origin, "/elsewhere/savedat1.tm4");
+    EXPECT_EQ(backups[1].origin, elsewhere);
     EXPECT_EQ(backups[2].size, 40u);
     EXPECT_EQ(backups[2].origin, absoluteSavePath(save));
     EXPECT_EQ(readFile(backups[2].path), pattern(40, 1));
@@ -136,7 +143,125 @@ TEST(RestoreTest, RemovingAnOldBackupRemovesItsRecord)
     EXPECT_EQ(filesEndingIn(folder, ".bak"), 20u);
     EXPECT_EQ(filesEndingIn(folder, ".origin"), 20u);
     for (const auto& backup : listBackups("tallomar4"))
-        EXPECT_EQ(backup.origin, "/saves/savedat2.tm4");
+        EXPECT_EQ(backupOrigin(backup.path), "/saves/savedat2.tm4");
+}
+
+// A record is believed only when it names a save the backup can go back into: an absolute path to
+// a regular file as long as the backup and, once the program knows its games, a save of the
+// backup's game. Any other record (written by hand, or its save gone) leaves the backup listed as
+// one whose save is not known, so that a restore asks for the save.
+TEST(RestoreTest, ABackupsRecordMustNameASaveOfItsGameAndLength)
+{
+    TempUserFolders folders;
+    TempDir dir;
+    const auto save = dir.write("savedat1.tm4", pattern(40, 1));
+    const auto text = dir.write("notes.txt", pattern(40, 2));
+    const auto whole = dir.write("savedat4.tm4", pattern(33037, 4));
+    const auto shorter = dir.write("savedat2.tm4", pattern(39, 3));
+    std::filesystem::create_directories(pathFromUtf8(dir.path() + "/folder.tm4"));
+    struct Case {
+        const char* what;
+        std::string origin;
+        bool believed;
+        bool knowsGames = false;
+    };
+    const Case cases[] = {
+        {"the save", save, true},
+        {"a relative path", "../" + fileNameOf(dir.path()) + "/savedat1.tm4", false},
+        {"a file that is gone", dir.path() + "/savedat9.tm4", false},
+        {"a file of another length", shorter, false},
+        {"a folder", dir.path() + "/folder.tm4", false},
+#ifndef _WIN32
+        {"a system file", "/etc/hostname", false},
+#endif
+        {"a text file, while no game is known", text, true},
+        {"a text file", text, false, true},
+        {"a whole Tallomar 4 save, its game known", whole, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto size = c.origin == whole ? 33037u : 40u;
+        const auto backup = backUp(pattern(size, 5), "savedat1.tm4", c.origin);
+        if (c.knowsGames)
+            setSaveGameOf(&gameOfSave);
+        const auto backups = listBackups("tallomar4");
+        setSaveGameOf(nullptr);
+        const auto listed = std::find_if(backups.begin(), backups.end(),
+                                         [&](const BackupEntry& b) { return b.path == backup; });
+        ASSERT_NE(listed, backups.end());
+        EXPECT_EQ(listed->origin, c.believed ? c.origin : "");
+        std::filesystem::remove(pathFromUtf8(backup));
+        std::filesystem::remove(pathFromUtf8(backup + ".origin"));
+    }
+}
+
+// A restore that is refused or fails, whatever step refuses it, leaves every backup where it was
+// (the one being restored above all: it may be the one copy of those bytes), even with room for
+// only two backups; the one that succeeds removes none it restored.
+TEST(RestoreTest, ARestoreThatFailsLeavesEveryBackupInPlace)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& save, test::TempUserFolders& folders)> meanwhile;
+        bool writeFails;
+        FileError saveError;
+    };
+    const Case cases[] = {
+        {"grown since read",
+         [](const std::string& save, test::TempUserFolders&) {
+             auto bytes = readFile(save);
+             bytes.push_back(0);
+             test::writeFile(save, bytes);
+         },
+         false, FileError::Changed},
+        {"the journal cannot be written",
+         [](const std::string&, test::TempUserFolders& folders) {
+             test::writeFile(folders.data() + "/journal", Bytes{1});
+         },
+         false, FileError::JournalFailed},
+        {"a write fails", nullptr, true, FileError::CannotWrite},
+        {"restored", nullptr, false, FileError::None},
+    };
+    const auto keptBefore = backupsKept();
+    setBackupsKept(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempUserFolders folders;
+        TempDir dir;
+        const auto save = dir.write("savedat3.tm4", pattern(64, 1));
+        // Two backups of an earlier run (this run never removes its own).
+        const auto folder = folders.backups() + "/tallomar4";
+        std::string oldest;
+        for (std::uint8_t i = 0; i < 2; ++i) {
+            const auto made = backUp(pattern(64, 20 + i), "savedat3.tm4", save);
+            const auto earlier =
+                folder + "/savedat3.tm4.20000101-00000" + std::to_string(i) + ".bak";
+            std::filesystem::rename(pathFromUtf8(made), pathFromUtf8(earlier));
+            std::filesystem::rename(pathFromUtf8(made + ".origin"),
+                                    pathFromUtf8(earlier + ".origin"));
+            if (i == 0)
+                oldest = earlier;
+        }
+        const auto bakBefore = filesEndingIn(folder, ".bak");
+        auto read = readWholeSave(save);
+        ASSERT_EQ(read.error, FileError::None);
+        if (c.meanwhile)
+            c.meanwhile(save, folders);
+        RestoreResult result;
+        {
+            std::optional<test::FaultyFileAccess> faulty;
+            if (c.writeFails)
+                faulty.emplace(test::FileFaults{.writeFails = 1});
+            result = restoreBackup(oldest, save, "tallomar4", read.snapshot, saveSession());
+        }
+        EXPECT_EQ(result.saveError, c.saveError);
+        EXPECT_EQ(readFile(oldest), pattern(64, 20));
+        // The restore's own backup of what it replaced stays too.
+        EXPECT_GE(filesEndingIn(folder, ".bak"), bakBefore);
+        if (c.saveError == FileError::None)
+            EXPECT_EQ(readFile(save), pattern(64, 20));
+    }
+    setBackupsKept(keptBefore);
 }
 
 // Restoring goes through the save session: the save must be what was read and exactly as long as

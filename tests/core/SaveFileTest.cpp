@@ -2,6 +2,7 @@
 
 #include "core/Backup.h"
 #include "core/SaveSession.h"
+#include "core/System.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
@@ -142,7 +143,9 @@ TEST(SaveFileTest, OnlyExistingRegularFilesAreOpened)
     for (const auto& path : {fifo, dir.path(), std::string("/dev/zero"), missing}) {
         SaveSnapshot snapshot;
         EXPECT_EQ(readSaveFile(path, 0).error, FileError::CannotRead) << path;
-        EXPECT_EQ(patchSaveFile(path, snapshot, none), FileError::CannotWrite) << path;
+        EXPECT_EQ(patchSaveFile(path, snapshot, none),
+                  path == missing ? FileError::Missing : FileError::CannotWrite)
+            << path;
     }
     EXPECT_FALSE(fs::exists(missing)); // never created
 }
@@ -345,11 +348,29 @@ TEST(SaveSessionTest, EveryErrorHasItsReasonLine)
         {FileError::InUse,
          "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오."},
         {FileError::BackupCannotRead, backupReasonText(BackupError::CannotRead)},
+        {FileError::Missing, "파일을 찾을 수 없습니다. 옮겼거나 지웠는지 확인하십시오."},
     };
     for (const auto& [error, text] : cases)
         EXPECT_EQ(reasonText(error), text) << static_cast<int>(error);
     EXPECT_NE(reasonText(FileError::BackupFailed), "");
     EXPECT_NE(reasonText(FileError::BackupTooLarge), reasonText(FileError::BackupFailed));
+}
+
+// A save whose file was removed or moved since it was read says that the file is not there, not
+// that it cannot be written.
+TEST(SaveFileTest, ASaveOfAFileThatIsGoneSaysSo)
+{
+    TempDir dir;
+    const auto path = dir.write("savedat1.tm4", Bytes(64, 1));
+    auto read = readSaveFile(path, 64);
+    ASSERT_EQ(read.error, FileError::None);
+    fs::rename(pathFromUtf8(path), pathFromUtf8(path + ".moved"));
+    EXPECT_EQ(patchSaveFile(path, read.snapshot,
+                            [](SaveImage& image) {
+                                image.putU8(1, 2);
+                                return FileError::None;
+                            }),
+              FileError::Missing);
 }
 
 // The backup reads the rest of the file (past the bytes the save checked) itself: when that read
@@ -558,7 +579,8 @@ TEST(SaveFileTest, AWriteRefusedByTheSystemSaysWhy)
         {EACCES, S_IFREG | 0644, OpenFailure::AccessDenied},
         {EPERM, S_IFREG | 0600, OpenFailure::AccessDenied},
         {EACCES, 0, OpenFailure::AccessDenied},
-        {ENOENT, 0, OpenFailure::Other},
+        {ENOENT, 0, OpenFailure::Missing},
+        {ENOTDIR, 0, OpenFailure::Missing},
         {EISDIR, S_IFDIR | 0555, OpenFailure::Other},
     };
     for (const auto& c : cases)

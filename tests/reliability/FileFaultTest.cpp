@@ -123,7 +123,7 @@ void holdsTheOtherSave(const std::string& p, const Bytes&, const Bytes& other)
 }
 
 const SaveFault kSaveFaults[] = {
-    {"removed", FileError::CannotWrite,
+    {"removed", FileError::Missing,
      [](const std::string& p, const Bytes&, const std::string&) { fs::remove(p); },
      [](const std::string& p, const Bytes&, const Bytes&) {
          EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << "the save created the file again";

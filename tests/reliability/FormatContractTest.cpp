@@ -157,7 +157,7 @@ TEST_P(FormatContractTest, ARefusedSaveWritesNothing)
     };
     const Case cases[] = {
         {"removed", [](const std::string& path, const Bytes&) { fs::remove(path); },
-         FileError::CannotWrite},
+         FileError::Missing},
         {"replaced by a folder",
          [](const std::string& path, const Bytes&) {
              fs::remove(path);

@@ -6,8 +6,8 @@ namespace {
 
 class FaultyFile final : public FileHandle {
 public:
-    FaultyFile(FaultyFileAccess& access, std::unique_ptr<FileHandle> real)
-        : m_access(access), m_real(std::move(real))
+    FaultyFile(FaultyFileAccess& access, std::unique_ptr<FileHandle> real, FileAccessMode mode)
+        : m_access(access), m_real(std::move(real)), m_mode(mode)
     {}
 
     std::optional<FileInfo> info() override { return m_real->info(); }
@@ -47,6 +47,8 @@ public:
 
     bool close() override
     {
+        if (m_mode == FileAccessMode::ReadWrite && m_access.faults.beforeWritableClose)
+            m_access.faults.beforeWritableClose();
         const bool closed = m_real->close();
         if (++m_access.closes != m_access.faults.closeFails)
             return closed;
@@ -58,6 +60,7 @@ public:
 private:
     FaultyFileAccess& m_access;
     std::unique_ptr<FileHandle> m_real;
+    FileAccessMode m_mode;
 };
 
 } // namespace
@@ -74,6 +77,8 @@ FaultyFileAccess::~FaultyFileAccess()
 
 std::unique_ptr<FileHandle> FaultyFileAccess::open(const std::string& path, FileAccessMode mode)
 {
+    if (faults.opened)
+        faults.opened(path);
     if (mode == FileAccessMode::ReadWrite && faults.writeOpenFails) {
         m_lastFailure = *faults.writeOpenFails;
         return nullptr;
@@ -82,7 +87,17 @@ std::unique_ptr<FileHandle> FaultyFileAccess::open(const std::string& path, File
     m_lastFailure = platformFileAccess().lastOpenFailure();
     if (!real)
         return nullptr;
-    return std::make_unique<FaultyFile>(*this, std::move(real));
+    return std::make_unique<FaultyFile>(*this, std::move(real), mode);
+}
+
+bool FaultyFileAccess::mayExist(const std::string& path)
+{
+    return platformFileAccess().mayExist(path);
+}
+
+PathInfo FaultyFileAccess::lookUp(const std::string& path)
+{
+    return platformFileAccess().lookUp(path);
 }
 
 } // namespace navlore::test

@@ -25,6 +25,10 @@ struct FileFaults {
     // that is made to fail.
     std::function<void()> beforeFirstWrite = {};
     std::function<void()> afterFailedClose = {};
+    // Just before a file opened for writing is closed (while its lock is still held).
+    std::function<void()> beforeWritableClose = {};
+    // Every path opened, in order.
+    std::function<void(const std::string& path)> opened = {};
 };
 
 class FaultyFileAccess final : public FileAccess {
@@ -36,6 +40,8 @@ public:
 
     std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override;
     OpenFailure lastOpenFailure() const override { return m_lastFailure; }
+    bool mayExist(const std::string& path) override;
+    PathInfo lookUp(const std::string& path) override;
 
     FileFaults faults;
     int writes = 0; // writes, flushes and closes seen so far

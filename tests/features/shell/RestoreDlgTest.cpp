@@ -117,9 +117,13 @@ TEST(RestoreScript, AnotherGamesSaveByGameAndALengthThatDiffersIsRefused)
     backUp(older, "tallomar3", "savedata.cds", absoluteSavePath(save));
     backUp(longer, "tallomar3", "savedata.cds", absoluteSavePath(save));
 
-    const auto run = runScript("command 32779\nselect 1620 1\nshow 1623\n"
-                               "select 1623 0\nclick 1624\n"
-                               "select 1623 1\nanswer 예\nclick 1624\nclose\n");
+    // The longer backup's record names a file of another length: it is listed by its file name
+    // alone, first (the newest), and restoring it asks for the save.
+    const auto run = runScript("command 32779\nselect 1620 1\nshow 1621\nshow 1623\n"
+                               "select 1623 0\nfile " +
+                               save +
+                               "\nclick 1624\n"
+                               "select 1621 1\nselect 1623 0\nanswer 예\nclick 1624\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readFile(save), older);
     EXPECT_NE(run.out.find(R"({"event":"message","text":)" +

@@ -102,8 +102,8 @@ TEST(ShellTest, AboutBoxAndExit)
 }
 
 // Start-up finds the journals that saves stopped halfway left: a file holding part of its save is
-// put back, a journal whose file is gone is kept aside, and the person is told of each before
-// anything else.
+// put back, and the person is told before anything else; a journal whose file is gone from its
+// path stays, for that file's next Open.
 TEST(ShellTest, StartUpResolvesTheJournalsOfSavesThatStopped)
 {
     test::TempUserFolders folders;
@@ -129,13 +129,14 @@ TEST(ShellTest, StartUpResolvesTheJournalsOfSavesThatStopped)
     CNavloreApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(test::readFile(stopped), before);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(
-        std::count(host.messages.begin(), host.messages.end(), std::string(kRolledBackNotice)), 1);
-    EXPECT_EQ(
-        std::count_if(host.messages.begin(), host.messages.end(),
-                      [](const std::string& m) { return m.ends_with("에 남겨 두었습니다."); }),
-        1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], std::string(kRolledBackNotice));
+    // The file that is gone from its path keeps its journal for the day it is opened again, by
+    // whatever path: nothing of it is said at the start.
+    std::size_t journals = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(journalFolder())))
+        journals += entry.path().extension() == ".journal";
+    EXPECT_EQ(journals, 1u);
 }
 
 #ifndef _WIN32

@@ -517,7 +517,8 @@ TEST_F(Tm3DlgTest, SaveRefusesAFileThatCannotBeWritten)
         std::string message;
     };
     const Case cases[] = {
-        {true, "파일에 저장할 수 없습니다.\n파일을 쓸 수 없습니다."},
+        {true,
+         "파일에 저장할 수 없습니다.\n파일을 찾을 수 없습니다. 옮겼거나 지웠는지 확인하십시오."},
         {false, "파일에 저장할 수 없습니다.\n파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
     };
     for (const auto& c : cases) {

@@ -192,7 +192,8 @@ TEST(NamesFileTest, ExportAndImportGiveTheSameTables)
     EXPECT_EQ(exportNames(imported.tables), text);
 
     // Written by hand: BOM, CR LF, comments, blank lines, any order, a section left out.
-    std::string hand = "\xEF\xBB\xBF# Navlore 이름표 1\r\n\r\n# 우리 길드의 이름\r\n[protagonist]\r\n";
+    std::string hand =
+        "\xEF\xBB\xBF# Navlore 이름표 1\r\n\r\n# 우리 길드의 이름\r\n[protagonist]\r\n";
     for (int k = 7; k >= 1; --k)
         hand += std::to_string(k) + "\t영웅 " + std::to_string(k) + "\r\n";
     auto current = loadNameTables("");
@@ -221,14 +222,17 @@ TEST(NamesFileTest, AFileThatDoesNotFitIsRefusedNamingTheLine)
         {"other version", "# Navlore 이름표 2\n" + protagonists, "1번째 줄: 머리줄"},
         {"unknown section", header + "[ships]\n", "2번째 줄: 구역 이름으로"},
         {"name before a section", header + "1\tA\n", "2번째 줄: 이름보다 먼저 구역 이름"},
-        {"wrong count", header + "[protagonist]\n1\tA\n2\tB\n[item]\n", "4번째 줄: [protagonist]에는 7줄이"},
+        {"wrong count", header + "[protagonist]\n1\tA\n2\tB\n[item]\n",
+         "4번째 줄: [protagonist]에는 7줄이"},
         {"wrong count at the end", header + "[faction]\n1\tA\n", "3번째 줄: [faction]에는 24줄이"},
-        {"number past the table", header + "[protagonist]\n8\tA\n", "3번째 줄: \"번호<TAB>이름\" (번호는 1부터 7까지)"},
+        {"number past the table", header + "[protagonist]\n8\tA\n",
+         "3번째 줄: \"번호<TAB>이름\" (번호는 1부터 7까지)"},
         {"number zero", header + "[protagonist]\n0\tA\n", "3번째 줄: \"번호<TAB>이름\""},
         {"not a number", header + "[protagonist]\nx1\tA\n", "3번째 줄: \"번호<TAB>이름\""},
         {"no tab", header + "[protagonist]\n1 A\n", "3번째 줄: \"번호<TAB>이름\""},
         {"number twice", header + "[protagonist]\n1\tA\n1\tB\n", "4번째 줄: 번호 1이(가) 이미"},
-        {"section twice", header + protagonists + "[protagonist]\n", "10번째 줄: [protagonist] 구역은 한 번만"},
+        {"section twice", header + protagonists + "[protagonist]\n",
+         "10번째 줄: [protagonist] 구역은 한 번만"},
         {"not UTF-8", header + "[protagonist]\n1\t\xB1\xE8\n", "3번째 줄: UTF-8 텍스트여야"},
     };
     auto current = loadNameTables("");
@@ -274,8 +278,8 @@ TEST_F(NamesTest, NamesWindowEditsImportsAndExports)
     view.dispatch(ID_NAMES_TABLES, Notify::Command);
 
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0],
-              "이름표 파일을 가져올 수 없습니다.\n" + bad + "\n3번째 줄: [item]에는 208줄이 와야 하는데 1줄입니다.");
+    EXPECT_EQ(host.messages[0], "이름표 파일을 가져올 수 없습니다.\n" + bad +
+                                    "\n3번째 줄: [item]에는 208줄이 와야 하는데 1줄입니다.");
     EXPECT_EQ(host.saveSuggestions, std::vector<std::string>{"navlore_names.txt"});
     EXPECT_EQ(readText(exported), sampleNamesFile());
     EXPECT_EQ(characterNames()[4], "[5]다섯째");
@@ -313,20 +317,23 @@ TEST(NameTableWriteTest, ATableIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(readText(path), "옛 이름\n옛 이름\n옛 이름\n옛 이름\n옛 이름\n옛 이름\n옛 이름\n");
     EXPECT_EQ(loadNameTables(folder).protagonists, old);
 
-    // The temporary file's place taken by a folder: the write fails, the old table stays.
+    // A folder standing where an earlier build put its temporary file is passed by: the write
+    // makes a file of its own, and the folder stays as it was.
     std::filesystem::create_directory(pathFromUtf8(path + ".navlore-tmp"));
     std::vector<std::string> fresh(7, "새 이름");
-    const auto problem = saveNameTable(folder, NameKind::Protagonist, fresh);
-    EXPECT_EQ(problem.rfind("이름표를 저장할 수 없습니다.\n" + path + "\n", 0), 0u) << problem;
-    EXPECT_EQ(loadNameTables(folder).protagonists, old);
+    EXPECT_EQ(saveNameTable(folder, NameKind::Protagonist, fresh), "");
+    EXPECT_EQ(loadNameTables(folder).protagonists, fresh);
+    EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(path + ".navlore-tmp")));
     std::filesystem::remove(pathFromUtf8(path + ".navlore-tmp"));
+    ASSERT_EQ(saveNameTable(folder, NameKind::Protagonist, old), "");
 
     // The table's own place taken by a folder with a file in it: written, not renamed over it,
     // and no temporary file left behind.
     const auto items = joined(folder, "item_names.txt");
     std::filesystem::create_directories(pathFromUtf8(items) / "inside");
     EXPECT_NE(saveNameTable(folder, NameKind::Item, std::vector<std::string>(208, "I")), "");
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"item_names.txt", "protagonist_names.txt"}));
+    EXPECT_EQ(filesIn(folder),
+              (std::vector<std::string>{"item_names.txt", "protagonist_names.txt"}));
 
 #ifndef _WIN32
     // A folder that cannot be written (root writes anywhere: nothing to see then).
@@ -350,7 +357,9 @@ TEST_F(NamesTest, ATableThatCannotBeWrittenSaysSoAndTheNameStaysInUse)
     select(IDC_LIST, 0);
     renameTo("이름");
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].rfind("이름표를 저장할 수 없습니다.\n" + tableFile(NameKind::Item) + "\n", 0), 0u)
+    EXPECT_EQ(host.messages[0].rfind(
+                  "이름표를 저장할 수 없습니다.\n" + tableFile(NameKind::Item) + "\n", 0),
+              0u)
         << host.messages[0];
     EXPECT_EQ(view.control(IDC_LIST)->items[0], "이름");
     EXPECT_EQ(readText(dataFolder()), "not a folder");

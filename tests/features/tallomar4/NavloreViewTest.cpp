@@ -257,7 +257,7 @@ TEST_F(NavloreViewTest, SaveRefusesAFileThatChangedUnderneathAndWritesNothing)
         std::string reason;
     };
     const Case cases[] = {
-        {"gone", "파일을 쓸 수 없습니다."},
+        {"gone", "파일을 찾을 수 없습니다. 옮겼거나 지웠는지 확인하십시오."},
         {"shorter", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         {"other protagonist", "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
     };

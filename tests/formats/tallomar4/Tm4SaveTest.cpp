@@ -519,7 +519,7 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
         {"now too short", Tm4Image(1, 33036).bytes(), FileError::Changed},
         {"another protagonist", Tm4Image(2).bytes(), FileError::Changed},
         {"no protagonist", Tm4Image(0).signature(0x12, 0x9A).bytes(), FileError::Changed},
-        {"removed", {}, FileError::CannotWrite},
+        {"removed", {}, FileError::Missing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
