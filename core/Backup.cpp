@@ -279,8 +279,15 @@ std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::ui
 }
 
 BackupClock g_clock;
-// The paths of the backups this process made: never removed by its own pruning.
+// The paths of the backups this process made (and of the one a restore puts back), as keptPath
+// gives them: never removed by its own pruning.
 std::set<std::string> g_madeHere;
+
+// A path as the set of kept backups holds it, whatever separators it was written with.
+std::string keptPath(const std::string& path)
+{
+    return utf8FromPath(pathFromUtf8(path).lexically_normal());
+}
 
 std::int64_t clockNow()
 {
@@ -446,13 +453,13 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
         if (auto key = parseBackupName(name, fileName)) {
             const auto path = folder + kSeparator + name;
             key->madeAt = files.madeAt(path);
-            listed.insert(path);
+            listed.insert(keptPath(path));
             backups.push_back(std::move(*key));
         }
     }
     // Backups of this file that are gone (removed by hand, or a store in memory emptied) need
     // not be remembered.
-    const auto prefix = folder + kSeparator + std::string(fileName) + ".";
+    const auto prefix = keptPath(folder + kSeparator + std::string(fileName)) + ".";
     std::erase_if(g_madeHere, [&](const std::string& path) {
         return path.starts_with(prefix) && !listed.contains(path);
     });
@@ -465,7 +472,7 @@ void removeOldBackups(const std::string& folder, std::string_view fileName)
     auto surplus = backups.size() - kept;
     for (std::size_t i = 0; i < backups.size() && surplus > 0; ++i) {
         const auto path = folder + kSeparator + backups[i].name;
-        if (g_madeHere.contains(path))
+        if (g_madeHere.contains(keptPath(path)))
             continue;
         files.removeFile(path);
         files.removeFile(path + std::string(kOriginExtension));
@@ -673,7 +680,7 @@ BackupResult makeBackup(std::string_view gameFolder, std::string_view fileName, 
             break;
         }
         files.setMadeAt(path, now);
-        g_madeHere.insert(path);
+        g_madeHere.insert(keptPath(path));
         if (!originPath.empty())
             (void)writeOrigin(folder, path, originPath);
         if (folderMade)
@@ -709,7 +716,7 @@ BackupResult backUpSave(std::string_view gameFolder, std::string_view fileName, 
 
 void keepBackupThisRun(const std::string& backupPath)
 {
-    g_madeHere.insert(backupPath);
+    g_madeHere.insert(keptPath(backupPath));
 }
 
 namespace {

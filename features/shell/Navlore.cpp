@@ -128,6 +128,7 @@ bool CNavloreApp::dispatch(int id, Notify code)
 CNavloreApp::~CNavloreApp()
 {
     setRecentSavesChanged(nullptr);
+    setSaveGameOf(nullptr);
 }
 
 void CNavloreApp::adjustMenuItem(MenuItem& item, bool& shown) const

@@ -445,7 +445,8 @@ TEST_F(JournalTest, AStoppedSaveIsPutBackWhateverPathLeadsToItNow)
         fs::current_path(home);
         const auto journal = decodeJournal(readFile(journalPath(snapshot.identity)));
         ASSERT_TRUE(journal);
-        EXPECT_EQ(journal->path, absoluteSavePath(save));
+        EXPECT_TRUE(pathFromUtf8(journal->path).is_absolute()) << journal->path;
+        EXPECT_TRUE(fs::equivalent(pathFromUtf8(journal->path), pathFromUtf8(save)));
 
         auto opened = save;
         if (renamed) {
