@@ -598,7 +598,7 @@ TEST_F(JournalTest, TheStartOpensNoDeviceOrFifoAJournalNames)
 }
 #endif
 
-// Something that is no file where the save's journal belongs (a folder; on Linux also a FIFO) is
+// Something that is no file where the save's journal belongs (a folder; on Linux a FIFO too) is
 // not read, does not block the Open, and is told: it would refuse every later save's journal.
 TEST_F(JournalTest, NoFileWhereTheJournalBelongsIsTold)
 {
@@ -606,7 +606,7 @@ TEST_F(JournalTest, NoFileWhereTheJournalBelongsIsTold)
     std::vector<std::function<void(const std::string&)>> plants = {
         [](const std::string& p) { fs::create_directories(pathFromUtf8(p)); },
     };
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     plants.push_back([](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); });
 #endif
     for (const auto& plant : plants) {

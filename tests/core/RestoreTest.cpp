@@ -258,8 +258,9 @@ TEST(RestoreTest, ARestoreThatFailsLeavesEveryBackupInPlace)
         EXPECT_EQ(readFile(oldest), pattern(64, 20));
         // The restore's own backup of what it replaced stays too.
         EXPECT_GE(filesEndingIn(folder, ".bak"), bakBefore);
-        if (c.saveError == FileError::None)
+        if (c.saveError == FileError::None) {
             EXPECT_EQ(readFile(save), pattern(64, 20));
+        }
     }
     setBackupsKept(keptBefore);
 }
