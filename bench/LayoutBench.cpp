@@ -307,7 +307,7 @@ void benchSave(benchmark::State& state, const SaveFormat& format, const Hooks& h
     test::TempUserFolders folders;
     // A save with its journal and no other step before its first write.
     SaveSession bare;
-    bare.setJournal(true);
+    bare.addJournal();
 
     // The bytes that go back and forth between the two value sets, and their span.
     // Each save checks the file against what the last save wrote: the copies pass that on.

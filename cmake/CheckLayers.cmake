@@ -1,5 +1,5 @@
-# Checks that each layer includes only from itself and the layers below it, and that only the
-# hosts include a widget toolkit:
+# Checks that each layer includes only from itself and the layers below it, that only the hosts
+# include a widget toolkit, and that only the save session patches a save file:
 #   cmake -DROOT=<source folder> -P CheckLayers.cmake
 # The libraries link in the same order, so a wrong include would also fail to link; this names
 # the file and the line at once, before anything is built.
@@ -24,7 +24,11 @@ foreach(layer core formats framework features hosts)
                 if(NOT folder IN_LIST allowed_${layer})
                     string(APPEND failures "${shown}: ${line} (${layer} may include ${allowed_${layer}})\n")
                 endif()
-            elseif(line MATCHES "^#include <(Q[A-Za-z]*|commctrl\\.h|gtk/)" AND NOT layer STREQUAL "hosts")
+            endif()
+            if(line MATCHES "^#include \"core/SaveFilePatch\\.h\"" AND NOT shown MATCHES "^core/(SaveFile|SaveSession)\\.cpp$")
+                string(APPEND failures "${shown}: ${line} (a save is patched only through the save session)\n")
+            endif()
+            if(line MATCHES "^#include <(Q[A-Za-z]*|commctrl\\.h|gtk/)" AND NOT layer STREQUAL "hosts")
                 string(APPEND failures "${shown}: ${line} (a widget toolkit outside hosts/)\n")
             endif()
         endforeach()

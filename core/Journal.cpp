@@ -496,6 +496,26 @@ void removeJournal(const FileIdentity& identity)
     backupFiles().removeFile(journalPath(identity));
 }
 
+FileError writeJournalBeforeFirstWrite(const PendingSave& pending, const SaveTarget&)
+{
+    if (pending.ranges.empty())
+        return FileError::None;
+    const auto record = journalRecord(pending.path, pending.info.identity, pending.info.size,
+                                      pending.current, pending.edited, pending.ranges);
+    return writeJournal(record) == JournalWrite::Failed ? FileError::JournalFailed
+                                                        : FileError::None;
+}
+
+void removeJournalOnceSettled(const PendingSave& pending, FileError)
+{
+    // Removed while the save holds the file's lock: after the unlock it could be the journal of
+    // a save that another window began meanwhile. A journal of this file that is there now is
+    // this save's: no other save of the file could begin while the lock is held, and the Open
+    // resolved any older one.
+    if (!pending.ranges.empty())
+        removeJournal(pending.info.identity);
+}
+
 namespace {
 
 // Resolves the journal of the file at path, whose identity is given. A file that another program

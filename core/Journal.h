@@ -13,6 +13,7 @@
 
 #include "core/FileAccess.h"
 #include "core/SaveImage.h"
+#include "core/SaveSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -69,6 +70,14 @@ enum class JournalWrite {
 JournalWrite writeJournal(const JournalRecord& record);
 // Removes the journal of the file with this identity (a save that finished or was put back).
 void removeJournal(const FileIdentity& identity);
+
+// The journal as a step of a save session (SaveSession::addJournal): before the first write, the
+// journal of what the save is about to write (JournalFailed when it cannot be written; a save
+// without a per-user data folder goes on without one; nothing for a save that writes nothing);
+// once the file is settled, under its lock, the journal removed. A save that leaves the file
+// otherwise keeps its journal, for the next Open to resolve.
+FileError writeJournalBeforeFirstWrite(const PendingSave& pending, const SaveTarget& target);
+void removeJournalOnceSettled(const PendingSave& pending, FileError outcome);
 
 enum class JournalOutcome {
     None,          // no journal names the file

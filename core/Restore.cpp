@@ -46,7 +46,7 @@ RestoreResult restoreBackup(const std::string& backupPath, const std::string& sa
         [expected](const PendingSave& pending, const SaveTarget&) {
             return pending.info.size == expected ? FileError::None : FileError::Changed;
         },
-        SaveSession::StepPlace::First);
+        {}, SaveSession::StepPlace::First);
     // The backup being put back is the one copy of those bytes until the restore has succeeded;
     // the restore's own backup never makes room by removing it.
     keepBackupThisRun(backupPath);

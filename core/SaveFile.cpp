@@ -1,5 +1,7 @@
 #include "core/SaveFile.h"
 
+#include "core/SaveFilePatch.h"
+
 #include "core/Journal.h"
 #include "core/System.h"
 
@@ -45,7 +47,8 @@ bool putBack(FileHandle& file, const Bytes& original, const std::vector<Written>
 // holds what this save wrote there. Anything else means another program has had the file since,
 // and its bytes are left alone.
 bool putBackByPath(const std::string& path, const FileIdentity& identity, const Bytes& original,
-                   const Bytes& edited, const std::vector<Written>& written, const Settled& settled)
+                   const Bytes& edited, const std::vector<ByteRange>& ranges,
+                   const std::vector<Written>& written, const Settled& settled)
 {
     auto file = fileAccess().open(path, FileAccessMode::ReadWrite);
     if (!file)
@@ -63,7 +66,7 @@ bool putBackByPath(const std::string& path, const FileIdentity& identity, const 
     }
     const bool ok = putBack(*file, original, written);
     if (ok && settled)
-        settled(FileError::CannotWrite);
+        settled({path, *file, *info, original, edited, ranges}, FileError::CannotWrite);
     return file->close() && ok;
 }
 
@@ -259,9 +262,9 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
         return error;
     const auto& edited = image.bytes();
     const auto ranges = rangesToWrite(current, edited);
+    const PendingSave pending{path, *file, *info, current, edited, ranges};
     if (beforeWrite) {
-        if (const auto error = beforeWrite({path, *file, *info, current, edited, ranges});
-            error != FileError::None)
+        if (const auto error = beforeWrite(pending); error != FileError::None)
             return error;
     }
 
@@ -283,14 +286,14 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
             written.empty() || (written.size() == 1 && written[0].length == 0);
         if (nothingWritten) {
             if (settled)
-                settled(FileError::CannotWrite);
+                settled(pending, FileError::CannotWrite);
             (void)file->close();
             return FileError::CannotWrite;
         }
         // Once the original bytes are flushed back, the file is as it was whatever close says.
         const bool restored = putBack(*file, current, written);
         if (restored && settled)
-            settled(FileError::CannotWrite);
+            settled(pending, FileError::CannotWrite);
         (void)file->close();
         return restored ? FileError::CannotWrite : FileError::PartlyWritten;
     }
@@ -299,12 +302,12 @@ FileError patchSaveFile(const std::string& path, SaveSnapshot& snapshot,
         return FileError::ChangedWhileSaving;
     }
     if (settled)
-        settled(FileError::None);
+        settled(pending, FileError::None);
     if (!file->close()) {
         // Nothing was written: the file is as it was, and the snapshot still describes it.
         if (ranges.empty())
             return FileError::None;
-        return putBackByPath(path, info->identity, current, edited, written, settled)
+        return putBackByPath(path, info->identity, current, edited, ranges, written, settled)
                    ? FileError::CannotWrite
                    : FileError::PartlyWritten;
     }

@@ -2,8 +2,8 @@
 
 #include "core/Backup.h"
 #include "core/Journal.h"
+#include "core/SaveFilePatch.h"
 
-#include <optional>
 #include <utility>
 
 namespace navlore {
@@ -51,35 +51,26 @@ std::string reasonText(FileError error)
 
 FileError SaveSession::save(const SaveTarget& target, const Edit& edit) const
 {
-    if (m_steps.empty() && m_finishes.empty() && !m_journal)
-        return patchSaveFile(target.path, target.snapshot, edit);
-    std::optional<FileIdentity> journalled;
     const auto beforeWrite = [&](const PendingSave& pending) {
-        for (const auto& [key, step] : m_steps) {
-            if (const auto stepError = step(pending, target); stepError != FileError::None)
-                return stepError;
-        }
-        if (!m_journal || pending.ranges.empty())
-            return FileError::None;
-        const auto record = journalRecord(pending.path, pending.info.identity, pending.info.size,
-                                          pending.current, pending.edited, pending.ranges);
-        switch (writeJournal(record)) {
-        case JournalWrite::Written:
-            journalled = pending.info.identity;
-            break;
-        case JournalWrite::NoFolder:
-            break;
-        case JournalWrite::Failed:
-            return FileError::JournalFailed;
+        for (auto step = m_steps.begin(); step != m_steps.end(); ++step) {
+            const auto error = step->beforeWrite(pending, target);
+            if (error == FileError::None)
+                continue;
+            // Refused before anything was written: the file is settled as it was for the steps
+            // that already did their part (a journal written for nothing goes).
+            for (auto done = m_steps.begin(); done != step; ++done) {
+                if (done->settled)
+                    done->settled(pending, error);
+            }
+            return error;
         }
         return FileError::None;
     };
-    // The journal goes once the file holds the whole save or all of it was put back, while the
-    // file is still locked: removed after the unlock, it could be the journal of another window's
-    // save that began meanwhile. Otherwise it stays, for the next Open to resolve.
-    const auto settled = [&](FileError) {
-        if (journalled)
-            removeJournal(*std::exchange(journalled, std::nullopt));
+    const auto settled = [&](const PendingSave& pending, FileError outcome) {
+        for (const auto& step : m_steps) {
+            if (step.settled)
+                step.settled(pending, outcome);
+        }
     };
     const auto error = patchSaveFile(target.path, target.snapshot, edit, beforeWrite, settled);
     if (error == FileError::None) {
@@ -89,12 +80,10 @@ FileError SaveSession::save(const SaveTarget& target, const Edit& edit) const
     return error;
 }
 
-int SaveSession::addStep(Step step, StepPlace place)
+int SaveSession::addStep(Step beforeWrite, Settle settled, StepPlace place)
 {
-    if (place == StepPlace::First)
-        m_steps.emplace(m_steps.begin(), m_nextKey, std::move(step));
-    else
-        m_steps.emplace_back(m_nextKey, std::move(step));
+    const auto at = place == StepPlace::First ? m_steps.begin() : m_steps.end();
+    m_steps.insert(at, {m_nextKey, std::move(beforeWrite), std::move(settled)});
     return m_nextKey++;
 }
 
@@ -106,26 +95,53 @@ int SaveSession::addFinish(Finish finish)
 
 void SaveSession::removeStep(int key)
 {
-    std::erase_if(m_steps, [key](const auto& entry) { return entry.first == key; });
+    std::erase_if(m_steps, [key](const StepEntry& entry) { return entry.key == key; });
     std::erase_if(m_finishes, [key](const auto& entry) { return entry.first == key; });
 }
 
+void SaveSession::addJournal()
+{
+    addStep(&writeJournalBeforeFirstWrite, &removeJournalOnceSettled);
+}
+
+namespace {
+
+struct EditorsSession {
+    SaveSession session;
+    int journal = -1;
+};
+
+EditorsSession& editorsSession()
+{
+    // The steps of every editor's save, in their order: a backup of the file, then the journal.
+    static EditorsSession editors = [] {
+        EditorsSession built;
+        built.session.addStep(&backUpBeforeFirstWrite);
+        built.session.addFinish(&removeOldBackupsAfterSave);
+        built.journal =
+            built.session.addStep(&writeJournalBeforeFirstWrite, &removeJournalOnceSettled);
+        return built;
+    }();
+    return editors;
+}
+
+} // namespace
+
 SaveSession& saveSession()
 {
-    // The steps before the first write of every save, in their order.
-    static SaveSession session = [] {
-        SaveSession steps;
-        steps.addStep(&backUpBeforeFirstWrite);
-        steps.addFinish(&removeOldBackupsAfterSave);
-#ifndef __EMSCRIPTEN__
-        // In the browser the file the person picked is written through one writable stream that
-        // the browser commits whole or not at all, and the page's in-memory files have no
-        // lasting identity for a journal to name.
-        steps.setJournal(true);
-#endif
-        return steps;
-    }();
-    return session;
+    return editorsSession().session;
+}
+
+void setSavesJournalled(bool on)
+{
+    auto& editors = editorsSession();
+    if (!on && editors.journal >= 0) {
+        editors.session.removeStep(editors.journal);
+        editors.journal = -1;
+    } else if (on && editors.journal < 0) {
+        editors.journal =
+            editors.session.addStep(&writeJournalBeforeFirstWrite, &removeJournalOnceSettled);
+    }
 }
 
 } // namespace navlore

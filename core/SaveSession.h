@@ -43,6 +43,11 @@ public:
     // changes nothing), and the target, whose snapshot it may mark. A result other than None stops
     // the save with that error, before anything is written.
     using Step = std::function<FileError(const PendingSave& pending, const SaveTarget& target)>;
+    // Runs while the file is still open and locked, once the file is settled: it holds the whole
+    // save, flushed (outcome None), all of a failed save's bytes are put back (CannotWrite), or a
+    // later step refused the save before anything was written (that step's error). Not run when
+    // the file is left otherwise (PartlyWritten, ChangedWhileSaving) nor for a step that refused.
+    using Settle = std::function<void(const PendingSave& pending, FileError outcome)>;
     // What becomes of the file's first bytes (SaveImage of snapshot.bytes): the format's encode.
     using Edit = std::function<FileError(SaveImage& image)>;
     // Runs after a save that succeeded, the file closed.
@@ -51,39 +56,49 @@ public:
 
     // Saves into target.path, all or nothing:
     //  1. checks that the file is still the one of target.snapshot (Changed, Locked, CannotRead,
-    //     CannotWrite as patchSaveFile says);
+    //     CannotWrite, Missing as patchSaveFile says);
     //  2. runs edit on a copy of its first bytes; an error from edit is returned;
-    //  3. runs the steps, in the order they were added;
-    //  4. with the journal on, writes the journal of the save (core/Journal.h; JournalFailed when
-    //     it cannot be written, a save without a per-user data folder goes on without one);
-    //  5. writes the ranges that differ, flushes the file, checks that the path still leads to it
+    //  3. runs the steps, in their order (the editors': the backup, then the journal);
+    //  4. writes the ranges that differ, flushes the file, checks that the path still leads to it
     //     (ChangedWhileSaving) and closes it, putting the written bytes back when a write, the
-    //     flush or the close fails (CannotWrite, PartlyWritten); the journal is removed once the
-    //     file holds the whole save or all of it was put back, and stays otherwise;
-    //  6. on success target.snapshot becomes what the file now holds, keeping its backedUp, and
+    //     flush or the close fails (CannotWrite, PartlyWritten); before the close, the steps'
+    //     settles run (the journal goes once the file holds the whole save or all of it was put
+    //     back, while the lock is still held);
+    //  5. on success target.snapshot becomes what the file now holds, keeping its backedUp, and
     //     the finishes run, in the order they were added.
+    // A session without steps patches the file and does nothing else.
     FileError save(const SaveTarget& target, const Edit& edit) const;
 
     // Adds a step after those the session has, or before them (a check that may refuse the save
-    // before any other step did something). Returns a key for removeStep.
-    int addStep(Step step, StepPlace place = StepPlace::Last);
+    // before any other step did something), with what it does once the file is settled. Returns
+    // a key for removeStep.
+    int addStep(Step beforeWrite, Settle settled = {}, StepPlace place = StepPlace::Last);
     // Adds a finish after those the session has. Returns a key for removeStep.
     int addFinish(Finish finish);
     void removeStep(int key);
-
-    // Whether saves write a rollback journal first (off until set).
-    void setJournal(bool on) { m_journal = on; }
+    // Adds the journal's step (core/Journal.h) after those the session has.
+    void addJournal();
 
 private:
-    bool m_journal = false;
-    std::vector<std::pair<int, Step>> m_steps;
+    struct StepEntry {
+        int key;
+        Step beforeWrite;
+        Settle settled;
+    };
+    std::vector<StepEntry> m_steps;
     std::vector<std::pair<int, Finish>> m_finishes;
     int m_nextKey = 0;
 };
 
 // The session every editor saves through. Its steps before the first write: a backup of the file
-// (backUpBeforeFirstWrite); then the journal. After a save that succeeded, the backups of the file
-// beyond those kept are removed (removeOldBackupsAfterSave): a save that fails removes none.
+// (backUpBeforeFirstWrite); then the journal (writeJournalBeforeFirstWrite). After a save that
+// succeeded, the backups of the file beyond those kept are removed (removeOldBackupsAfterSave): a
+// save that fails removes none.
 SaveSession& saveSession();
+
+// Whether the editors' saves write a journal first: on, unless the program turns it off at start
+// where a journal could not name a file for long (the browser's page, whose files are placed anew
+// on every visit and written through a stream the browser commits whole or not at all).
+void setSavesJournalled(bool on);
 
 } // namespace navlore

@@ -91,6 +91,9 @@ EMSCRIPTEN_KEEPALIVE int navlore_show_windows(const char* snapshotFolder)
 
 int main()
 {
-    // The page calls in; nothing runs at load.
+    // The page calls in; nothing else runs at load. Its files are placed anew on every visit
+    // (no journal could name one for long) and written through a stream that the browser
+    // commits whole or not at all.
+    navlore::setSavesJournalled(false);
     return 0;
 }

@@ -198,6 +198,6 @@ extern const SaveFormat kFormat;
 
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
-                             const SaveSession& session = {});
+                             const SaveSession& session);
 
 } // namespace navlore

@@ -117,7 +117,7 @@ struct Tm3SaveData {
     // tm3::load(path, *this), which also records the path.
     FileError Load(const std::string& path);
     // tm3::save(path, *this, writeFleet, session).
-    FileError Store(bool writeFleet, const SaveSession& session = {});
+    FileError Store(bool writeFleet, const SaveSession& session);
 };
 
 // The four operations of the format (formats/SaveFormat.h), and its entry in the registry.
@@ -133,8 +133,8 @@ FileError decode(const SaveImage& image, Tm3SaveData& out);
 FileError encode(const Tm3SaveData& data, SaveImage& image, bool writeFleet = true);
 // Also sets data.path.
 FileError load(const std::string& path, Tm3SaveData& data);
-FileError save(const std::string& path, Tm3SaveData& data, bool writeFleet = true,
-               const SaveSession& session = {});
+FileError save(const std::string& path, Tm3SaveData& data, bool writeFleet,
+               const SaveSession& session);
 
 // "Tallomar3", savedata.cds, backups in "tallomar3". Its encode and save write the fleet.
 extern const SaveFormat kFormat;

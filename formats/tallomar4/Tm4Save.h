@@ -253,7 +253,7 @@ FileError decode(const SaveImage& image, Tm4WorkingCopy& out);
 // UnknownVariant: the image no longer carries the signature of wc.m_nVariant.
 FileError encode(const Tm4WorkingCopy& wc, SaveImage& image);
 FileError load(const std::string& path, Tm4WorkingCopy& out);
-FileError save(const std::string& path, Tm4WorkingCopy& wc, const SaveSession& session = {});
+FileError save(const std::string& path, Tm4WorkingCopy& wc, const SaveSession& session);
 
 // "Tallomar4", savedat?.tm4, backups in "tallomar4".
 extern const SaveFormat kFormat;

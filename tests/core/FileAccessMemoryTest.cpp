@@ -2,6 +2,7 @@
 
 #include "core/Backup.h"
 #include "core/SaveFile.h"
+#include "core/SaveFilePatch.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include "core/FileAccess.h"
 #include "core/SaveFile.h"
+#include "core/SaveFilePatch.h"
 #include "core/System.h"
 #include "tests/support/TempFile.h"
 

@@ -74,7 +74,7 @@ protected:
     FileError save(SaveSnapshot& snapshot) const
     {
         SaveSession session;
-        session.setJournal(true);
+        session.addJournal();
         return session.save({path, "tallomar4", snapshot}, [](SaveImage& image) {
             image = SaveImage(after());
             return FileError::None;
@@ -377,7 +377,7 @@ TEST_F(JournalTest, ASaveWithNothingToWriteIsNotRefusedByItsClose)
     auto snapshot = opened();
     test::FaultyFileAccess faulty({.closeFails = 1});
     SaveSession session;
-    session.setJournal(true);
+    session.addJournal();
     EXPECT_EQ(
         session.save({path, "tallomar4", snapshot}, [](SaveImage&) { return FileError::None; }),
         FileError::None);
@@ -434,7 +434,7 @@ TEST_F(JournalTest, AStoppedSaveIsPutBackWhateverPathLeadsToItNow)
             test::FaultyFileAccess faulty(
                 {.writeFails = 2, .laterWritesFail = true, .failingWriteHalfDone = true});
             SaveSession session;
-            session.setJournal(true);
+            session.addJournal();
             EXPECT_EQ(session.save({"savedat1.tm4", "tallomar4", snapshot},
                                    [](SaveImage& image) {
                                        image = SaveImage(after());

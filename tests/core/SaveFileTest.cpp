@@ -1,4 +1,5 @@
 #include "core/SaveFile.h"
+#include "core/SaveFilePatch.h"
 
 #include "core/Backup.h"
 #include "core/SaveSession.h"

@@ -79,7 +79,7 @@ const Through kThrough[] = {
          Tm4WorkingCopy wc;
          EXPECT_EQ(tm4::load(path, wc), FileError::None);
          editTm4(wc);
-         return tm4::save(path, wc);
+         return tm4::save(path, wc, SaveSession{});
      }},
     {"tm3", [] { return test::Tm3Image().protagonist().ship(0, 1, "A").ship(1, 2, "B").bytes(); },
      [](AnyWorkingCopy& wc) { editTm3(*wc.get<Tm3SaveData>()); },
@@ -87,7 +87,7 @@ const Through kThrough[] = {
          Tm3SaveData data;
          EXPECT_EQ(tm3::load(path, data), FileError::None);
          editTm3(data);
-         return tm3::save(path, data);
+         return tm3::save(path, data, true, SaveSession{});
      }},
     {"lateral", [] { return test::LateralImage::playing(Protagonist::Second).bytes(); },
      [](AnyWorkingCopy& wc) { editLateral(*wc.get<SideStorySave>()); },
@@ -95,7 +95,7 @@ const Through kThrough[] = {
          SideStorySave save;
          EXPECT_EQ(ReadSideStorySave(path, save), FileError::None);
          editLateral(save);
-         return WriteSideStorySave(path, save);
+         return WriteSideStorySave(path, save, SaveSession{});
      }},
 };
 

@@ -141,7 +141,7 @@ TEST_P(ProtagonistRecordTest, WritesThePlayedRecordOnly)
     save.pirateFame = 0x0403;
     save.adventureFame = 0x0605;
     save.learnAll = 0;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
 
     const auto p = record();
@@ -179,7 +179,7 @@ TEST_F(LateralSaveTest, StartMarkerChoosesTheRecordWhenNoFameIsInUse)
     EXPECT_EQ(save.protagonist, Protagonist::Second);
     EXPECT_EQ(save.leadership, 77);
     save.learnAll = 0;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
     EXPECT_EQ(bytes[3248], 0x1F);
     EXPECT_EQ(bytes[3221], image.bytes()[3221]);
@@ -190,7 +190,7 @@ TEST_F(LateralSaveTest, LargeMoneyIsWrittenInFourBytes)
     const auto path = write(LateralImage::playing(Protagonist::First));
     auto save = read(path);
     save.money = 100000000;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     EXPECT_EQ(slice(readFile(path), 6463, 4), (std::vector<std::uint8_t>{0x00, 0xE1, 0xF5, 0x05}));
 }
 
@@ -248,7 +248,7 @@ TEST_F(LateralSaveTest, OpeningAndSavingChangesNothing)
     image.ship(0, 3, 10, 0, "Victoria").ship(1, 39, 30, 99, "Odd").ship(2, 200, 0, 20, "");
     const auto path = write(image);
     auto save = read(path);
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     EXPECT_EQ(readFile(path), image.bytes());
 }
 
@@ -264,7 +264,7 @@ TEST_F(LateralSaveTest, OnlyTouchedShipsAreWritten)
     }
     save.ships[0].touched = 1;
     save.ships[0].name = "Renamed";
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
 
     EXPECT_EQ(slice(bytes, slot(0), 9),
@@ -300,7 +300,7 @@ TEST_F(LateralSaveTest, CannonCodeChangesOnlyWithTheCannonType)
         auto save = read(path);
         save.ships[0].touched = 1;
         save.ships[0].cannonType = c.cannonType;
-        ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+        ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
         EXPECT_EQ(readFile(path)[6542 + 8], c.written);
     }
 }
@@ -317,7 +317,7 @@ TEST_F(LateralSaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)
     save.ships[0].maxCannons = 12;
     save.ships[1].touched = 1; // still without a type
     save.ships[1].maxCannons = 12;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
     EXPECT_EQ(bytes[entry(6) + kEntryType], 5);
     EXPECT_EQ(bytes[entry(6) + kEntryMaxCannons], 12);
@@ -335,7 +335,7 @@ TEST_F(LateralSaveTest, TheLaterOfTwoSlotsSharingAnEntryWins)
     save.ships[2].touched = save.ships[7].touched = 1;
     save.ships[2].maxCrew = 0x0111;
     save.ships[7].maxCrew = 0x0222;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     EXPECT_EQ(slice(readFile(path), entry(5) + kEntryMaxCrew, 2),
               (std::vector<std::uint8_t>{0x22, 0x02}));
 }
@@ -347,7 +347,7 @@ TEST_F(LateralSaveTest, ShipTypesAreAlwaysWrittenAroundTheUnusedByte)
     auto save = read(path);
     save.shipTypes[0] = {1, 2, 3, 0x0504};
     save.shipTypes[24] = {9, 8, 7, 0x0A0B};
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
     EXPECT_EQ(slice(bytes, type(0), 7),
               (std::vector<std::uint8_t>{1, 2, image.bytes()[type(0) + 2], 3, 4, 5,
@@ -361,10 +361,10 @@ TEST_F(LateralSaveTest, LearnAllIsWrittenOnlyWhenChosen)
     const auto image = LateralImage::playing(Protagonist::First);
     const auto path = write(image);
     auto save = read(path);
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     EXPECT_EQ(readFile(path)[3221], image.bytes()[3221]);
     save.learnAll = 0;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     EXPECT_EQ(readFile(path)[3221], 0x1F);
     EXPECT_EQ(readFile(path)[3248], image.bytes()[3248]);
 }
@@ -380,7 +380,7 @@ TEST_F(LateralSaveTest, ZeroedFamesDoNotMoveLaterSavesToTheOtherRecord)
 
     save.tradeFame = save.pirateFame = save.adventureFame = 0;
     save.leadership = 77;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     auto bytes = readFile(path);
     ASSERT_EQ(slice(bytes, kFameFirst, 6), std::vector<std::uint8_t>(6, 0));
     ASSERT_EQ(DetectProtagonist(SaveImage(bytes)), Protagonist::Second)
@@ -388,7 +388,7 @@ TEST_F(LateralSaveTest, ZeroedFamesDoNotMoveLaterSavesToTheOtherRecord)
 
     save.leadership = 88;
     save.tradeFame = 5;
-    ASSERT_EQ(WriteSideStorySave(path, save), FileError::None);
+    ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     bytes = readFile(path);
     EXPECT_EQ(bytes[3201], 88);
     EXPECT_EQ(bytes[kFameFirst], 5);
@@ -440,7 +440,7 @@ TEST_F(LateralSaveTest, ValuesOutsideTheirFieldAreClamped)
         auto save = read(path);
         save.ships[0].touched = 1;
         c.set(save);
-        ASSERT_EQ(WriteSideStorySave(path, save), FileError::None) << c.what;
+        ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None) << c.what;
         const auto bytes = readFile(path);
         EXPECT_EQ(slice(bytes, c.offset, c.bytes.size()), c.bytes) << c.what;
         EXPECT_EQ(bytes[c.offset + c.bytes.size()], image.bytes()[c.offset + c.bytes.size()])
@@ -458,7 +458,7 @@ TEST_F(LateralSaveTest, WriteRefusesAnUndeterminedProtagonistAndWritesNothing)
     save.leadership = 1;
     save.learnAll = 0;
     save.protagonist = Protagonist::Undetermined;
-    EXPECT_EQ(WriteSideStorySave(path, save), FileError::UnknownVariant);
+    EXPECT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::UnknownVariant);
     EXPECT_EQ(readFile(path), image.bytes());
 }
 

@@ -107,7 +107,7 @@ TEST_F(Tm3SaveTest, FleetIsPackedAndWrittenBackToItsSlots)
     data.ships[1].crew = 0x0403;
     data.ships[2].crew = 0x0605;
     data.ships[2].figurehead = 9;
-    ASSERT_EQ(data.Store(true), FileError::None);
+    ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
     const auto after = readFile(path);
 
     EXPECT_EQ(fleetChanges(before, after),
@@ -127,7 +127,7 @@ TEST_F(Tm3SaveTest, TypeAndClassCodeAreWrittenOnlyAfterATypeChange)
     auto data = load(path);
     data.ships[0].type = 6; // changed in memory, but not marked
     data.ships[0].name = "Renamed";
-    ASSERT_EQ(data.Store(true), FileError::None);
+    ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
     auto bytes = readFile(path);
     EXPECT_EQ(bytes[base + kShipType], 1);
     EXPECT_EQ(bytes[base + kShipClass], 0x77);
@@ -135,7 +135,7 @@ TEST_F(Tm3SaveTest, TypeAndClassCodeAreWrittenOnlyAfterATypeChange)
         << "ship names are not stored";
 
     data.ships[0].typeChanged = 1;
-    ASSERT_EQ(data.Store(true), FileError::None);
+    ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
     bytes = readFile(path);
     EXPECT_EQ(bytes[base + kShipType], 6);
     EXPECT_EQ(bytes[base + kShipClass], 30);
@@ -144,7 +144,7 @@ TEST_F(Tm3SaveTest, TypeAndClassCodeAreWrittenOnlyAfterATypeChange)
     // Without writeFleet nothing of the fleet table is touched, whatever the records hold.
     data.ships[0].type = 4;
     data.ships[0].crew = 999;
-    ASSERT_EQ(data.Store(false), FileError::None);
+    ASSERT_EQ(data.Store(false, SaveSession{}), FileError::None);
     EXPECT_EQ(slice(readFile(path), kFleet, 930), slice(bytes, kFleet, 930));
 }
 
@@ -158,7 +158,7 @@ TEST_F(Tm3SaveTest, EveryClassCodeFollowsItsType)
     for (int type = 0; type < 8; ++type) {
         data.ships[0].type = type;
         data.ships[0].typeChanged = 1;
-        ASSERT_EQ(data.Store(true), FileError::None);
+        ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
         const auto bytes = readFile(path);
         EXPECT_EQ(bytes[kFleet + kShipType], type);
         EXPECT_EQ(bytes[kFleet + kShipClass], expected[type]) << "type " << type;
@@ -174,7 +174,7 @@ TEST_F(Tm3SaveTest, AllTenShipsCanBeStored)
     auto data = load(path);
     ASSERT_EQ(data.shipCount, 10);
     data.ships[9].crew = 0x0A0B;
-    ASSERT_EQ(data.Store(true), FileError::None);
+    ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
     EXPECT_EQ(slice(readFile(path), 18850 + 93 * 9 + 45, 2),
               (std::vector<std::uint8_t>{0x0B, 0x0A}));
 }
@@ -203,7 +203,7 @@ TEST_F(Tm3SaveTest, NameFieldsAreZeroFilledAndNeverOverrun)
             const auto path = write(image);
             auto data = load(path);
             (offset == kName1 ? data.name1 : data.name2) = c.name;
-            ASSERT_EQ(data.Store(false), FileError::None);
+            ASSERT_EQ(data.Store(false, SaveSession{}), FileError::None);
             const auto bytes = readFile(path);
             EXPECT_EQ(slice(bytes, offset, 19), c.field) << c.what << " at " << offset;
             EXPECT_EQ(bytes[offset + 19], image.bytes()[offset + 19]) << c.what << " overran";
@@ -221,7 +221,7 @@ TEST_F(Tm3SaveTest, LongNamesKeepTheFieldsLastByteOrAreCut)
     auto data = load(path);
     data.name1 = "ABCDEFGHIJKLMNOPQR";         // exactly 18: no terminator written
     data.name2 = "abcdefghijklmnopqrstuvwxyz"; // too long: cut to 18
-    ASSERT_EQ(data.Store(false), FileError::None);
+    ASSERT_EQ(data.Store(false, SaveSession{}), FileError::None);
     auto bytes = readFile(path);
     EXPECT_EQ(std::string(bytes.begin() + 95, bytes.begin() + 113), "ABCDEFGHIJKLMNOPQR");
     EXPECT_EQ(bytes[113], original[113]);
@@ -231,7 +231,7 @@ TEST_F(Tm3SaveTest, LongNamesKeepTheFieldsLastByteOrAreCut)
 
     // A two-byte character that would straddle the 18th byte is left out whole.
     data.name1 = "ABCDEFGHIJKLMNOPQ\xB1\xE8";
-    ASSERT_EQ(data.Store(false), FileError::None);
+    ASSERT_EQ(data.Store(false, SaveSession{}), FileError::None);
     bytes = readFile(path);
     EXPECT_EQ(std::string(bytes.begin() + 95, bytes.begin() + 112), "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(bytes[112], 0);
@@ -248,7 +248,7 @@ TEST_F(Tm3SaveTest, MoneyIsThreeBytesAndTheFourthIsKept)
     data.savings = 0x030201;
     data.debt = 0;
     data.fame = 0x0F0E0D;
-    ASSERT_EQ(data.Store(false), FileError::None);
+    ASSERT_EQ(data.Store(false, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
     EXPECT_EQ(slice(bytes, 153, 12), (std::vector<std::uint8_t>{0x40, 0x42, 0x0F, 0xAB, 0x01, 0x02,
                                                                 0x03, 0xCD, 0, 0, 0, 0xEF}));
@@ -267,7 +267,7 @@ TEST_F(Tm3SaveTest, LoadThenStoreChangesNoByte)
     ASSERT_NE(original[114 + 5], 0);
 
     auto data = load(path);
-    ASSERT_EQ(data.Store(true), FileError::None);
+    ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
     EXPECT_EQ(changedRanges(original, readFile(path)), std::vector<ByteRange>{});
 }
 
@@ -279,7 +279,7 @@ TEST_F(Tm3SaveTest, UnknownSkillLevelIsStoredBack)
     auto data = load(path);
     EXPECT_EQ(data.skillLevel[3], 7);
     data.skillLevel[4] = 3;
-    ASSERT_EQ(data.Store(false), FileError::None);
+    ASSERT_EQ(data.Store(false, SaveSession{}), FileError::None);
     const auto bytes = readFile(path);
     EXPECT_EQ(bytes[kSkillLevel + 3], 7);
     EXPECT_EQ(bytes[kSkillLevel + 4], 3);
@@ -324,7 +324,7 @@ TEST_F(Tm3SaveTest, ValuesOutsideTheirFieldAreClamped)
         const auto path = write(image);
         auto data = load(path);
         c.set(data);
-        ASSERT_EQ(data.Store(true), FileError::None);
+        ASSERT_EQ(data.Store(true, SaveSession{}), FileError::None);
         const auto bytes = readFile(path);
         EXPECT_EQ(slice(bytes, c.offset, c.bytes.size()), c.bytes) << c.what;
         EXPECT_EQ(bytes[c.offset + c.bytes.size()], image.bytes()[c.offset + c.bytes.size()])

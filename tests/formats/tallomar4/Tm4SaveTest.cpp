@@ -455,17 +455,17 @@ TEST(Tm4Files, NamesAreWrittenOnlyWhenTheirTextChanged)
     EXPECT_EQ(wc.m_strFamilyName.size(), 16u);
     EXPECT_EQ(wc.m_strMiddleName, "");
     EXPECT_EQ(wc.m_strFactionName, "xy");
-    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc, SaveSession{}), FileError::None);
     EXPECT_TRUE(sameBytes(b.bytes(), test::readFile(path)));
 
     // Typed again as it was: the same text, nothing written.
     wc.m_strFirstName = std::string("abc");
-    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc, SaveSession{}), FileError::None);
     EXPECT_TRUE(sameBytes(b.bytes(), test::readFile(path)));
 
     wc.m_strFirstName = "ab";
     wc.m_strFactionName = "xyz";
-    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc, SaveSession{}), FileError::None);
     Bytes expected = b.bytes();
     for (const std::size_t at : {48u, 13871u}) {
         std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), 17, 0);
@@ -494,11 +494,11 @@ TEST(Tm4Files, SecondSaveWritesTheSameBytes)
     wc.m_items[100] = {4, true};
     wc.m_cities[50].armamentInvest = 999999;
 
-    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc, SaveSession{}), FileError::None);
     const auto first = test::readFile(path);
     EXPECT_EQ(SaveImage(first).u32(24069), 99999999u);
     EXPECT_EQ(first[tm4file::shipSlot(2) + 54], 12);
-    ASSERT_EQ(tm4::save(path, wc), FileError::None);
+    ASSERT_EQ(tm4::save(path, wc, SaveSession{}), FileError::None);
     EXPECT_TRUE(sameBytes(first, test::readFile(path)));
 
     Tm4WorkingCopy again;
@@ -534,7 +534,7 @@ TEST(Tm4Files, SaveWritesNothingWhenTheFileChangedUnderneath)
         else
             dir.write("savedat0.tm4", c.replacement);
 
-        EXPECT_EQ(tm4::save(path, wc), c.error);
+        EXPECT_EQ(tm4::save(path, wc, SaveSession{}), c.error);
         if (c.replacement.empty()) {
             EXPECT_FALSE(std::filesystem::exists(path));
         } else {
