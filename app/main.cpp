@@ -6,12 +6,13 @@
 //   navlore --quit-on-paint      quits when the main window is first painted (start-up timing)
 //   navlore --version, --help (-h)
 
-#include "framework/Host.h"
-#include "framework/HostEntry.h"
-#include "framework/ScriptHost.h"
+#include "app/WindowHost.h"
 #include "core/FileAccess.h"
 #include "core/System.h"
 #include "features/shell/Navlore.h"
+#include "framework/Host.h"
+#include "framework/HostEntry.h"
+#include "framework/ScriptHost.h"
 
 #include <array>
 #include <cstdint>
@@ -117,7 +118,7 @@ int runWindows(int argc, char** argv, navlore::RunOptions options, const std::st
     navlore::CNavloreApp app;
     if (file)
         app.m_strCommandFile = *file;
-    return navlore::runInWindows(argc, argv, app, options);
+    return navlore::runInWindows(navlore::windowHostEntry(), argc, argv, app, options);
 }
 
 int run(int argc, char** argv, const std::vector<std::string>& args)

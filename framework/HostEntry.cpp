@@ -2,9 +2,8 @@
 
 namespace navlore {
 
-int runInWindows(int argc, char** argv, CWinApp& app, const RunOptions& options)
+int runInWindows(HostEntryFn entry, int argc, char** argv, CWinApp& app, const RunOptions& options)
 {
-    const auto entry = windowHostEntry();
     return entry ? entry(argc, argv, app, options) : 1;
 }
 

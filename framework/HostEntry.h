@@ -1,10 +1,11 @@
 #pragma once
 
-// Running the program in real windows, whatever the window host: the Qt host on Linux (a library
-// loaded at run time, so that script mode never loads the widget toolkit), the Win32 host on
-// Windows (linked into navlore.exe).
+// Running the program in real windows, whatever the window host. Which host a program has, and
+// how it reaches the host's entry point (linked in, or looked up in a library loaded only when
+// windows are shown, so that script mode never loads a widget toolkit), is the program's choice
+// (app/CMakeLists.txt): the framework names no host.
 //
-// The contract of a host entry point (navlore_run_qt, navlore_run_win32):
+// The contract of a host entry point:
 //   int entry(int argc, char** argv, navlore::CWinApp& app, const navlore::RunOptions& options);
 // - argc/argv are the program's arguments as given to main (UTF-8 on every system); a host may
 //   read its own options from them and must not keep pointers into them past its return.
@@ -22,6 +23,7 @@
 //   with "navlore: " to standard error and returns 1.
 // - Before returning, the entry point calls setHost(nullptr); app and its windows are destroyed
 //   by the caller afterwards.
+// A host declares its entry point extern "C", so that a program can look it up by name.
 
 #include <string>
 
@@ -40,20 +42,11 @@ struct RunOptions {
     std::string folder; // RunMode::Snapshot: the folder for the images (UTF-8)
 };
 
-// Runs app in the platform's window host (see the contract above) and returns its exit code.
-int runInWindows(int argc, char** argv, CWinApp& app, const RunOptions& options);
-
-// The platform's host entry point: the Qt host's looked up in its library beside the executable
-// on Linux (one line on standard error and nullptr when it cannot be loaded), the Win32 host's
-// on Windows.
+// A host's entry point (the contract above).
 using HostEntryFn = int (*)(int argc, char** argv, CWinApp& app, const RunOptions& options);
-HostEntryFn windowHostEntry();
+
+// Runs app in the window host whose entry point the program hands in (see the contract above)
+// and returns its exit code; 1 without one (the program has said why on standard error).
+int runInWindows(HostEntryFn entry, int argc, char** argv, CWinApp& app, const RunOptions& options);
 
 } // namespace navlore
-
-// The host entry points (the contract above). navlore_run_qt is looked up in libnavlore_qt.so by
-// name at run time; navlore_run_win32 is linked into navlore.exe.
-extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
-                              const navlore::RunOptions& options);
-extern "C" int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
-                                 const navlore::RunOptions& options);

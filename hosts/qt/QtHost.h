@@ -4,7 +4,7 @@
 // back through the windows' user*() calls. The only code that includes Qt Widgets.
 
 #include "framework/Host.h"
-#include "framework/HostEntry.h" // navlore_run_qt
+#include "framework/HostEntry.h"
 #include "framework/Resources.h"
 
 #include <functional>
@@ -84,3 +84,8 @@ struct DialogUnits {
 QFont templateFont(const DialogTemplate& t);
 
 } // namespace navlore
+
+// The host entry point (framework/HostEntry.h: the contract), looked up by name in the host's
+// library when navlore first shows windows.
+extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
+                              const navlore::RunOptions& options);

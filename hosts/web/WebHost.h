@@ -50,6 +50,6 @@ void drainWebEvents();
 
 } // namespace navlore
 
-// The host entry point of the page (HostEntry.h).
+// The host entry point of the page (framework/HostEntry.h: the contract).
 extern "C" int navlore_run_web(int argc, char** argv, navlore::CWinApp& app,
                                const navlore::RunOptions& options);

@@ -7,6 +7,7 @@
 // the controls without sending a notification back.
 
 #include "framework/Host.h"
+#include "framework/HostEntry.h"
 
 #include <functional>
 #include <memory>
@@ -100,4 +101,6 @@ std::string narrow(const std::wstring& utf16);
 
 } // namespace navlore
 
-// The entry point, navlore_run_win32, is declared with its contract in platform/HostEntry.h.
+// The host entry point (framework/HostEntry.h: the contract), linked into navlore.exe.
+extern "C" int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
+                                 const navlore::RunOptions& options);

@@ -15,6 +15,17 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Every run of navlore has per-user folders of its own, made for it and removed after (navlore.sh
+# of the Windows build gives navlore.exe its own APPDATA the same way).
+own_folders() {
+    local home rc
+    home=$(mktemp -d "$scratch/home.XXXXXX")
+    XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config "$@"
+    rc=$?
+    rm -rf "$home"
+    return $rc
+}
+
 # run ARGS...: sets code, out and err.
 run() {
     run_in_env -- "$@"
@@ -28,7 +39,7 @@ run_in_env() {
         shift
     done
     shift
-    env "${envargs[@]}" "$navlore" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
+    own_folders env "${envargs[@]}" "$navlore" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
     code=$?
     out=$(cat "$scratch/out")
     err=$(cat "$scratch/err")
@@ -77,18 +88,33 @@ if [[ $navlore != *.sh ]]; then
     mkfifo "$scratch/fifo"
     ln -s /dev/zero "$scratch/zero"
     for script in /dev/zero "$scratch/zero" "$scratch/fifo" "$scratch"; do
-        timeout 20 "$navlore" --script "$script" </dev/null >"$scratch/out" 2>"$scratch/err"
+        own_folders timeout 20 "$navlore" --script "$script" </dev/null >"$scratch/out" 2>"$scratch/err"
         code=$?
         [ "$code" = 2 ] || fail "--script $script exits $code, not 2"
         grep -q "cannot read script" "$scratch/err" || fail "--script $script says: $(cat "$scratch/err")"
     done
 fi
 # A line longer than 1 MiB on standard input is a line error.
-head -c 3000000 /dev/zero | "$navlore" --script - >"$scratch/out" 2>"$scratch/err"
+head -c 3000000 /dev/zero | own_folders "$navlore" --script - >"$scratch/out" 2>"$scratch/err"
 code=$?
 [ "$code" = 1 ] || fail "a 3 MB line exits $code, not 1"
 grep -q "line 1: the line is longer than 1 MiB" "$scratch/err" ||
     fail "a 3 MB line says: $(cat "$scratch/err")"
+
+# Each run has per-user folders of its own: two runs name two backups folders, neither of them in
+# the folders that the environment names (under Wine, the prefix's AppData\Roaming, which every
+# program started there shares).
+backups=()
+for i in 1 2; do
+    printf 'command 32775\n' | own_folders "$navlore" --script - >"$scratch/out" 2>"$scratch/err"
+    path=$(sed -n 's/^{"event":"open-folder","path":"\(.*\)"}$/\1/p' "$scratch/out")
+    [ -n "$path" ] || fail "the backups folder command says: $(cat "$scratch/out" "$scratch/err")"
+    shared=${XDG_DATA_HOME:-${HOME:-/nonexistent}/.local/share}
+    [[ $path != "$shared"/* && $path != *AppData\\\\Roaming* ]] ||
+        fail "a run uses the environment's per-user folders: $path"
+    backups+=("$path")
+done
+[ "${backups[0]}" != "${backups[1]}" ] || fail "two runs share the backups folder ${backups[0]}"
 
 if [ "$windows" = with-windows ]; then
     QT_QPA_PLATFORM=offscreen run --snapshot "$scratch/shots"

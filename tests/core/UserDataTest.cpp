@@ -1,5 +1,8 @@
 #include "core/UserData.h"
 
+#include "core/Settings.h"
+#include "core/System.h"
+#include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -10,13 +13,71 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace navlore {
 namespace {
+
+// Where the other test program's folders are (the test below, in a program it starts).
+constexpr const char* kOtherProgramFolders = "NAVLORE_TEST_OTHER_FOLDERS";
+
+// Every test program has per-user folders of its own, also when it is started with another one's
+// environment (as under Wine every program of a prefix has the prefix's one APPDATA, and CTest
+// starts test programs side by side): a journal and the settings that one test program leaves in
+// its folders are not seen by another.
+TEST(UserDataTest, TestProgramsNeverSharePerUserFolders)
+{
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no process can be started under Node";
+#else
+    test::TempUserFolders folders;
+    const auto journal = pathFromUtf8(userDataFolder()) / "journal" / "1-2.journal";
+    std::filesystem::create_directories(journal.parent_path());
+    test::writeFile(utf8FromPath(journal), {1, 2, 3});
+    std::filesystem::create_directories(pathFromUtf8(settingsFile()).parent_path());
+    test::writeFile(settingsFile(), {'b', 'a', 'c', 'k', 'u', 'p', 's', '=', '0', '\n'});
+
+#ifdef _WIN32
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const auto program = narrow(self);
+#else
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").string();
+#endif
+    test::TempDir io;
+    const auto input = io.write("in", {});
+    const test::ScopedEnvironment other(kOtherProgramFolders,
+                                        userDataFolder() + "|" + userConfigFolder());
+    const int code = test::runProgram(
+        program, {"--gtest_filter=UserDataTest.NothingOfAnotherTestProgramsFoldersIsSeen"}, input,
+        io.path() + "/out", io.path() + "/err");
+    const auto out = test::readFile(io.path() + "/out");
+    const std::string text(out.begin(), out.end());
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("[       OK ] UserDataTest.NothingOfAnotherTestProgramsFoldersIsSeen"),
+              std::string::npos)
+        << text;
+#endif
+}
+
+// Run by the test above, in a program of its own.
+TEST(UserDataTest, NothingOfAnotherTestProgramsFoldersIsSeen)
+{
+    const char* other = std::getenv(kOtherProgramFolders);
+    if (!other || !*other)
+        GTEST_SKIP() << "run by UserDataTest.TestProgramsNeverSharePerUserFolders";
+    const std::string folders = other;
+    EXPECT_NE(folders, userDataFolder() + "|" + userConfigFolder());
+    EXPECT_FALSE(std::filesystem::exists(pathFromUtf8(userDataFolder())));
+    EXPECT_FALSE(std::filesystem::exists(pathFromUtf8(userConfigFolder())));
+    loadSettings();
+    EXPECT_TRUE(settings().entries().empty());
+}
 
 #ifdef _WIN32
 // The folder under the roaming application data, whose path may hold a Korean user name.

@@ -1,12 +1,14 @@
 #include "tests/support/Script.h"
 
-#include "framework/ScriptHost.h"
 #include "core/System.h"
 #include "features/shell/Navlore.h"
+#include "framework/ScriptHost.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UserFolders.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -48,9 +50,9 @@ std::string asText(const Bytes& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs exe with args, standard input from the file input, standard output and error into the
-// files out and err; returns the exit code, or -1 when it could not run.
-int runProcess(const std::string& exe, const std::vector<std::string>& args,
+} // namespace
+
+int runProgram(const std::string& exe, const std::vector<std::string>& args,
                const std::string& input, const std::string& out, const std::string& err)
 {
 #ifdef _WIN32
@@ -107,6 +109,8 @@ int runProcess(const std::string& exe, const std::vector<std::string>& args,
 #endif
 }
 
+namespace {
+
 ScriptRun runExecutable(const std::string& exe, const std::vector<std::string>& args,
                         const std::string& input)
 {
@@ -114,16 +118,31 @@ ScriptRun runExecutable(const std::string& exe, const std::vector<std::string>& 
     const auto out = io.path() + "/out";
     const auto err = io.path() + "/err";
     ScriptRun run;
-    run.exitCode = runProcess(exe, args, input, out, err);
+    run.exitCode = runProgram(exe, args, input, out, err);
     run.out = asText(readFile(out));
     run.err = asText(readFile(err));
     return run;
 }
 
+// Per-user folders of the run's own, while it lives, unless a test has pointed them somewhere:
+// then the run shares them, as the test means it to.
+class RunFolders final {
+public:
+    RunFolders()
+    {
+        if (!TempUserFolders::heldByATest())
+            m_folders.emplace(TempUserFolders::Unasked{});
+    }
+
+private:
+    std::optional<TempUserFolders> m_folders;
+};
+
 } // namespace
 
 ScriptRun runScript(const std::string& script)
 {
+    const RunFolders folders;
     if (const char* exe = scriptExecutable()) {
         TempDir io;
         const auto input = io.write("script", Bytes(script.begin(), script.end()));
@@ -135,6 +154,7 @@ ScriptRun runScript(const std::string& script)
 
 ScriptRun runScriptFile(const std::string& path)
 {
+    const RunFolders folders;
     if (const char* exe = scriptExecutable()) {
         TempDir io;
         const auto input = io.write("stdin", Bytes());

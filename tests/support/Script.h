@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace navlore::test {
 
@@ -18,5 +19,11 @@ ScriptRun runScript(const std::string& script);
 
 // The same with the script read from a file: `navlore --script PATH` (PATH in UTF-8).
 ScriptRun runScriptFile(const std::string& path);
+
+// Runs the program exe with args, standard input from the file input, standard output and error
+// into the files out and err (paths in UTF-8); the exit status, or -1 when it could not run. The
+// program has the environment of this one. Not under Node, which starts no process.
+int runProgram(const std::string& exe, const std::vector<std::string>& args,
+               const std::string& input, const std::string& out, const std::string& err);
 
 } // namespace navlore::test

@@ -26,6 +26,8 @@ void unsetVariable(const char* name)
 #endif
 }
 
+int g_askedFolders = 0;
+
 } // namespace
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
@@ -51,7 +53,26 @@ TempUserFolders::TempUserFolders()
       ,
       m_appDataVariable("APPDATA", m_dataHome)
 #endif
-{}
+{
+    ++g_askedFolders;
+}
+
+TempUserFolders::TempUserFolders(Unasked) : TempUserFolders()
+{
+    --g_askedFolders;
+    m_asked = false;
+}
+
+TempUserFolders::~TempUserFolders()
+{
+    if (m_asked)
+        --g_askedFolders;
+}
+
+bool TempUserFolders::heldByATest()
+{
+    return g_askedFolders > 0;
+}
 
 std::string TempUserFolders::data() const
 {

@@ -23,9 +23,15 @@ private:
 // Points the per-user data and settings folders (XDG_DATA_HOME, XDG_CONFIG_HOME; APPDATA on
 // Windows) at folders of a new temporary folder while it lives, and puts the environment back as
 // it was afterwards. The folders themselves are not made.
+//
+// Every test program points them at folders of its own when it starts (TestMain.cpp), whatever
+// its environment named (under Wine every program of a prefix has the same APPDATA), and a
+// program that a test starts gets folders of its own for its run (Script.cpp), unless a test has
+// a TempUserFolders alive: then the program shares that test's folders, as the test means it to.
 class TempUserFolders final {
 public:
     TempUserFolders();
+    ~TempUserFolders();
     TempUserFolders(const TempUserFolders&) = delete;
     TempUserFolders& operator=(const TempUserFolders&) = delete;
 
@@ -40,7 +46,16 @@ public:
     // registry key "Local AppWizard-Generated Applications" and the application title " ").
     void writeSettings(const std::string& text) const;
 
+    // Whether a test has folders of its own alive now (not counting those of the test program
+    // and of a program it starts).
+    static bool heldByATest();
+
+    // Folders that no test asked for: the test program's own, and a started program's.
+    struct Unasked {};
+    explicit TempUserFolders(Unasked);
+
 private:
+    bool m_asked = true;
     TempDir m_dir;
     std::string m_dataHome;
     std::string m_configHome;

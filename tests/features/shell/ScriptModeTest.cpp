@@ -1,6 +1,11 @@
 #include "tests/support/Script.h"
 
+#include "core/FileAccess.h"
+#include "core/Journal.h"
 #include "core/Json.h"
+#include "core/Settings.h"
+#include "core/System.h"
+#include "core/UserData.h"
 #include "features/shell/Navlore.h"
 #include "framework/ScriptHost.h"
 #include "tests/support/TempFile.h"
@@ -172,6 +177,67 @@ TEST(ScriptModeTest, BackupFolderCommandMakesTheFolderAndReportsIt)
                                "}\n");
 }
 
+// Every script runs with per-user folders of its own (navlore or navlore.exe started for it too): a
+// journal and settings left in the folders that the environment names, as another test's run
+// leaves them there, are not seen. A test that has folders of its own shares them with the script.
+TEST(ScriptModeTest, EveryScriptRunHasPerUserFoldersOfItsOwn)
+{
+    // A journal whose save is gone (kept aside with a message at start) and backups turned off.
+    const auto plant = [](const test::TempDir& dir) {
+        const auto before = test::Tm4Image(1).bytes();
+        auto after = before;
+        after[100] ^= 0xFF;
+        const auto path = dir.write("savedat1.tm4", before);
+        const auto identity = fileAccess().open(path, FileAccessMode::Read)->info()->identity;
+        EXPECT_EQ(
+            writeJournal(journalRecord(path, identity, before.size(), before, after, {{100, 1}})),
+            JournalWrite::Written);
+        std::filesystem::remove(pathFromUtf8(path));
+        std::filesystem::create_directories(pathFromUtf8(settingsFile()).parent_path());
+        const std::string backupsOff = "backups=0\n";
+        test::writeFile(settingsFile(), Bytes(backupsOff.begin(), backupsOff.end()));
+        return journalPath(identity);
+    };
+    const std::string script = "command 32778\nshow 1600\nkey escape\n";
+    const auto backupsOn = [](const std::string& out) {
+        return out.find("\"id\":1600,\"kind\":\"radio\",\"text\":\"저장하기 전에 백업을 "
+                        "만듭니다\",\"enabled\":true,\"visible\":true,\"checked\":true") !=
+               std::string::npos;
+    };
+    const auto journalNotice = [](const std::string& out) {
+        return out.find("에 남겨 두었습니다.") != std::string::npos;
+    };
+
+    {
+        // The environment names folders that another process uses (under Wine, the prefix's one
+        // APPDATA), without a test asking for them.
+        test::TempDir dir;
+        test::TempDir other;
+        const test::ScopedEnvironment data("XDG_DATA_HOME", other.path() + "/data");
+        const test::ScopedEnvironment config("XDG_CONFIG_HOME", other.path() + "/config");
+#ifdef _WIN32
+        const test::ScopedEnvironment appData("APPDATA", other.path() + "\\data");
+#endif
+        ASSERT_FALSE(test::TempUserFolders::heldByATest());
+        const auto journal = plant(dir);
+        const auto run = runScript(script);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_FALSE(journalNotice(run.out)) << run.out;
+        EXPECT_TRUE(backupsOn(run.out)) << run.out;
+        EXPECT_TRUE(std::filesystem::is_regular_file(pathFromUtf8(journal)))
+            << "the journal is left where it was";
+    }
+    {
+        test::TempUserFolders folders;
+        test::TempDir dir;
+        plant(dir);
+        const auto run = runScript(script);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(journalNotice(run.out)) << run.out;
+        EXPECT_FALSE(backupsOn(run.out)) << run.out;
+    }
+}
+
 // A question is printed with the answer it got: the one queued by `answer`, or 아니요 when none
 // is queued; 취소 keeps the program where it was.
 TEST(ScriptModeTest, QuestionsTakeTheQueuedAnswer)
@@ -182,7 +248,8 @@ TEST(ScriptModeTest, QuestionsTakeTheQueuedAnswer)
     const std::string open = "file " + path + "\ncommand 57601\ntype 1004 새이름\n";
     const std::string question = "{\"event\":\"question\",\"text\":\"저장하지 않은 변경 내용이 "
                                  "있습니다. 저장할까요?\",\"answer\":";
-    const std::string edited = "{\"event\":\"title\",\"text\":\"*savedat1.tm4 - Tallomar 에디터\"}\n";
+    const std::string edited =
+        "{\"event\":\"title\",\"text\":\"*savedat1.tm4 - Tallomar 에디터\"}\n";
     const std::string head = "{\"event\":\"title\",\"text\":\"제목없음 - Tallomar 에디터\"}\n"
                              "{\"event\":\"file-dialog\",\"filter\":\"Tallomar4 XPK 세이브파일|"
                              "savedat?.tm4|\",\"answer\":" +
@@ -200,8 +267,7 @@ TEST(ScriptModeTest, QuestionsTakeTheQueuedAnswer)
          head + question +
              "\"취소\"}\n{\"event\":\"control\",\"id\":1004,\"kind\":\"edit\",\"text\":"
              "\"새이름\",\"enabled\":true,\"visible\":true}\n"},
-        {open + "answer 예\nclose\n",
-         head + question + "\"예\"}\n"},
+        {open + "answer 예\nclose\n", head + question + "\"예\"}\n"},
     };
     for (const auto& c : cases) {
         const auto run = runScript(c.script);

@@ -1,8 +1,10 @@
-// The Qt host lives in a library of its own beside the executable, loaded only when windows are
-// shown, so that script mode never loads the widget toolkit. The library takes the framework's
-// symbols from the executable (which exports them), a way of linking that only Linux has.
+// A window host in a library of its own beside the executable (Qt on Linux), loaded only when
+// windows are shown, so that script mode never loads the widget toolkit. The library takes the
+// framework's symbols from the executable (which exports them), a way of linking that only Linux
+// has. app/CMakeLists.txt names the library (NAVLORE_HOST_LIBRARY), its entry point
+// (NAVLORE_HOST_ENTRY_NAME) and where an installed navlore keeps it (NAVLORE_HOST_LIBRARY_DIR).
 
-#include "framework/HostEntry.h"
+#include "app/WindowHost.h"
 
 #include <dlfcn.h>
 #include <iostream>
@@ -31,10 +33,10 @@ std::string executableDir()
 std::string hostLibrary()
 {
     const auto dir = executableDir();
-    const auto beside = dir + "/libnavlore_qt.so";
+    const auto beside = dir + "/" NAVLORE_HOST_LIBRARY;
     if (::access(beside.c_str(), F_OK) == 0)
         return beside;
-    return dir + "/" NAVLORE_HOST_LIBRARY_DIR "/libnavlore_qt.so";
+    return dir + "/" NAVLORE_HOST_LIBRARY_DIR "/" NAVLORE_HOST_LIBRARY;
 }
 
 } // namespace
@@ -47,7 +49,7 @@ HostEntryFn windowHostEntry()
         std::cerr << "navlore: cannot load the window host: " << ::dlerror() << '\n';
         return nullptr;
     }
-    auto entry = reinterpret_cast<HostEntryFn>(::dlsym(handle, "navlore_run_qt"));
+    auto entry = reinterpret_cast<HostEntryFn>(::dlsym(handle, NAVLORE_HOST_ENTRY_NAME));
     if (!entry)
         std::cerr << "navlore: the window host is broken\n";
     return entry;
