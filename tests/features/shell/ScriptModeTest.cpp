@@ -182,7 +182,8 @@ TEST(ScriptModeTest, BackupFolderCommandMakesTheFolderAndReportsIt)
 // leaves them there, are not seen. A test that has folders of its own shares them with the script.
 TEST(ScriptModeTest, EveryScriptRunHasPerUserFoldersOfItsOwn)
 {
-    // A journal whose save is gone (kept aside with a message at start) and backups turned off.
+    // A journal whose save changed since (kept aside with a message at start) and backups turned
+    // off.
     const auto plant = [](const test::TempDir& dir) {
         const auto before = test::Tm4Image(1).bytes();
         auto after = before;
@@ -192,7 +193,10 @@ TEST(ScriptModeTest, EveryScriptRunHasPerUserFoldersOfItsOwn)
         EXPECT_EQ(
             writeJournal(journalRecord(path, identity, before.size(), before, after, {{100, 1}})),
             JournalWrite::Written);
-        std::filesystem::remove(pathFromUtf8(path));
+        // Changed since outside the save's range: the journal no longer fits the file.
+        auto changed = before;
+        changed[200] ^= 0xFF;
+        test::writeInPlace(path, changed);
         std::filesystem::create_directories(pathFromUtf8(settingsFile()).parent_path());
         const std::string backupsOff = "backups=0\n";
         test::writeFile(settingsFile(), Bytes(backupsOff.begin(), backupsOff.end()));
