@@ -109,6 +109,16 @@ private:
     std::optional<struct stat> m_opened;
 };
 
+// stat() of path, again when a signal interrupted it; false with errno set when it failed.
+bool statPath(const std::string& path, struct stat& st)
+{
+    int result;
+    do {
+        result = ::stat(path.c_str(), &st);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 class PosixFileAccess final : public FileAccess {
 public:
     OpenFailure lastOpenFailure() const override { return m_lastFailure; }
@@ -144,11 +154,7 @@ public:
     PathInfo lookUp(const std::string& path) override
     {
         struct stat st {};
-        int result;
-        do {
-            result = ::stat(path.c_str(), &st);
-        } while (result != 0 && errno == EINTR);
-        if (result != 0)
+        if (!statPath(path, st))
             return {errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other};
         if (!S_ISREG(st.st_mode))
             return {PathKind::Other};
@@ -160,11 +166,7 @@ public:
     bool mayExist(const std::string& path) override
     {
         struct stat st {};
-        int result;
-        do {
-            result = ::stat(path.c_str(), &st);
-        } while (result != 0 && errno == EINTR);
-        return result == 0 || (errno != ENOENT && errno != ENOTDIR);
+        return statPath(path, st) || (errno != ENOENT && errno != ENOTDIR);
     }
 
 private:

@@ -650,6 +650,25 @@ TEST_F(JournalTest, TheJournalGoesBeforeTheFileIsUnlocked)
     }
 }
 
+// A step after the journal that refuses the save leaves no journal behind: nothing was written,
+// and the next save of the file goes ahead.
+TEST_F(JournalTest, ASaveRefusedAfterItsJournalLeavesNone)
+{
+    auto snapshot = opened();
+    SaveSession session;
+    session.addJournal();
+    session.addStep([](const PendingSave&, const SaveTarget&) { return FileError::Locked; });
+    const auto edit = [](SaveImage& image) {
+        image = SaveImage(after());
+        return FileError::None;
+    };
+    EXPECT_EQ(session.save({path, "tallomar4", snapshot}, edit), FileError::Locked);
+    EXPECT_TRUE(namesIn(journalFolder()).empty());
+    EXPECT_EQ(readFile(path), before());
+    EXPECT_EQ(save(snapshot), FileError::None);
+    EXPECT_EQ(readFile(path), after());
+}
+
 // An Open while another window saves the same file hears that a save is under way, not that a
 // save could not be put back; the save goes on and finishes.
 TEST_F(JournalTest, AnOpenDuringAnotherWindowsSaveIsToldItIsUnderWay)
