@@ -13,18 +13,9 @@
 
 namespace navlore {
 
-// The line that the editors show under their own first line ("…세이브파일을 열 수 없습니다." or
-// "파일에 저장할 수 없습니다."): "파일을 읽을 수 없습니다.", "파일을 쓸 수 없습니다.",
-// "파일이 너무 짧습니다.", "주인공을 알 수 없는 세이브파일입니다.",
-// "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.",
-// "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일이 일부만 저장되었습니다.", "저장을 되돌릴 기록을 만들 수 없습니다. 기록 폴더: <folder>",
-// "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오.",
-// "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.",
-// "파일을 찾을 수 없습니다. 옮겼거나 지웠는지 확인하십시오.", for the three
-// backup errors the backup's own line, which names
-// the backup folder (backupReasonText), "파일이 읽기 전용입니다.", "파일에 쓸 권한이 없습니다.";
-// empty for None.
+// The line that the editors show under their own first line (that they cannot open the file, or
+// cannot save into it): what went wrong, in the player's words; for the backup errors the
+// backup's own line, which names the backup folder (backupReasonText). Empty for None.
 std::string reasonText(FileError error);
 
 // The file a save writes: where it is, the folder of its game under backups/ (the format's own,
