@@ -72,10 +72,4 @@ void CSphinxQuizDlg::OnSolveQ4()
               [this] { return solveQ4(m_nQ4LegsBefore, m_nQ4Changed, m_nQ4LegsAfter); });
 }
 
-void runSphinxQuiz()
-{
-    CSphinxQuizDlg dlg;
-    dlg.DoModal();
-}
-
 } // namespace navlore

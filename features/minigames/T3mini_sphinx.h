@@ -42,7 +42,5 @@ private:
     template <class Solve> void solveInto(int& answer, Solve solve);
 };
 
-// Menu command 32772: runs the sphinx quiz solver.
-void runSphinxQuiz();
 
 } // namespace navlore

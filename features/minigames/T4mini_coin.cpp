@@ -53,10 +53,4 @@ void CCoinGameDlg::OnPredict()
     updateData(false);
 }
 
-void runCoinGame()
-{
-    CCoinGameDlg dlg;
-    dlg.DoModal();
-}
-
 } // namespace navlore

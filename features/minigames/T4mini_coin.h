@@ -26,7 +26,5 @@ public:
     std::string m_strResult; // the predicted winner, UTF-8
 };
 
-// Menu command 32773: runs the coin game adviser.
-void runCoinGame();
 
 } // namespace navlore

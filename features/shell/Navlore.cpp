@@ -4,23 +4,18 @@
 #include "core/Journal.h"
 #include "core/Settings.h"
 #include "core/System.h"
+#include "features/Editors.h"
 #include "features/OpenSave.h"
 #include "features/minigames/Alert.h"
-#include "features/minigames/T3mini_sphinx.h"
-#include "features/minigames/T4mini_coin.h"
 #include "features/shell/MainFrm.h"
 #include "features/shell/NavloreDoc.h"
 #include "features/shell/RestoreDlg.h"
 #include "features/shell/SettingsDlg.h"
-#include "features/sidestory/tmlateral.h"
-#include "features/tallomar3/Tm3.h"
 #include "features/tallomar4/NameTables.h"
 #include "features/tallomar4/NamesDlg.h"
 #include "features/tallomar4/NavloreView.h"
 #include "formats/FormatOfFile.h"
 #include "formats/FormatRegistry.h"
-#include "formats/sidestory/LateralSave.h"
-#include "formats/tallomar3/Tm3Save.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "res/resource.h"
@@ -122,6 +117,11 @@ bool CNavloreApp::dispatch(int id, Notify code)
         OnFileRecent(id - ID_FILE_RECENT1);
         return true;
     }
+    // The other editors and the solvers.
+    if (const auto* entry = code == Notify::Command ? menuDialogOfCommand(id) : nullptr) {
+        runMenuDialog(*entry);
+        return true;
+    }
     return dispatchMessage(this, map, id, code) || CWinApp::dispatch(id, code);
 }
 
@@ -171,10 +171,8 @@ void CNavloreApp::OnDropFile(const std::string& path)
 
 void CNavloreApp::openIn(const SaveFormat& format, const std::string& path, bool restored)
 {
-    if (format == tm3::kFormat) {
-        openTm3EditorWith(path, !restored);
-    } else if (format == lateral::kFormat) {
-        openSideStoryEditorWith(path, !restored);
+    if (const auto* editor = editorDialogOf(format)) {
+        editor->openWith(path, !restored);
     } else if (auto* view = static_cast<CNavloreView*>(m_pMainWnd->view())) {
         if (restored) {
             view->openFile(path);
@@ -197,16 +195,8 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
     switch (templateId) {
     case IDD_ABOUTBOX:
         return std::make_unique<CAboutDlg>();
-    case IDD_TM3:
-        return std::make_unique<CTm3Dlg>();
-    case IDD_SPHINX:
-        return std::make_unique<CSphinxQuizDlg>();
     case IDD_ALERT:
         return std::make_unique<CAlert>();
-    case IDD_COIN:
-        return std::make_unique<CCoinGameDlg>();
-    case IDD_LATERAL:
-        return std::make_unique<CTmLateralDlg>();
     case IDD_RENAME:
         // As for the first character of the list.
         return std::make_unique<CRenameDlg>(std::vector<RenameTarget>{{NameKind::Character, 0}});
@@ -217,6 +207,8 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
     case IDD_SETTINGS:
         return std::make_unique<CSettingsDlg>();
     default:
+        if (const auto* entry = menuDialogOfTemplate(templateId))
+            return entry->create();
         return CWinApp::createDialog(templateId);
     }
 }
@@ -260,7 +252,7 @@ void CNavloreApp::OnFileRestore()
     auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
     if (!view->canLeaveSave())
         return;
-    CRestoreDlg dialog(view->m_bFileOpened ? view->m_strPathName : std::string());
+    CRestoreDlg dialog(view->session().isOpen() ? view->session().path() : std::string());
     dialog.DoModal();
     if (const auto* format = dialog.m_pRestoredFormat)
         openIn(*format, dialog.m_strRestoredPath, true);

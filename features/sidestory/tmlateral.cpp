@@ -1,11 +1,7 @@
 #include "features/sidestory/tmlateral.h"
 
 #include "core/Cp949.h"
-#include "features/OpenSave.h"
-#include "features/OtherGame.h"
 #include "framework/DataExchange.h"
-#include "framework/FileMessages.h"
-#include "framework/Host.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -123,14 +119,13 @@ bool CTmLateralDlg::OnInitDialog()
     return true;
 }
 
-FileError CTmLateralDlg::load(const std::string& path)
+FileError CTmLateralDlg::readSave(const std::string& path)
 {
     SideStorySave save;
     const auto error = navlore::ReadSideStorySave(path, save);
     if (error != FileError::None)
         return error;
 
-    m_strPathName = path;
     m_nLeadership = save.leadership;
     m_nSeamanship = save.seamanship;
     m_nKnowledge = save.knowledge;
@@ -151,7 +146,6 @@ FileError CTmLateralDlg::load(const std::string& path)
     m_strName1 = save.name1;
     m_strName2 = save.name2;
     m_save = std::move(save);
-    m_savedBytes = encoded(workingCopy());
     return FileError::None;
 }
 
@@ -284,30 +278,29 @@ void CTmLateralDlg::OnSaveSideStory()
 
 bool CTmLateralDlg::save()
 {
-    // A value that a check refuses stops the save: its message has shown once, the focus is on
-    // it, and neither the working copy nor the file has changed.
+    return m_session.save();
+}
+
+bool CTmLateralDlg::takeShownValues()
+{
     if (!updateDataAllOrNothing())
         return false;
-
     storeShownShip(m_save);
+    return true;
+}
 
-    // A dialog that holds no loaded save has no file to write.
-    if (m_strPathName.empty()) {
-        showNoSaveOpen();
-        return false;
-    }
+FileError CTmLateralDlg::writeSave(const std::string& path, const SaveSession& session)
+{
     auto copy = workingCopy();
-    const auto error = WriteSideStorySave(m_strPathName, copy, saveSession());
+    const auto error = WriteSideStorySave(path, copy, session);
     // After a save the file holds what was written: the next save checks against that.
     m_save.snapshot = std::move(copy.snapshot);
-    if (error != FileError::None) {
-        showFileError(kCannotSaveFile, error);
-        return false;
-    }
-    // The edits now show what the file holds.
+    return error;
+}
+
+void CTmLateralDlg::rememberSaved()
+{
     m_savedBytes = encoded(workingCopy());
-    updateData(false);
-    return true;
 }
 
 void CTmLateralDlg::storeShownShip(SideStorySave& save) const
@@ -332,9 +325,12 @@ SideStorySave CTmLateralDlg::pendingCopy() const
 
 bool CTmLateralDlg::isModified() const
 {
-    if (m_strPathName.empty())
-        return false;
-    return controlsEdited() || encoded(pendingCopy()) != m_savedBytes;
+    return m_session.isModified();
+}
+
+bool CTmLateralDlg::differsFromSaved() const
+{
+    return encoded(pendingCopy()) != m_savedBytes;
 }
 
 Bytes CTmLateralDlg::encoded(SideStorySave copy) const
@@ -346,29 +342,6 @@ Bytes CTmLateralDlg::encoded(SideStorySave copy) const
     if (lateral::encode(copy, image) != FileError::None)
         return {};
     return std::move(image).takeBytes();
-}
-
-void openSideStoryEditor()
-{
-    if (const auto path = chooseSaveToOpen(lateral::kFormat))
-        openSideStoryEditorWith(*path);
-}
-
-void openSideStoryEditorWith(const std::string& path, bool askIfOtherGame)
-{
-    if (askIfOtherGame && !agreeToOpenOtherGame(path, lateral::kFormat))
-        return;
-
-    CTmLateralDlg dialog;
-    dialog.m_nCurShip = -1;
-    const auto error = dialog.load(path);
-    showJournalNotices();
-    if (error != FileError::None) {
-        showFileError(lateral::kFormat.cannotOpen, error);
-        return;
-    }
-    noteSaveOpened(lateral::kFormat, path);
-    dialog.DoModal();
 }
 
 } // namespace navlore

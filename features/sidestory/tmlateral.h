@@ -1,8 +1,9 @@
 #pragma once
 
-#include "framework/Framework.h"
 #include "core/SaveFile.h"
+#include "features/EditorSession.h"
 #include "formats/sidestory/LateralSave.h"
+#include "framework/Framework.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,9 @@ namespace navlore {
 //
 // The four per-type values (최대선회, 최대추진, 필요운항, 최대용량) belong to the ship type:
 // editing them for one ship changes them for every ship of that type.
-class CTmLateralDlg final : public CSaveDialog {
+//
+// Opening and saving go through the dialog's editor session, which keeps the save's path.
+class CTmLateralDlg final : public CSaveDialog, private SaveEditor {
 public:
     CTmLateralDlg();
     ~CTmLateralDlg() override;
@@ -28,15 +31,11 @@ public:
     bool OnInitDialog() override;
     bool isModified() const override;
 
-    // Reads the save at path into the working copy and the protagonist members, and remembers
-    // the path for every later save. On failure returns the error and leaves the dialog as it
-    // was constructed.
-    FileError load(const std::string& path);
+    EditorSession& session() { return m_session; }
 
-    // The save's path, and the working copy of the loaded save: its protagonist, ships, ship
-    // types and the file as last read or saved are kept here; the values the edit boxes show are
-    // the members below, copied in only by a save whose checks all pass.
-    std::string m_strPathName;
+    // The working copy of the loaded save: its protagonist, ships, ship types and the file as
+    // last read or saved are kept here; the values the edit boxes show are the members below,
+    // copied in only by a save whose checks all pass.
     SideStorySave m_save;
     // What a save of the values as read or last saved would leave in the file, every ship
     // written back; unsaved changes are values that would leave anything else.
@@ -84,6 +83,16 @@ public:
     int m_nMaxCapacity = 0;
 
 private:
+    // The editor session's steps. readSave reads the save into the working copy and the
+    // protagonist members; on failure the dialog stays as it was constructed.
+    FileError readSave(const std::string& path) override;
+    bool takeShownValues() override;
+    FileError writeSave(const std::string& path, const SaveSession& session) override;
+    void rememberSaved() override;
+    bool differsFromSaved() const override;
+    bool showsTypedText() const override { return controlsEdited(); }
+    void showSaved() override { updateData(false); }
+
     void OnSelchangeShipList();
     void OnSaveSideStory();
     // The save button's work; whether the file now holds the working copy.
@@ -108,14 +117,8 @@ private:
     SideStorySave pendingCopy() const;
     // What a save of copy would leave in the file with every ship written back.
     Bytes encoded(SideStorySave copy) const;
-};
 
-// Menu command 32774: picks a Side Story save (oejeon.dat), reads it and runs the editor dialog.
-// A save that cannot be read is refused with a message and the dialog is not shown.
-void openSideStoryEditor();
-// The same with path in place of the open dialog's choice (a recent save, a save dropped on the
-// window, a save restored from its backup). askIfOtherGame is false for a save known to be a Side
-// Story one (a restored save).
-void openSideStoryEditorWith(const std::string& path, bool askIfOtherGame = true);
+    EditorSession m_session{lateral::kFormat, *this};
+};
 
 } // namespace navlore

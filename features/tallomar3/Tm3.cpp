@@ -1,10 +1,6 @@
 #include "features/tallomar3/Tm3.h"
 
 #include "core/Cp949.h"
-#include "features/OpenSave.h"
-#include "features/OtherGame.h"
-#include "framework/FileMessages.h"
-#include "framework/Host.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
 
@@ -142,7 +138,7 @@ bool CTm3Dlg::OnInitDialog()
     return true;
 }
 
-FileError CTm3Dlg::loadSave(const std::string& path)
+FileError CTm3Dlg::readSave(const std::string& path)
 {
     if (const auto error = m_saveData.Load(path); error != FileError::None)
         return error;
@@ -166,7 +162,6 @@ FileError CTm3Dlg::loadSave(const std::string& path)
     m_nLuck = m_saveData.ability[4];
     m_lFame = m_saveData.fame;
     m_lNotoriety = m_saveData.notoriety;
-    rememberSavedState();
     return FileError::None;
 }
 
@@ -336,36 +331,32 @@ void CTm3Dlg::OnSave()
 
 bool CTm3Dlg::save()
 {
-    // A value that a check refuses stops the save: its message has shown once, the focus is on
-    // it, and neither the working copy nor the file has changed.
+    return m_session.save();
+}
+
+bool CTm3Dlg::takeShownValues()
+{
     if (!updateDataAllOrNothing())
         return false;
     copyProtagonistToSave();
-    const bool withFleet = shipShown();
-    if (withFleet)
+    if (shipShown())
         copyShipToSave();
-
-    // A dialog that holds no loaded save has no file to write.
-    if (m_saveData.path.empty()) {
-        showNoSaveOpen();
-        return false;
-    }
-    if (const auto error = m_saveData.Store(withFleet, saveSession()); error != FileError::None) {
-        showFileError(kCannotSaveFile, error);
-        return false;
-    }
-    // The edits now show what the file holds.
-    rememberSavedState();
-    updateData(false);
     return true;
+}
+
+FileError CTm3Dlg::writeSave(const std::string&, const SaveSession& session)
+{
+    // The fleet goes into the file once a ship has been shown; the path is the working copy's.
+    return m_saveData.Store(shipShown(), session);
 }
 
 bool CTm3Dlg::isModified() const
 {
-    if (m_saveData.path.empty())
-        return false;
-    if (controlsEdited())
-        return true;
+    return m_session.isModified();
+}
+
+bool CTm3Dlg::differsFromSaved() const
+{
     const bool withFleet = shipShown();
     return encoded(withFleet) != (withFleet ? m_savedBytesWithFleet : m_savedBytes);
 }
@@ -382,32 +373,10 @@ Bytes CTm3Dlg::encoded(bool withFleet) const
     return std::move(image).takeBytes();
 }
 
-void CTm3Dlg::rememberSavedState()
+void CTm3Dlg::rememberSaved()
 {
     m_savedBytes = encoded(false);
     m_savedBytesWithFleet = encoded(true);
-}
-
-void openTm3Editor()
-{
-    if (const auto path = chooseSaveToOpen(tm3::kFormat))
-        openTm3EditorWith(*path);
-}
-
-void openTm3EditorWith(const std::string& path, bool askIfOtherGame)
-{
-    if (askIfOtherGame && !agreeToOpenOtherGame(path, tm3::kFormat))
-        return;
-
-    CTm3Dlg dlg;
-    const auto error = dlg.loadSave(path);
-    showJournalNotices();
-    if (error != FileError::None) {
-        showFileError(tm3::kFormat.cannotOpen, error);
-        return;
-    }
-    noteSaveOpened(tm3::kFormat, path);
-    dlg.DoModal();
 }
 
 } // namespace navlore

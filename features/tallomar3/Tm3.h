@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/SaveFile.h"
+#include "features/EditorSession.h"
+#include "formats/tallomar3/Tm3Save.h"
 #include "framework/DataExchange.h"
 #include "framework/Framework.h"
-#include "core/SaveFile.h"
-#include "formats/tallomar3/Tm3Save.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,9 @@ namespace navlore {
 // of one savedata.cds. The edit boxes are bound to the members below; the combo boxes and the
 // skill list write the working copy directly. The save button patches the file in place; a value
 // that a check refuses stops it before anything reaches the working copy or the file. Closing the
-// dialog (Esc, close box, Enter) with unsaved changes asks whether to save them first.
-class CTm3Dlg final : public CSaveDialog {
+// dialog (Esc, close box, Enter) with unsaved changes asks whether to save them first. Opening
+// and saving go through the dialog's editor session.
+class CTm3Dlg final : public CSaveDialog, private SaveEditor {
 public:
     CTm3Dlg();
     ~CTm3Dlg() override;
@@ -25,12 +27,20 @@ public:
     bool OnInitDialog() override;
     bool isModified() const override;
 
-    // Loads the save at path into the working copy, forgets any selected ship and copies the
-    // protagonist values into the bound members (the nine ship values stay as they are). On
-    // failure the working copy and the members are untouched and the error is returned.
-    FileError loadSave(const std::string& path);
+    EditorSession& session() { return m_session; }
 
 private:
+    // The editor session's steps. readSave loads the save into the working copy, forgets any
+    // selected ship and copies the protagonist values into the bound members (the nine ship
+    // values stay as they are); on failure the working copy and the members are untouched.
+    FileError readSave(const std::string& path) override;
+    bool takeShownValues() override;
+    FileError writeSave(const std::string& path, const SaveSession& session) override;
+    void rememberSaved() override;
+    bool differsFromSaved() const override;
+    bool showsTypedText() const override { return controlsEdited(); }
+    void showSaved() override { updateData(false); }
+
     void OnSelchangeSkillList();
     void OnSelchangeSkillLevel();
     void OnSelchangeBloodType();
@@ -57,11 +67,10 @@ private:
     // The record of the ship selected in the ship list, nullptr when none is.
     Tm3Ship* selectedShip();
 
-    // What a save would leave in the file (without and with the fleet) for the values as read or
-    // last saved, and for the values now.
-    void rememberSavedState();
+    // What a save would leave in the file (without and with the fleet) for the values now.
     Bytes encoded(bool withFleet) const;
 
+    EditorSession m_session{tm3::kFormat, *this};
     Tm3SaveData m_saveData;
     Bytes m_savedBytes, m_savedBytesWithFleet;
     // List position of the ship whose values the ship fields show; -1 until one is selected.
@@ -106,13 +115,5 @@ private:
     std::int32_t m_lNotoriety = 0;
     std::int32_t m_lMoney = 0;
 };
-
-// Menu command 32771: picks a Tallomar 3 save, loads it and runs the editor dialog. A file that
-// cannot be read or is too short is refused with a message, and the dialog is not shown.
-void openTm3Editor();
-// The same with path in place of the open dialog's choice (a recent save, a save dropped on the
-// window, a save restored from its backup). askIfOtherGame is false for a save known to be a
-// Tallomar 3 one (a restored save).
-void openTm3EditorWith(const std::string& path, bool askIfOtherGame = true);
 
 } // namespace navlore

@@ -51,7 +51,7 @@ void CNavloreView::OnRenameSelected()
     default:
         break;
     }
-    if (m_bFileOpened && m_nVariant >= 1 &&
+    if (m_session.isOpen() && m_nVariant >= 1 &&
         static_cast<std::size_t>(m_nVariant) <= protagonistNames().size())
         targets.push_back({NameKind::Protagonist, static_cast<std::size_t>(m_nVariant - 1)});
     if (targets.empty()) {
@@ -115,7 +115,7 @@ void CNavloreView::refreshNames()
     default:
         break;
     }
-    if (m_bFileOpened) {
+    if (m_session.isOpen()) {
         const auto& names = protagonistNames();
         if (m_nVariant >= 1 && static_cast<std::size_t>(m_nVariant) <= names.size()) {
             m_strBaseCharacter = names[static_cast<std::size_t>(m_nVariant - 1)];

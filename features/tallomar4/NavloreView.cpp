@@ -1,10 +1,6 @@
 #include "features/tallomar4/NavloreView.h"
 
 #include "features/OpenSave.h"
-#include "features/minigames/T3mini_sphinx.h"
-#include "features/minigames/T4mini_coin.h"
-#include "features/sidestory/tmlateral.h"
-#include "features/tallomar3/Tm3.h"
 #include "features/tallomar4/NameTables.h"
 #include "framework/DataExchange.h"
 #include "framework/FileMessages.h"
@@ -44,10 +40,6 @@ bool CNavloreView::dispatch(int id, Notify code)
     static const MessageEntry<CNavloreView> map[] = {
         {ID_FILE_OPEN, Notify::Command, &CNavloreView::OnFileOpen},
         {ID_FILE_SAVE, Notify::Command, &CNavloreView::OnFileSave},
-        {ID_EDIT_TM3, Notify::Command, &CNavloreView::OnEditTm3},
-        {ID_SPHINX_QUIZ, Notify::Command, &CNavloreView::OnSphinxQuiz},
-        {ID_COIN_GAME, Notify::Command, &CNavloreView::OnCoinGame},
-        {ID_EDIT_SIDESTORY, Notify::Command, &CNavloreView::OnOpenSideStory},
         {ID_NAMES_RENAME, Notify::Command, &CNavloreView::OnRenameSelected},
         {ID_NAMES_TABLES, Notify::Command, &CNavloreView::OnNameTables},
         {IDC_BTN_CHARACTER, Notify::Clicked, &CNavloreView::OnCharacterEdit},
@@ -85,9 +77,7 @@ void CNavloreView::OnInitialUpdate()
 
 bool CNavloreView::isModified() const
 {
-    if (!m_bFileOpened)
-        return false;
-    return controlsEdited() || encodedWorkingCopy() != m_savedBytes;
+    return m_session.isModified();
 }
 
 Bytes CNavloreView::encodedWorkingCopy() const
@@ -104,14 +94,15 @@ void CNavloreView::updateFrameTitle()
     CDocument* doc = frame ? frame->document() : nullptr;
     if (!doc)
         return;
-    doc->SetTitle(m_bFileOpened ? fileNameOf(m_strPathName) : loadString(AFX_IDS_UNTITLED));
+    doc->SetTitle(m_session.isOpen() ? fileNameOf(m_session.path())
+                                     : loadString(AFX_IDS_UNTITLED));
     doc->SetModifiedFlag(isModified());
     frame->OnUpdateFrameTitle();
 }
 
 bool CNavloreView::canLeaveSave()
 {
-    return mayLeaveUnsaved(isModified(), [this] { return saveFile(); });
+    return m_session.canLeave();
 }
 
 bool CNavloreView::openFileAfterAsking(const std::string& path)
@@ -201,7 +192,12 @@ void CNavloreView::OnFileOpen()
 
 void CNavloreView::openFile(const std::string& path)
 {
-    // The form forgets what it showed; the mode stays, but its list is emptied below.
+    m_session.open(path, false);
+}
+
+FileError CNavloreView::readSave(const std::string& path)
+{
+    // The form forgets what it showed; the mode stays, but its list is emptied by showRead.
     m_strFirstName.clear();
     m_strMiddleName.clear();
     m_strFamilyName.clear();
@@ -212,17 +208,14 @@ void CNavloreView::openFile(const std::string& path)
     m_nSaveSlot = 0;
     m_nShareChoice = m_nRecruit = m_nItemChoice = -1;
 
-    m_strPathName = path;
     // A file that cannot be read, is too short or names no protagonist leaves the working copy
     // empty.
     clearWorkingCopy(*this);
-    const FileError error = tm4::load(m_strPathName, *this);
-    m_bFileOpened = error == FileError::None;
-    if (m_bFileOpened)
-        noteSaveOpened(tm4::kFormat, m_strPathName);
-    m_lMoneyAsRead = m_lMoney;
-    m_savedBytes = encodedWorkingCopy();
+    return tm4::load(path, *this);
+}
 
+void CNavloreView::showRead(bool opened)
+{
     // Open empties the list and the combo boxes 1111 to 1116, not the seventh (1117): that is the
     // character mode's level combo, whose table is the same for every save and which only that
     // mode shows; any mode button empties all seven before filling its own.
@@ -233,17 +226,13 @@ void CNavloreView::openFile(const std::string& path)
     m_nCurItem = -1;
 
     m_btnPairData.EnableWindow(m_nPairFlag != 1);
-    if (m_bFileOpened) {
+    if (opened) {
         const auto& names = protagonistNames();
         if (m_nVariant >= 1 && static_cast<std::size_t>(m_nVariant) <= names.size())
             m_strBaseCharacter = names[static_cast<std::size_t>(m_nVariant - 1)];
-        m_nSaveSlot = saveSlotFromFileName(m_strPathName);
+        m_nSaveSlot = saveSlotFromFileName(m_session.path());
     }
     updateData(false);
-
-    showJournalNotices();
-    if (!m_bFileOpened)
-        showFileError(tm4::kFormat.cannotOpen, error);
 }
 
 void CNavloreView::OnFileSave()
@@ -253,45 +242,12 @@ void CNavloreView::OnFileSave()
 
 bool CNavloreView::saveFile()
 {
-    // A value that a check refuses stops the save here: its message has shown, the focus is on
-    // it, and neither the working copy nor the file has changed.
-    if (!applyEdit())
-        return false;
-    if (!m_bFileOpened) {
-        showNoSaveOpen();
-        return false;
-    }
-    const FileError error = tm4::save(m_strPathName, *this, saveSession());
-    if (error != FileError::None) {
-        showFileError(kCannotSaveFile, error);
-        return false;
-    }
-    // The controls now show what the file holds.
-    m_savedBytes = encodedWorkingCopy();
-    updateData(false);
-    return true;
+    return m_session.save();
 }
 
-// --- The other editors and the solvers -------------------------------------------------------
-
-void CNavloreView::OnEditTm3()
+FileError CNavloreView::writeSave(const std::string& path, const SaveSession& session)
 {
-    openTm3Editor();
-}
-
-void CNavloreView::OnSphinxQuiz()
-{
-    runSphinxQuiz();
-}
-
-void CNavloreView::OnCoinGame()
-{
-    runCoinGame();
-}
-
-void CNavloreView::OnOpenSideStory()
-{
-    openSideStoryEditor();
+    return tm4::save(path, *this, session);
 }
 
 // --- Mode buttons ------------------------------------------------------------------------------
@@ -343,7 +299,7 @@ void CNavloreView::OnCharacterEdit()
 void CNavloreView::OnFleetEdit()
 {
     // The fleet list comes from the file alone: without one the button does nothing.
-    if (!m_bFileOpened)
+    if (!m_session.isOpen())
         return;
     if (beginMode(kModeFleet))
         enterFleetMode();
@@ -377,7 +333,7 @@ int CNavloreView::selectedEntry(int count) const
 void CNavloreView::OnSelchangeList()
 {
     // Values typed but not applied are dropped: the controls are not read first.
-    if (m_bFileOpened) {
+    if (m_session.isOpen()) {
         switch (m_nMode) {
         case kModeCharacter:
             showCharacter();
@@ -411,7 +367,7 @@ bool CNavloreView::applyEdit()
         return false;
     m_nShareChoice = -1;
     updateData(false);
-    if (!m_bFileOpened)
+    if (!m_session.isOpen())
         return true;
     switch (m_nMode) {
     case kModeCharacter:
@@ -431,7 +387,7 @@ bool CNavloreView::applyEdit()
 
 void CNavloreView::OnMaximum()
 {
-    if (m_bFileOpened) {
+    if (m_session.isOpen()) {
         switch (m_nMode) {
         case kModeCharacter:
             maximumCharacter();

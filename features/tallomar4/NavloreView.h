@@ -1,7 +1,8 @@
 #pragma once
 
-#include "framework/Framework.h"
+#include "features/EditorSession.h"
 #include "formats/tallomar4/Tm4Save.h"
+#include "framework/Framework.h"
 
 #include <array>
 #include <cstdint>
@@ -10,12 +11,11 @@
 
 namespace navlore {
 
-// The main form (template 101): the Tallomar 4 editor, and the commands that open the other
-// editors and the solvers.
+// The main form (template 101): the Tallomar 4 editor.
 //
 // The form owns the Tallomar 4 working copy (the members inherited from Tm4WorkingCopy plus
-// m_strPathName, m_bFileOpened, m_strBaseCharacter and m_nSaveSlot) from the first Open until the
-// next one. Four edit modes share the lower half of the form: one list, six value edits, seven
+// m_strBaseCharacter and m_nSaveSlot) from the first Open until the next one; its editor session
+// keeps which save is open. Four edit modes share the lower half of the form: one list, six value edits, seven
 // combo boxes, three share edits and three radio groups. Each mode gives them captions and a
 // meaning, shows the selected list entry in them and stores them back on apply (button 1072);
 // Save writes the working copy into the file it was read from.
@@ -23,7 +23,7 @@ namespace navlore {
 // Edits reach the working copy only through apply and the share, recruit and item buttons, and
 // only while a file is open; apply and the item buttons with no list entry selected change no
 // record. Nothing reaches the file but through Save.
-class CNavloreView final : public CFormView, public Tm4WorkingCopy {
+class CNavloreView final : public CFormView, public Tm4WorkingCopy, private SaveEditor {
 public:
     // m_nMode
     enum Mode { kModeNone = 0, kModeCharacter = 1, kModeFleet = 2, kModeCity = 3, kModeItem = 4 };
@@ -39,6 +39,10 @@ public:
     // Typing marks or unmarks unsaved changes in the title at once.
     void textEdited(int id) override;
 
+    // Which save is open, and opening, saving and leaving it.
+    EditorSession& session() { return m_session; }
+    const EditorSession& session() const { return m_session; }
+
     // File commands.
     void OnFileOpen();
     // The Open command's work on a chosen file: reset, read, show, and the file error message
@@ -53,8 +57,8 @@ public:
     // Unsaved changes: the working copy differs from the file, or an edit shows a text the
     // person typed that is not applied yet. Never with no save open.
     bool isModified() const;
-    // Before unsaved changes would be lost: asks "저장하지 않은 변경 내용이 있습니다. 저장할까요?".
-    // True when the caller may go on: nothing unsaved, 아니요, or 예 and the save succeeded.
+    // Before unsaved changes would be lost: the session's question. True when the caller may go
+    // on.
     bool canLeaveSave();
     // Opens path as Open does, after canLeaveSave agrees (a save dropped on the window). Returns
     // whether it was opened.
@@ -62,11 +66,6 @@ public:
     // The main window's title: the open save's file name ("제목없음" with none), "*" in front
     // while there are unsaved changes.
     void updateFrameTitle();
-    // The other editors and the solvers.
-    void OnEditTm3();
-    void OnSphinxQuiz();
-    void OnCoinGame();
-    void OnOpenSideStory();
     // Names (NavloreNames.cpp): renaming what the form shows of the selected list entry, or the
     // protagonist; the name tables window. Both show the new names at once.
     void OnRenameSelected();
@@ -92,11 +91,6 @@ public:
     void OnItemAllOwned();
 
     // --- The loaded file (the rest of the working copy comes with Tm4WorkingCopy) ---
-    std::string m_strPathName;
-    bool m_bFileOpened = false;
-    // The money as the file held it; while the money edit still shows it, Save writes it back as
-    // read, even when it loads below 0 (2^31 and more).
-    std::int32_t m_lMoneyAsRead = 0;
     // What a save would leave in the file for the working copy as it was read or last saved;
     // unsaved changes are a working copy that would leave anything else.
     Bytes m_savedBytes;
@@ -142,6 +136,20 @@ public:
     CListBox m_list; // 1060
 
 private:
+    // The editor session's steps: readSave empties the form and the working copy and reads the
+    // save; showRead shows it (the mode stays, its list emptied); the values shown are taken by
+    // apply.
+    FileError readSave(const std::string& path) override;
+    void showRead(bool opened) override;
+    bool takeShownValues() override { return applyEdit(); }
+    FileError writeSave(const std::string& path, const SaveSession& session) override;
+    void rememberSaved() override { m_savedBytes = encodedWorkingCopy(); }
+    bool differsFromSaved() const override { return encodedWorkingCopy() != m_savedBytes; }
+    bool showsTypedText() const override { return controlsEdited(); }
+    void showSaved() override { updateData(false); }
+
+    EditorSession m_session{tm4::kFormat, *this};
+
     // Common steps of the four mode buttons: read the controls, take the mode, show and empty the
     // combos and the list, clear captions, labels and values, write the controls. False, with
     // nothing changed, when a check refused a value.

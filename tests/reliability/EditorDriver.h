@@ -4,6 +4,7 @@
 // editor's window and save: the main form for Tallomar 4 (one form for the whole test, as in the
 // program), the menu commands 32771 and 32774 for the two editor dialogs.
 
+#include "features/Editors.h"
 #include "features/tallomar4/NavloreView.h"
 #include "res/resource.h"
 #include "tests/support/Formats.h"
@@ -41,7 +42,7 @@ public:
         host.fileAnswers.emplace_back(path);
         if (m_view) {
             m_view->dispatch(ID_FILE_OPEN, Notify::Command);
-            if (!m_view->m_bFileOpened)
+            if (!m_view->session().isOpen())
                 return false;
             OpenEditor editor{*m_view, [this] { m_view->dispatch(ID_FILE_SAVE, Notify::Command); }};
             if (work)
@@ -56,8 +57,7 @@ public:
             if (work)
                 work(editor);
         });
-        CNavloreView form;
-        form.dispatch(test::facts(m_format).openCommand, Notify::Command);
+        runMenuDialog(*menuDialogOfCommand(test::facts(m_format).openCommand));
         if (!opened)
             host.modalActions.clear();
         return opened;

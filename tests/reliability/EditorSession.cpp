@@ -1,6 +1,7 @@
 #include "tests/reliability/EditorSession.h"
 
 #include "core/System.h"
+#include "features/Editors.h"
 #include "features/tallomar4/NavloreView.h"
 #include "framework/DataExchange.h"
 #include "res/resource.h"
@@ -222,7 +223,7 @@ void runForm(Checker& check, test::RecordingHost& host, const std::string& path,
     view.OnInitialUpdate();
     host.fileAnswers.emplace_back(path);
     view.dispatch(ID_FILE_OPEN, Notify::Command);
-    result.accepted = view.m_bFileOpened;
+    result.accepted = view.session().isOpen();
     if (!result.accepted) {
         check.checkLoadRefused();
         return;
@@ -263,8 +264,7 @@ void runDialog(const SaveFormat& format, Checker& check, test::RecordingHost& ho
         if (!dialog.ended())
             check.lastSave(choices, result.spoil, save, [&dialog] { dialog.updateData(false); });
     });
-    CNavloreView form;
-    form.dispatch(test::facts(format).openCommand, Notify::Command);
+    runMenuDialog(*menuDialogOfCommand(test::facts(format).openCommand));
     if (!result.accepted) {
         host.modalActions.clear();
         check.checkLoadRefused();

@@ -1,3 +1,4 @@
+#include "features/Editors.h"
 #include "features/minigames/T4mini_coin.h"
 #include "res/resource.h"
 #include "tests/features/minigames/ScriptOutput.h"
@@ -73,7 +74,7 @@ Screen playCoinGame(RecordingHost& host, const std::function<void(CDialog&)>& pl
         screen = screenOf(d);
     });
     host.modalActions.push_back([](CDialog& alert) { alert.userClick(IDOK); });
-    runCoinGame();
+    runMenuDialog(*menuDialogOfCommand(ID_COIN_GAME));
     return screen;
 }
 
@@ -228,7 +229,7 @@ TEST(CoinGameDlgTest, EnterClosesAfterReadingTheBoxes)
             result = d.text(IDC_COIN_RESULT);
             coins = static_cast<CCoinGameDlg&>(d).m_nCoins;
         });
-        runCoinGame();
+        runMenuDialog(*menuDialogOfCommand(ID_COIN_GAME));
         EXPECT_EQ(ended, c.ended) << c.typed;
         EXPECT_EQ(result, "") << c.typed;
         EXPECT_EQ(coins, c.ended ? 21 : 0) << c.typed;

@@ -1,3 +1,4 @@
+#include "features/Editors.h"
 #include "features/minigames/Alert.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "res/resource.h"
@@ -53,7 +54,7 @@ Outcome pressOnce(const Typing& typing, const Question& q)
         out.answerMember = static_cast<CSphinxQuizDlg&>(d).*q.answer;
     });
     host.modalActions.push_back([](CDialog& alert) { alert.keyEnter(); });
-    runSphinxQuiz();
+    runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
     out.dialogsShown = host.dialogsShown;
     out.messages = host.messages;
     return out;
@@ -70,7 +71,7 @@ TEST(SphinxQuizDlgTest, OpensWithEveryBoxAtZero)
                        IDC_SPHINX_Q4_LEGS_AFTER, IDC_SPHINX_Q4_ANSWER})
             texts.push_back(d.text(id));
     });
-    runSphinxQuiz();
+    runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
     EXPECT_EQ(host.dialogsShown, std::vector<int>{IDD_SPHINX});
     EXPECT_EQ(texts, std::vector<std::string>(11, "0"));
 }
@@ -186,7 +187,7 @@ TEST(SphinxQuizDlgTest, SolvingShowsEveryNumberAgain)
                        IDC_SPHINX_Q4_LEGS_AFTER})
             texts.push_back(d.text(id));
     });
-    runSphinxQuiz();
+    runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
     EXPECT_EQ(texts, (std::vector<std::string>{"35", "94", "12", "7"}));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -205,7 +206,7 @@ TEST(SphinxQuizDlgTest, RefusalLeavesTheBoxesAsTyped)
         texts = {d.text(IDC_SPHINX_Q2_LEGS), d.text(IDC_SPHINX_Q2_ANSWER)};
         EXPECT_EQ(static_cast<CSphinxQuizDlg&>(d).m_nQ2Answer, 12);
     });
-    runSphinxQuiz();
+    runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
     EXPECT_EQ(texts, (std::vector<std::string>{" 70", "12"}));
     EXPECT_EQ(host.dialogsShown, (std::vector<int>{IDD_SPHINX, IDD_ALERT}));
 }
@@ -266,7 +267,7 @@ TEST(SphinxQuizDlgTest, BadBoxStopsTheReadingButNotTheAnswer)
             for (const auto& [id, text] : c.shownAfter)
                 shown.emplace_back(id, d.text(id));
         });
-        runSphinxQuiz();
+        runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(focus, c.focus) << c.what;
         EXPECT_EQ(shown, c.shownAfter) << c.what;
@@ -284,7 +285,7 @@ TEST(SphinxQuizDlgTest, BadBoxThenUnanswerableShowsBothInTurn)
         d.userClick(IDC_SPHINX_SOLVE_Q2);
         EXPECT_EQ(d.text(IDC_SPHINX_Q2_ANSWER), "x");
     });
-    runSphinxQuiz();
+    runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
     EXPECT_EQ(host.messages, std::vector<std::string>{kNotWholeNumber});
     EXPECT_EQ(host.dialogsShown, (std::vector<int>{IDD_SPHINX, IDD_ALERT}));
 }
@@ -299,7 +300,7 @@ TEST(SphinxQuizDlgTest, CloseButtonEndsWithoutReading)
         result = d.result();
         EXPECT_TRUE(d.ended());
     });
-    runSphinxQuiz();
+    runMenuDialog(*menuDialogOfCommand(ID_SPHINX_QUIZ));
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(host.messages.empty());
 }

@@ -1,3 +1,4 @@
+#include "features/Editors.h"
 #include "features/sidestory/tmlateral.h"
 
 #include "res/resource.h"
@@ -68,7 +69,7 @@ protected:
         m_host.fileAnswers.emplace_back(path);
         if (action)
             m_host.modalActions.push_back(std::move(action));
-        openSideStoryEditor();
+        runMenuDialog(*menuDialogOfCommand(ID_EDIT_SIDESTORY));
     }
 
     TempDir m_dir;
@@ -506,7 +507,7 @@ TEST(TmLateralRefusalTest, UnreadableSavesAreRefused)
         const auto before = contents(path);
         RecordingHost host;
         host.fileAnswers.emplace_back(path);
-        openSideStoryEditor();
+        runMenuDialog(*menuDialogOfCommand(ID_EDIT_SIDESTORY));
         EXPECT_EQ(host.messages,
                   std::vector<std::string>{
                       std::string("Tallomar외전 세이브파일을 열 수 없습니다.\n") + c.reason})
@@ -519,7 +520,7 @@ TEST(TmLateralRefusalTest, UnreadableSavesAreRefused)
 TEST_F(TmLateralDlgTest, CancelledPickDoesNothing)
 {
     m_host.fileAnswers.emplace_back(std::nullopt);
-    openSideStoryEditor();
+    runMenuDialog(*menuDialogOfCommand(ID_EDIT_SIDESTORY));
     EXPECT_EQ(m_host.fileFilters.size(), 1u);
     EXPECT_TRUE(m_host.dialogsShown.empty());
     EXPECT_TRUE(m_host.messages.empty());
@@ -564,7 +565,7 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
             d.userClick(IDC_LAT_SAVE);
             EXPECT_FALSE(d.ended()) << c.what;
         });
-        openSideStoryEditor();
+        runMenuDialog(*menuDialogOfCommand(ID_EDIT_SIDESTORY));
         EXPECT_EQ(host.messages,
                   std::vector<std::string>{std::string("파일에 저장할 수 없습니다.\n") + c.reason})
             << c.what;

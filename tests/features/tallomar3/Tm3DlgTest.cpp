@@ -1,3 +1,4 @@
+#include "features/Editors.h"
 #include "features/tallomar3/Tm3.h"
 
 #include "res/resource.h"
@@ -45,7 +46,7 @@ protected:
     {
         m_host.fileAnswers.emplace_back(m_path);
         m_host.modalActions.push_back(std::move(action));
-        openTm3Editor();
+        runMenuDialog(*menuDialogOfCommand(ID_EDIT_TM3));
     }
 
     Bytes saved() const { return readFile(m_path); }
@@ -130,7 +131,7 @@ TEST_F(Tm3DlgTest, ValuesOutsideTheTablesLeaveTheCombosEmpty)
 TEST_F(Tm3DlgTest, CancelInTheFileDialogShowsNothing)
 {
     m_host.fileAnswers.emplace_back(std::nullopt);
-    openTm3Editor();
+    runMenuDialog(*menuDialogOfCommand(ID_EDIT_TM3));
     EXPECT_TRUE(m_host.dialogsShown.empty());
     EXPECT_TRUE(m_host.messages.empty());
 }
@@ -502,7 +503,7 @@ TEST_F(Tm3DlgTest, UnreadableFilesAreRefusedWithoutTheDialog)
     for (const auto& c : cases) {
         RecordingHost host;
         host.fileAnswers.emplace_back(c.path);
-        openTm3Editor();
+        runMenuDialog(*menuDialogOfCommand(ID_EDIT_TM3));
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.path;
         EXPECT_TRUE(host.dialogsShown.empty()) << c.path;
     }

@@ -58,7 +58,7 @@ TEST_F(NavloreViewTest, FirstDisplayShowsEmptyValuesAndLimitsTheTextEdits)
     const std::pair<int, std::size_t> limits[] = {{1000, 16}, {1001, 16}, {1002, 16}, {1004, 18}};
     for (const auto& [id, bytes] : limits)
         EXPECT_EQ(view.control(id)->limitBytes, bytes) << id;
-    EXPECT_FALSE(view.m_bFileOpened);
+    EXPECT_FALSE(view.session().isOpen());
     EXPECT_EQ(view.m_nMode, CNavloreView::kModeNone);
 }
 
@@ -85,7 +85,7 @@ TEST_F(NavloreViewTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
                                               "A\0",
                                               4));
     open(b, "savedat9.tm4");
-    ASSERT_TRUE(view.m_bFileOpened);
+    ASSERT_TRUE(view.session().isOpen());
     EXPECT_EQ(view.text(1000), "길동");
     EXPECT_EQ(view.text(1002), "홍");
     EXPECT_EQ(view.text(1003), "4321");
@@ -109,7 +109,7 @@ TEST_F(NavloreViewTest, CancelledOpenChangesNothing)
     host.fileAnswers.push_back(std::nullopt);
     view.dispatch(ID_FILE_OPEN, Notify::Command);
     EXPECT_EQ(view.text(IDC_MONEY), "777");
-    EXPECT_TRUE(view.m_bFileOpened);
+    EXPECT_TRUE(view.session().isOpen());
     save();
     EXPECT_EQ(view.m_lMoney, 777);
 }
@@ -202,7 +202,7 @@ TEST_F(NavloreViewTest, OpenRefusesUnreadableShortAndUnknownFiles)
         auto good = protagonistSave();
         good.u8(tm4file::kPairFlag, 1);
         open(good);
-        ASSERT_TRUE(view.m_bFileOpened);
+        ASSERT_TRUE(view.session().isOpen());
         ASSERT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
         click(IDC_BTN_CITY);
         host.messages.clear();
@@ -224,8 +224,8 @@ TEST_F(NavloreViewTest, OpenRefusesUnreadableShortAndUnknownFiles)
 
         EXPECT_EQ(host.messages,
                   std::vector<std::string>{"Tallomar4 세이브파일을 열 수 없습니다.\n" + c.reason});
-        EXPECT_FALSE(view.m_bFileOpened);
-        EXPECT_EQ(view.m_strPathName, bad);
+        EXPECT_FALSE(view.session().isOpen());
+        EXPECT_EQ(view.session().path(), bad);
         EXPECT_EQ(view.m_nVariant, 0);
         EXPECT_TRUE(view.m_strFirstName.empty());
         EXPECT_EQ(view.m_nMode, CNavloreView::kModeCity);
@@ -407,7 +407,7 @@ TEST_F(NavloreViewTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
     EXPECT_EQ(view.text(IDC_MONEY), "4321");
     EXPECT_EQ(view.m_lMoney, before.m_lMoney);
     EXPECT_TRUE(view.m_items[3].dirty);
-    EXPECT_TRUE(view.m_bFileOpened);
+    EXPECT_TRUE(view.session().isOpen());
     save();
     EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(3), 4}}));
 }
