@@ -66,38 +66,7 @@ void CTmLateralDlg::DoDataExchange(DataExchange& dx)
     ddxControl(dx, IDC_LAT_CANNON, m_cbCannon);
     ddxControl(dx, IDC_LAT_SHIP_TYPE, m_cbShipType);
     ddxControl(dx, IDC_LAT_SHIP_LIST, m_lbShips);
-    ddxInt(dx, IDC_LAT_LEADERSHIP, m_nLeadership, 0, 255);
-    ddxInt(dx, IDC_LAT_SEAMANSHIP, m_nSeamanship, 0, 255);
-    ddxInt(dx, IDC_LAT_KNOWLEDGE, m_nKnowledge, 0, 255);
-    ddxInt(dx, IDC_LAT_CHARM, m_nCharm, 0, 255);
-    ddxInt(dx, IDC_LAT_COURAGE, m_nCourage, 0, 255);
-    ddxInt(dx, IDC_LAT_INTUITION, m_nIntuition, 0, 255);
-    ddxInt(dx, IDC_LAT_SWORDSMANSHIP, m_nSwordsmanship, 0, 255);
-    ddxInt(dx, IDC_LAT_SAIL_LEVEL, m_nSailLevel, 0, 255);
-    ddxInt(dx, IDC_LAT_BATTLE_LEVEL, m_nBattleLevel, 0, 255);
-    ddxInt(dx, IDC_LAT_SAIL_EXP, m_nSailExp, 0, 9999);
-    ddxInt(dx, IDC_LAT_BATTLE_EXP, m_nBattleExp, 0, 9999);
-    ddxLong(dx, IDC_LAT_MONEY, m_lMoney, 0, 100000000);
-    ddxInt(dx, IDC_LAT_AGE, m_nAge, 0, 255);
-    ddxLong(dx, IDC_LAT_TRADE_FAME, m_lTradeFame, 0, 50000);
-    ddxLong(dx, IDC_LAT_PIRATE_FAME, m_lPirateFame, 0, 50000);
-    ddxLong(dx, IDC_LAT_ADVENTURE_FAME, m_lAdventureFame, 0, 50000);
-    ddxRadio(dx, IDC_LAT_LEARN_ALL, m_nLearnAll);
-    ddxBytes(dx, IDC_LAT_NAME1, m_strName1);
-    ddxBytes(dx, IDC_LAT_NAME2, m_strName2);
-    ddxInt(dx, IDC_LAT_MAX_CANNONS, m_nMaxCannons, 0, 255);
-    ddxInt(dx, IDC_LAT_CANNONS, m_nCannons, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_CREW, m_nMaxCrew, 0, 1000);
-    ddxInt(dx, IDC_LAT_CREW, m_nCrew, 0, 1000);
-    ddxInt(dx, IDC_LAT_TURNING, m_nTurning, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_TURNING, m_nMaxTurning, 0, 255);
-    ddxInt(dx, IDC_LAT_PROPULSION, m_nPropulsion, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_PROPULSION, m_nMaxPropulsion, 0, 255);
-    ddxInt(dx, IDC_LAT_DURABILITY, m_nDurability, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_DURABILITY, m_nMaxDurability, 0, 255);
-    ddxInt(dx, IDC_LAT_REQUIRED_CREW, m_nRequiredCrew, 0, 255);
-    ddxInt(dx, IDC_LAT_MAX_CARGO, m_nMaxCargo, 0, 32767);
-    ddxInt(dx, IDC_LAT_MAX_CAPACITY, m_nMaxCapacity, 0, 32767);
+    exchangeFields(dx, sideStoryEditFields(), shownValues());
 }
 
 bool CTmLateralDlg::OnInitDialog()
@@ -126,53 +95,30 @@ FileError CTmLateralDlg::readSave(const std::string& path)
     if (error != FileError::None)
         return error;
 
-    m_nLeadership = save.leadership;
-    m_nSeamanship = save.seamanship;
-    m_nKnowledge = save.knowledge;
-    m_nCharm = save.charm;
-    m_nCourage = save.courage;
-    m_nIntuition = save.intuition;
-    m_nSwordsmanship = save.swordsmanship;
-    m_nSailLevel = save.sailLevel;
-    m_nBattleLevel = save.battleLevel;
-    m_nSailExp = save.sailExp;
-    m_nBattleExp = save.battleExp;
+    copyFields(sideStoryEditFields(), kSideStoryProtagonist,
+               SideStoryValues{save, m_shownShip, m_shownType, m_lMoney}, shownValues());
     m_moneyAsRead = save.money;
     m_lMoney = shownMoney(save.money);
-    m_nAge = save.age;
-    m_lTradeFame = save.tradeFame;
-    m_lPirateFame = save.pirateFame;
-    m_lAdventureFame = save.adventureFame;
-    m_strName1 = save.name1;
-    m_strName2 = save.name2;
     m_save = std::move(save);
     return FileError::None;
+}
+
+SideStoryValues CTmLateralDlg::shownValues() const
+{
+    return {const_cast<SideStorySave&>(m_shown), const_cast<LateralShip&>(m_shownShip),
+            const_cast<LateralShipType&>(m_shownType), const_cast<std::int32_t&>(m_lMoney)};
 }
 
 SideStorySave CTmLateralDlg::workingCopy() const
 {
     SideStorySave save = m_save;
-    save.leadership = m_nLeadership;
-    save.seamanship = m_nSeamanship;
-    save.knowledge = m_nKnowledge;
-    save.charm = m_nCharm;
-    save.intuition = m_nIntuition;
-    save.courage = m_nCourage;
-    save.swordsmanship = m_nSwordsmanship;
-    save.sailLevel = m_nSailLevel;
-    save.battleLevel = m_nBattleLevel;
-    save.sailExp = m_nSailExp;
-    save.battleExp = m_nBattleExp;
-    save.age = m_nAge;
+    int money = 0;
+    const SideStoryValues into{save, save.ships[0], save.shipTypes[0], money};
+    copyFields(sideStoryEditFields(), kSideStoryProtagonist, shownValues(), into);
+    copyFields(sideStoryEditFields(), kSideStoryLearnAll, shownValues(), into);
     // While the money edit shows what the file's money was shown as, the money goes back as
     // read: money of 2^31 and more included.
     save.money = m_lMoney == shownMoney(m_moneyAsRead) ? m_moneyAsRead : m_lMoney;
-    save.tradeFame = m_lTradeFame;
-    save.pirateFame = m_lPirateFame;
-    save.adventureFame = m_lAdventureFame;
-    save.name1 = m_strName1;
-    save.name2 = m_strName2;
-    save.learnAll = m_nLearnAll;
     return save;
 }
 
@@ -184,44 +130,28 @@ void CTmLateralDlg::StoreShipFields(int index)
 void CTmLateralDlg::storeShipFieldsInto(SideStorySave& save, int index) const
 {
     auto& ship = save.ships[static_cast<std::size_t>(index)];
-    ship.maxCannons = m_nMaxCannons;
-    ship.cannons = m_nCannons;
-    ship.maxCrew = m_nMaxCrew;
-    ship.crew = m_nCrew;
-    ship.turning = m_nTurning;
-    ship.propulsion = m_nPropulsion;
-    ship.durability = m_nDurability;
-    ship.maxDurability = m_nMaxDurability;
-    ship.maxCargo = m_nMaxCargo;
+    int money = 0;
+    copyFields(sideStoryEditFields(), kSideStoryShip, shownValues(),
+               SideStoryValues{save, ship, save.shipTypes[0], money});
     if (!isShipType(ship.shipType))
         return;
     auto& type = save.shipTypes[static_cast<std::size_t>(ship.shipType)];
-    type.maxTurning = m_nMaxTurning;
-    type.maxPropulsion = m_nMaxPropulsion;
-    type.requiredCrew = m_nRequiredCrew;
-    type.maxCapacity = m_nMaxCapacity;
+    copyFields(sideStoryEditFields(), kSideStoryShipType, shownValues(),
+               SideStoryValues{save, ship, type, money});
 }
 
 void CTmLateralDlg::ShowShipFields(int index)
 {
-    const auto& ship = m_save.ships[static_cast<std::size_t>(index)];
-    m_nMaxCannons = ship.maxCannons;
-    m_nCannons = ship.cannons;
-    m_nMaxCrew = ship.maxCrew;
-    m_nCrew = ship.crew;
-    m_nTurning = ship.turning;
-    m_nPropulsion = ship.propulsion;
-    m_nDurability = ship.durability;
-    m_nMaxDurability = ship.maxDurability;
-    m_nMaxCargo = ship.maxCargo;
+    auto& ship = m_save.ships[static_cast<std::size_t>(index)];
+    int money = 0;
+    copyFields(sideStoryEditFields(), kSideStoryShip,
+               SideStoryValues{m_save, ship, m_save.shipTypes[0], money}, shownValues());
 
     const int shown = m_cbShipType.GetCurSel();
-    const LateralShipType type =
-        isShipType(shown) ? m_save.shipTypes[static_cast<std::size_t>(shown)] : LateralShipType{};
-    m_nMaxTurning = type.maxTurning;
-    m_nMaxPropulsion = type.maxPropulsion;
-    m_nRequiredCrew = type.requiredCrew;
-    m_nMaxCapacity = type.maxCapacity;
+    LateralShipType none;
+    auto& type = isShipType(shown) ? m_save.shipTypes[static_cast<std::size_t>(shown)] : none;
+    copyFields(sideStoryEditFields(), kSideStoryShipType,
+               SideStoryValues{m_save, ship, type, money}, shownValues());
 }
 
 void CTmLateralDlg::OnSelchangeShipList()
@@ -268,7 +198,7 @@ void CTmLateralDlg::OnSelchangeCannon()
 
 void CTmLateralDlg::OnLearnAll()
 {
-    m_nLearnAll = 0;
+    m_shown.learnAll = 0;
 }
 
 void CTmLateralDlg::OnSaveSideStory()

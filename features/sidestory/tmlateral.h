@@ -2,6 +2,7 @@
 
 #include "core/SaveFile.h"
 #include "features/EditorSession.h"
+#include "features/sidestory/SideStoryFields.h"
 #include "formats/sidestory/LateralSave.h"
 #include "framework/Framework.h"
 
@@ -49,38 +50,13 @@ public:
     CComboBox m_cbShipType;
     CListBox m_lbShips;
 
-    int m_nLeadership = 0;
-    int m_nSeamanship = 0;
-    int m_nKnowledge = 0;
-    int m_nCharm = 0;
-    int m_nCourage = 0;
-    int m_nIntuition = 0;
-    int m_nSwordsmanship = 0;
-    int m_nSailLevel = 0;
-    int m_nBattleLevel = 0;
-    int m_nSailExp = 0;
-    int m_nBattleExp = 0;
+    // The values the edit boxes show (SideStoryFields.h): the protagonist's in m_shown, the
+    // ship's in m_shownShip, its type's in m_shownType and the money in m_lMoney; they reach the
+    // working copy only through a save or a change of ship.
+    SideStorySave m_shown;
+    LateralShip m_shownShip;
+    LateralShipType m_shownType;
     std::int32_t m_lMoney = 0;
-    int m_nAge = 0;
-    std::int32_t m_lTradeFame = 0;
-    std::int32_t m_lPirateFame = 0;
-    std::int32_t m_lAdventureFame = 0;
-    int m_nLearnAll = -1;   // 0 = "모든 기능 습득" chosen; holds until the dialog closes
-    std::string m_strName1; // code page 949 bytes, shown only
-    std::string m_strName2;
-    int m_nMaxCannons = 0;
-    int m_nCannons = 0;
-    int m_nMaxCrew = 0;
-    int m_nCrew = 0;
-    int m_nTurning = 0;
-    int m_nMaxTurning = 0;
-    int m_nPropulsion = 0;
-    int m_nMaxPropulsion = 0;
-    int m_nDurability = 0;
-    int m_nMaxDurability = 0;
-    int m_nRequiredCrew = 0;
-    int m_nMaxCargo = 0;
-    int m_nMaxCapacity = 0;
 
 private:
     // The editor session's steps. readSave reads the save into the working copy and the
@@ -112,6 +88,8 @@ private:
     // ship-type combo into the per-type members (0 while the combo has no selection).
     void ShowShipFields(int index);
 
+    // Where the values shown live; the const form is only read from.
+    SideStoryValues shownValues() const;
     SideStorySave workingCopy() const;
     // The working copy as a save would write it now: with the ship shown stored from the fields.
     SideStorySave pendingCopy() const;

@@ -38,10 +38,6 @@ constexpr std::string_view kNationNames[] = {"포르투갈", "에스파니아"};
 
 constexpr std::string_view kBloodTypeNames[] = {"A형", "B형", "O형", "AB형"};
 
-
-// The file fields hold at most this many bytes of a name.
-constexpr std::size_t kNameMaxBytes = tm3::kNameWidth;
-
 template <std::size_t N> void fill(CListBox& box, const std::string_view (&texts)[N])
 {
     for (const auto text : texts)
@@ -84,33 +80,7 @@ void CTm3Dlg::DoDataExchange(DataExchange& dx)
     ddxControl(dx, IDC_TM3_SHIP_LIST, m_lbShips);
     ddxControl(dx, IDC_TM3_SKILL_LIST, m_lbSkills);
 
-    ddxInt(dx, IDC_TM3_CUR_YEAR, m_nCurYear, 1470, 1700);
-    ddxInt(dx, IDC_TM3_CUR_MONTH, m_nCurMonth, 1, 12);
-    ddxInt(dx, IDC_TM3_CUR_DAY, m_nCurDay, 1, 31);
-    ddxLong(dx, IDC_TM3_SAVINGS, m_lSavings, 0, 1000000);
-    ddxLong(dx, IDC_TM3_DEBT, m_lDebt, 0, 1000000);
-    ddxInt(dx, IDC_TM3_VITALITY, m_nVitality, 0, 255);
-    ddxInt(dx, IDC_TM3_INTELLECT, m_nIntellect, 0, 255);
-    ddxInt(dx, IDC_TM3_MIGHT, m_nMight, 0, 255);
-    ddxInt(dx, IDC_TM3_CHARM, m_nCharm, 0, 255);
-    ddxInt(dx, IDC_TM3_LUCK, m_nLuck, 0, 255);
-    ddxInt(dx, IDC_TM3_CREW, m_nCrew, 0, 1000);
-    ddxInt(dx, IDC_TM3_PROPULSION, m_nPropulsion, 0, 255);
-    ddxInt(dx, IDC_TM3_MAX_PROPULSION, m_nMaxPropulsion, 0, 255);
-    ddxLong(dx, IDC_TM3_MAX_WEIGHT, m_lMaxWeight, 0, 64000);
-    ddxLong(dx, IDC_TM3_MAX_CAPACITY, m_lMaxCapacity, 0, 64000);
-    ddxInt(dx, IDC_TM3_DURABILITY, m_nDurability, 0, 255);
-    ddxInt(dx, IDC_TM3_MAX_DURABILITY, m_nMaxDurability, 0, 255);
-    ddxInt(dx, IDC_TM3_TURRETS, m_nTurrets, 0, 255);
-    ddxInt(dx, IDC_TM3_MAX_TURRETS, m_nMaxTurrets, 0, 255);
-    ddxInt(dx, IDC_TM3_BIRTH_YEAR, m_nBirthYear, 1400, 1700);
-    ddxInt(dx, IDC_TM3_BIRTH_MONTH, m_nBirthMonth, 1, 12);
-    ddxInt(dx, IDC_TM3_BIRTH_DAY, m_nBirthDay, 1, 31);
-    ddxBytes(dx, IDC_TM3_NAME1, m_strName1, kNameMaxBytes);
-    ddxBytes(dx, IDC_TM3_NAME2, m_strName2, kNameMaxBytes);
-    ddxLong(dx, IDC_TM3_FAME, m_lFame, 0, 99999);
-    ddxLong(dx, IDC_TM3_NOTORIETY, m_lNotoriety, 0, 99999);
-    ddxLong(dx, IDC_TM3_MONEY, m_lMoney, 0, 1000000);
+    exchangeFields(dx, tm3EditFields(), shownValues());
 }
 
 bool CTm3Dlg::OnInitDialog()
@@ -143,25 +113,8 @@ FileError CTm3Dlg::readSave(const std::string& path)
     if (const auto error = m_saveData.Load(path); error != FileError::None)
         return error;
     m_nCurrentShip = -1;
-
-    m_nCurYear = m_saveData.curYear;
-    m_nCurMonth = m_saveData.curMonth;
-    m_nCurDay = m_saveData.curDay;
-    m_strName1 = m_saveData.name1;
-    m_strName2 = m_saveData.name2;
-    m_nBirthYear = m_saveData.birthYear;
-    m_nBirthMonth = m_saveData.birthMonth;
-    m_nBirthDay = m_saveData.birthDay;
-    m_lMoney = m_saveData.money;
-    m_lSavings = m_saveData.savings;
-    m_lDebt = m_saveData.debt;
-    m_nVitality = m_saveData.ability[0];
-    m_nIntellect = m_saveData.ability[1];
-    m_nMight = m_saveData.ability[2];
-    m_nCharm = m_saveData.ability[3];
-    m_nLuck = m_saveData.ability[4];
-    m_lFame = m_saveData.fame;
-    m_lNotoriety = m_saveData.notoriety;
+    copyFields(tm3EditFields(), kTm3Protagonist, Tm3Values{m_saveData, m_shownShip},
+               shownValues());
     return FileError::None;
 }
 
@@ -172,24 +125,12 @@ void CTm3Dlg::copyProtagonistToSave()
 
 void CTm3Dlg::copyProtagonistTo(Tm3SaveData& data) const
 {
-    data.curYear = m_nCurYear;
-    data.curMonth = m_nCurMonth;
-    data.curDay = m_nCurDay;
-    data.birthYear = m_nBirthYear;
-    data.birthMonth = m_nBirthMonth;
-    data.birthDay = m_nBirthDay;
-    data.money = m_lMoney;
-    data.savings = m_lSavings;
-    data.debt = m_lDebt;
-    data.ability[0] = m_nVitality;
-    data.ability[1] = m_nIntellect;
-    data.ability[2] = m_nMight;
-    data.ability[3] = m_nCharm;
-    data.ability[4] = m_nLuck;
-    data.fame = m_lFame;
-    data.notoriety = m_lNotoriety;
-    data.name1 = m_strName1;
-    data.name2 = m_strName2;
+    copyFields(tm3EditFields(), kTm3Protagonist, shownValues(), Tm3Values{data, data.ships[0]});
+}
+
+Tm3Values CTm3Dlg::shownValues() const
+{
+    return {const_cast<Tm3SaveData&>(m_shown), const_cast<Tm3Ship&>(m_shownShip)};
 }
 
 void CTm3Dlg::copyShipToSave()
@@ -206,29 +147,13 @@ bool CTm3Dlg::shipShown() const
 void CTm3Dlg::copyShipTo(Tm3SaveData& data) const
 {
     auto& ship = data.ships[static_cast<std::size_t>(m_nCurrentShip)];
-    ship.crew = m_nCrew;
-    ship.propulsion = m_nPropulsion;
-    ship.maxPropulsion = m_nMaxPropulsion;
-    ship.maxWeight = m_lMaxWeight;
-    ship.maxCapacity = m_lMaxCapacity;
-    ship.durability = m_nDurability;
-    ship.maxDurability = m_nMaxDurability;
-    ship.turrets = m_nTurrets;
-    ship.maxTurrets = m_nMaxTurrets;
+    copyFields(tm3EditFields(), kTm3Ship, shownValues(), Tm3Values{data, ship});
 }
 
 void CTm3Dlg::copyShipFromSave()
 {
-    const auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
-    m_nCrew = ship.crew;
-    m_nPropulsion = ship.propulsion;
-    m_nMaxPropulsion = ship.maxPropulsion;
-    m_lMaxWeight = ship.maxWeight;
-    m_lMaxCapacity = ship.maxCapacity;
-    m_nDurability = ship.durability;
-    m_nMaxDurability = ship.maxDurability;
-    m_nTurrets = ship.turrets;
-    m_nMaxTurrets = ship.maxTurrets;
+    auto& ship = m_saveData.ships[static_cast<std::size_t>(m_nCurrentShip)];
+    copyFields(tm3EditFields(), kTm3Ship, Tm3Values{m_saveData, ship}, shownValues());
 }
 
 Tm3Ship* CTm3Dlg::selectedShip()

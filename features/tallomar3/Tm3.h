@@ -2,11 +2,11 @@
 
 #include "core/SaveFile.h"
 #include "features/EditorSession.h"
+#include "features/tallomar3/Tm3Fields.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "framework/DataExchange.h"
 #include "framework/Framework.h"
 
-#include <cstdint>
 #include <string>
 
 namespace navlore {
@@ -86,34 +86,12 @@ private:
     CListBox m_lbShips;
     CListBox m_lbSkills;
 
-    // Values bound to the edit boxes, in the order they are exchanged.
-    int m_nCurYear = 0;
-    int m_nCurMonth = 0;
-    int m_nCurDay = 0;
-    std::int32_t m_lSavings = 0;
-    std::int32_t m_lDebt = 0;
-    int m_nVitality = 0;
-    int m_nIntellect = 0;
-    int m_nMight = 0;
-    int m_nCharm = 0;
-    int m_nLuck = 0;
-    int m_nCrew = 0;
-    int m_nPropulsion = 0;
-    int m_nMaxPropulsion = 0;
-    std::int32_t m_lMaxWeight = 0;
-    std::int32_t m_lMaxCapacity = 0;
-    int m_nDurability = 0;
-    int m_nMaxDurability = 0;
-    int m_nTurrets = 0;
-    int m_nMaxTurrets = 0;
-    int m_nBirthYear = 0;
-    int m_nBirthMonth = 0;
-    int m_nBirthDay = 0;
-    std::string m_strName1; // code page 949 bytes
-    std::string m_strName2;
-    std::int32_t m_lFame = 0;
-    std::int32_t m_lNotoriety = 0;
-    std::int32_t m_lMoney = 0;
+    // The values the edit boxes show (Tm3Fields.h): the protagonist's in m_shown, the ship's in
+    // m_shownShip; they reach the working copy only through a save or a change of ship.
+    Tm3SaveData m_shown;
+    Tm3Ship m_shownShip;
+    // Where the values shown live; the const form is only read from.
+    Tm3Values shownValues() const;
 };
 
 } // namespace navlore

@@ -1,0 +1,111 @@
+#include "features/sidestory/SideStoryFields.h"
+
+#include "res/resource.h"
+
+namespace navlore {
+
+namespace {
+
+template <auto Member> int& protagonist(const SideStoryValues& values)
+{
+    return values.save.*Member;
+}
+
+template <auto Member> std::string& name(const SideStoryValues& values)
+{
+    return values.save.*Member;
+}
+
+template <auto Member> int& ship(const SideStoryValues& values)
+{
+    return values.ship.*Member;
+}
+
+template <auto Member> int& type(const SideStoryValues& values)
+{
+    return values.type.*Member;
+}
+
+int& money(const SideStoryValues& values)
+{
+    return values.money;
+}
+
+constexpr auto kNumber = EditKind::Number;
+constexpr int kP = kSideStoryProtagonist;
+constexpr int kS = kSideStoryShip;
+constexpr int kT = kSideStoryShipType;
+
+using S = SideStorySave;
+using Ship = LateralShip;
+using Type = LateralShipType;
+
+const EditField<SideStoryValues> kFields[] = {
+    {IDC_LAT_LEADERSHIP, "protagonist.leadership", "통솔력", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::leadership>},
+    {IDC_LAT_SEAMANSHIP, "protagonist.seamanship", "항해술", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::seamanship>},
+    {IDC_LAT_KNOWLEDGE, "protagonist.knowledge", "지식", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::knowledge>},
+    {IDC_LAT_CHARM, "protagonist.charm", "매력", kP, kNumber, 0, 255, 0, &protagonist<&S::charm>},
+    {IDC_LAT_COURAGE, "protagonist.courage", "용기", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::courage>},
+    {IDC_LAT_INTUITION, "protagonist.intuition", "직감", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::intuition>},
+    {IDC_LAT_SWORDSMANSHIP, "protagonist.swordsmanship", "검술", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::swordsmanship>},
+    {IDC_LAT_SAIL_LEVEL, "protagonist.sailLevel", "항해레벨", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::sailLevel>},
+    {IDC_LAT_BATTLE_LEVEL, "protagonist.battleLevel", "전투레벨", kP, kNumber, 0, 255, 0,
+     &protagonist<&S::battleLevel>},
+    {IDC_LAT_SAIL_EXP, "protagonist.sailExperience", "항해경험", kP, kNumber, 0, 9999, 0,
+     &protagonist<&S::sailExp>},
+    {IDC_LAT_BATTLE_EXP, "protagonist.battleExperience", "전투경험", kP, kNumber, 0, 9999, 0,
+     &protagonist<&S::battleExp>},
+    {IDC_LAT_MONEY, "protagonist.money", "자금", kSideStoryMoney, kNumber, 0, 100000000, 0,
+     &money},
+    {IDC_LAT_AGE, "protagonist.age", "나이", kP, kNumber, 0, 255, 0, &protagonist<&S::age>},
+    {IDC_LAT_TRADE_FAME, "protagonist.tradeFame", "교역명성", kP, kNumber, 0, 50000, 0,
+     &protagonist<&S::tradeFame>},
+    {IDC_LAT_PIRATE_FAME, "protagonist.pirateFame", "해적명성", kP, kNumber, 0, 50000, 0,
+     &protagonist<&S::pirateFame>},
+    {IDC_LAT_ADVENTURE_FAME, "protagonist.adventureFame", "모험명성", kP, kNumber, 0, 50000, 0,
+     &protagonist<&S::adventureFame>},
+    {IDC_LAT_LEARN_ALL, "protagonist.learnAllSkills", "모든 기능 습득", kSideStoryLearnAll,
+     EditKind::Radio, 0, 0, 0, &protagonist<&S::learnAll>},
+    {IDC_LAT_NAME1, "protagonist.name1", "이름 1", kP, EditKind::Text, 0, 0, 0, nullptr,
+     &name<&S::name1>},
+    {IDC_LAT_NAME2, "protagonist.name2", "이름 2", kP, EditKind::Text, 0, 0, 0, nullptr,
+     &name<&S::name2>},
+    {IDC_LAT_MAX_CANNONS, "ship.maxCannons", "최대 대포", kS, kNumber, 0, 255, 0,
+     &ship<&Ship::maxCannons>},
+    {IDC_LAT_CANNONS, "ship.cannons", "현 대포수", kS, kNumber, 0, 255, 0, &ship<&Ship::cannons>},
+    {IDC_LAT_MAX_CREW, "ship.maxCrew", "최대선원", kS, kNumber, 0, 1000, 0, &ship<&Ship::maxCrew>},
+    {IDC_LAT_CREW, "ship.crew", "현 선원", kS, kNumber, 0, 1000, 0, &ship<&Ship::crew>},
+    {IDC_LAT_TURNING, "ship.turning", "선회", kS, kNumber, 0, 255, 0, &ship<&Ship::turning>},
+    {IDC_LAT_MAX_TURNING, "shipType.maxTurning", "최대선회", kT, kNumber, 0, 255, 0,
+     &type<&Type::maxTurning>},
+    {IDC_LAT_PROPULSION, "ship.propulsion", "추진", kS, kNumber, 0, 255, 0,
+     &ship<&Ship::propulsion>},
+    {IDC_LAT_MAX_PROPULSION, "shipType.maxPropulsion", "최대추진", kT, kNumber, 0, 255, 0,
+     &type<&Type::maxPropulsion>},
+    {IDC_LAT_DURABILITY, "ship.durability", "내구", kS, kNumber, 0, 255, 0,
+     &ship<&Ship::durability>},
+    {IDC_LAT_MAX_DURABILITY, "ship.maxDurability", "최대내구", kS, kNumber, 0, 255, 0,
+     &ship<&Ship::maxDurability>},
+    {IDC_LAT_REQUIRED_CREW, "shipType.requiredCrew", "필요운항", kT, kNumber, 0, 255, 0,
+     &type<&Type::requiredCrew>},
+    {IDC_LAT_MAX_CARGO, "ship.maxCargo", "최대적하", kS, kNumber, 0, 32767, 0,
+     &ship<&Ship::maxCargo>},
+    {IDC_LAT_MAX_CAPACITY, "shipType.maxCapacity", "최대용량", kT, kNumber, 0, 32767, 0,
+     &type<&Type::maxCapacity>},
+};
+
+} // namespace
+
+std::span<const EditField<SideStoryValues>> sideStoryEditFields()
+{
+    return kFields;
+}
+
+} // namespace navlore

@@ -1,0 +1,30 @@
+#pragma once
+
+// The values the Side Story editor shows in its edit boxes, in the order they are exchanged.
+
+#include "features/EditFields.h"
+#include "formats/sidestory/LateralSave.h"
+
+namespace navlore {
+
+// Where the values live: the protagonist's in a working copy, a ship's in one of its ships, the
+// values of its type in that type's record, and the money as the money edit shows it (a signed
+// 32-bit number: the file's unsigned one is shown cut to 2147483647, see the editor).
+struct SideStoryValues {
+    SideStorySave& save;
+    LateralShip& ship;
+    LateralShipType& type;
+    int& money;
+};
+
+// The parts of SideStoryValues a row belongs to. "모든 기능 습득" is a choice of its own: it goes
+// into the working copy, never back out of it.
+inline constexpr int kSideStoryProtagonist = 0;
+inline constexpr int kSideStoryMoney = 1;
+inline constexpr int kSideStoryLearnAll = 2;
+inline constexpr int kSideStoryShip = 3;
+inline constexpr int kSideStoryShipType = 4;
+
+std::span<const EditField<SideStoryValues>> sideStoryEditFields();
+
+} // namespace navlore

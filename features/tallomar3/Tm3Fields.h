@@ -1,0 +1,22 @@
+#pragma once
+
+// The values the Tallomar 3 editor shows in its edit boxes, in the order they are exchanged.
+
+#include "features/EditFields.h"
+#include "formats/tallomar3/Tm3Save.h"
+
+namespace navlore {
+
+// Where the values live: the protagonist's in a working copy, a ship's in one of its ships.
+struct Tm3Values {
+    Tm3SaveData& save;
+    Tm3Ship& ship;
+};
+
+// The parts of Tm3Values a row belongs to.
+inline constexpr int kTm3Protagonist = 0;
+inline constexpr int kTm3Ship = 1;
+
+std::span<const EditField<Tm3Values>> tm3EditFields();
+
+} // namespace navlore
