@@ -1,5 +1,6 @@
-#include "features/Editors.h"
 #include "features/minigames/T4mini_coin.h"
+
+#include "features/Editors.h"
 #include "res/resource.h"
 #include "tests/features/minigames/ScriptOutput.h"
 #include "tests/support/RecordingHost.h"

@@ -1,5 +1,6 @@
-#include "features/Editors.h"
 #include "features/minigames/Alert.h"
+
+#include "features/Editors.h"
 #include "features/minigames/T3mini_sphinx.h"
 #include "res/resource.h"
 #include "tests/features/minigames/ScriptOutput.h"

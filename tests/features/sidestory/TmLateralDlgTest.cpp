@@ -1,6 +1,6 @@
-#include "features/Editors.h"
 #include "features/sidestory/tmlateral.h"
 
+#include "features/Editors.h"
 #include "res/resource.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"

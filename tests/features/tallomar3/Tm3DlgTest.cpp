@@ -1,6 +1,6 @@
-#include "features/Editors.h"
 #include "features/tallomar3/Tm3.h"
 
+#include "features/Editors.h"
 #include "res/resource.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
