@@ -102,11 +102,11 @@ void CNavloreView::enterCharacterMode()
     fillSlot(1);
     fillSlot(0);
 
-    if (variantByNumber(m_nVariant)) {
-        for (const auto& text : characterNames(m_nVariant >= 5 ? 'B' : 'A'))
+    if (variantByNumber(m_copy.m_nVariant)) {
+        for (const auto& text : characterNames(m_copy.m_nVariant >= 5 ? 'B' : 'A'))
             m_list.AddString(text);
         // A level chosen but not yet saved is dropped.
-        for (auto& c : m_characters)
+        for (auto& c : m_copy.m_characters)
             c.levelPending = false;
     }
 
@@ -135,7 +135,7 @@ void CNavloreView::showCharacter()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    const auto& c = m_characters[static_cast<std::size_t>(k)];
+    const auto& c = m_copy.m_characters[static_cast<std::size_t>(k)];
     std::copy(c.abilities.begin(), c.abilities.end(), m_nValues.begin());
     m_combos[6].SetCurSel(0);
 
@@ -151,7 +151,7 @@ void CNavloreView::showCharacter()
     m_combos[5].SetCurSel(c.mood >= 0 && c.mood < static_cast<int>(kMoods.size()) ? c.mood : -1);
 
     // Serving the protagonist, free, or anything else (another faction, another state).
-    if (c.masterId == ownFactionId(m_nVariant) && c.recruitState == tm4::kRecruitServing)
+    if (c.masterId == ownFactionId(m_copy.m_nVariant) && c.recruitState == tm4::kRecruitServing)
         m_nRecruit = 0;
     else if (c.masterId == tm4::kNoFaction && c.recruitState == tm4::kRecruitFree)
         m_nRecruit = 1;
@@ -165,7 +165,7 @@ void CNavloreView::applyCharacter()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    auto& c = m_characters[static_cast<std::size_t>(k)];
+    auto& c = m_copy.m_characters[static_cast<std::size_t>(k)];
 
     // Only a changed ability is held to 0..100; one above 100 in the file stays while it shows.
     for (std::size_t i = 0; i < c.abilities.size(); ++i)
@@ -191,7 +191,7 @@ void CNavloreView::applyCharacter()
         c.levelPending = true;
     }
 
-    if (const auto* variant = variantByNumber(m_nVariant)) {
+    if (const auto* variant = variantByNumber(m_copy.m_nVariant)) {
         if (m_nRecruit == 0) {
             c.masterId = variant->ownFactionId;
             c.recruitState = tm4::kRecruitServing;
@@ -215,8 +215,8 @@ void CNavloreView::refreshCharacterNames()
         }
         replaceEntries(kComboIdsOfSlots[static_cast<std::size_t>(slot)], texts);
     }
-    if (variantByNumber(m_nVariant))
-        replaceEntries(IDC_LIST, characterNames(m_nVariant >= 5 ? 'B' : 'A'));
+    if (variantByNumber(m_copy.m_nVariant))
+        replaceEntries(IDC_LIST, characterNames(m_copy.m_nVariant >= 5 ? 'B' : 'A'));
 }
 
 void CNavloreView::maximumCharacter()

@@ -142,8 +142,8 @@ int playerHolder(int variant)
 void CNavloreView::setShareHolder(std::size_t s, int holder)
 {
     m_nShareHolders[s] = holder;
-    if (holder == kPlayerWithoutFaction || (holder >= 0 && holder == ownFactionId(m_nVariant))) {
-        m_strShareLabels[s] = cp949::decode(m_strFactionName);
+    if (holder == kPlayerWithoutFaction || (holder >= 0 && holder == ownFactionId(m_copy.m_nVariant))) {
+        m_strShareLabels[s] = cp949::decode(m_copy.m_strFactionName);
     } else if (holder >= 0 && holder < kFactionCount &&
                static_cast<std::size_t>(holder) < factionNames().size()) {
         m_strShareLabels[s] = factionNames()[static_cast<std::size_t>(holder)];
@@ -176,7 +176,7 @@ void CNavloreView::showCity()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    const auto& city = m_cities[static_cast<std::size_t>(k)];
+    const auto& city = m_copy.m_cities[static_cast<std::size_t>(k)];
     m_nValues[0] = city.commerce;
     m_nValues[1] = city.commerceInvest;
     m_nValues[2] = city.armament;
@@ -198,13 +198,13 @@ void CNavloreView::applyCity()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    auto& city = m_cities[static_cast<std::size_t>(k)];
+    auto& city = m_copy.m_cities[static_cast<std::size_t>(k)];
     city.commerce = editedValue(m_nValues[0], city.commerce, 0, kCityValueMax);
     city.commerceInvest = editedValue(m_nValues[1], city.commerceInvest, 0, kInvestmentMax);
     city.armament = editedValue(m_nValues[2], city.armament, 0, kCityValueMax);
     city.armamentInvest = editedValue(m_nValues[3], city.armamentInvest, 0, kInvestmentMax);
 
-    const int own = ownFactionId(m_nVariant);
+    const int own = ownFactionId(m_copy.m_nVariant);
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
         auto& share = city.shares[s];
         const int holder = m_nShareHolders[s];
@@ -232,7 +232,7 @@ void CNavloreView::maximumCity()
 void CNavloreView::OnShareTake()
 {
     m_nShareChoice = 0;
-    const int player = playerHolder(m_nVariant);
+    const int player = playerHolder(m_copy.m_nVariant);
     const auto& holders = m_nShareHolders;
     auto& percents = m_nShares;
     auto take = [&](std::size_t s) {
@@ -262,7 +262,7 @@ void CNavloreView::OnShareTake()
 void CNavloreView::OnShareMonopoly()
 {
     m_nShareChoice = 1;
-    setShareHolder(0, playerHolder(m_nVariant));
+    setShareHolder(0, playerHolder(m_copy.m_nVariant));
     setShareHolder(1, kNoHolder);
     setShareHolder(2, kNoHolder);
     m_nShares = {kPercentMax, 0, 0};

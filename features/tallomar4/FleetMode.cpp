@@ -57,8 +57,8 @@ int sailEntryOf(int code)
 
 void CNavloreView::enterFleetMode()
 {
-    for (int s = 0; s < m_nShipCount; ++s)
-        m_list.AddString(cp949::decode(m_ships[static_cast<std::size_t>(s)].name));
+    for (int s = 0; s < m_copy.m_nShipCount; ++s)
+        m_list.AddString(cp949::decode(m_copy.m_ships[static_cast<std::size_t>(s)].name));
 
     for (const char* cannon : kCannons)
         m_combos[4].AddString(cannon);
@@ -85,11 +85,11 @@ void CNavloreView::enterFleetMode()
 
 void CNavloreView::showShip()
 {
-    const int k = selectedEntry(m_nShipCount);
+    const int k = selectedEntry(m_copy.m_nShipCount);
     if (k < 0)
         return;
     m_nCurIndex = k;
-    const auto& ship = m_ships[static_cast<std::size_t>(k)];
+    const auto& ship = m_copy.m_ships[static_cast<std::size_t>(k)];
     m_combos[0].SetCurSel(ship.type);
     for (std::size_t m = 0; m < ship.sails.size(); ++m)
         m_combos[1 + m].SetCurSel(sailEntryOf(ship.sails[m]));
@@ -100,11 +100,11 @@ void CNavloreView::showShip()
 
 void CNavloreView::applyShip()
 {
-    const int k = selectedEntry(m_nShipCount);
+    const int k = selectedEntry(m_copy.m_nShipCount);
     if (k < 0)
         return;
     m_nCurIndex = k;
-    auto& ship = m_ships[static_cast<std::size_t>(k)];
+    auto& ship = m_copy.m_ships[static_cast<std::size_t>(k)];
 
     ship.durability = editedValue(m_nValues[0], ship.durability, 0, kDurabilityMax);
 

@@ -25,7 +25,7 @@ void CNavloreView::showItem()
         return;
     m_nCurItem = i;
     m_nCurIndex = i;
-    const int state = m_items[static_cast<std::size_t>(i)].state;
+    const int state = m_copy.m_items[static_cast<std::size_t>(i)].state;
     m_nItemChoice = state == tm4::kItemOwned ? 0 : state == tm4::kItemNotOwned ? 1 : -1;
 }
 
@@ -33,7 +33,7 @@ void CNavloreView::markItem(int state)
 {
     if (m_nCurItem < 0 || m_nCurItem >= tm4::kItemCount)
         return;
-    auto& item = m_items[static_cast<std::size_t>(m_nCurItem)];
+    auto& item = m_copy.m_items[static_cast<std::size_t>(m_nCurItem)];
     item.state = state;
     item.dirty = true;
 }
@@ -53,7 +53,7 @@ void CNavloreView::OnItemNotOwned()
 void CNavloreView::OnItemAllOwned()
 {
     m_nItemChoice = 2;
-    for (auto& item : m_items) {
+    for (auto& item : m_copy.m_items) {
         item.state = tm4::kItemOwned;
         item.dirty = true;
     }

@@ -25,7 +25,7 @@ void CNavloreView::OnRenameSelected()
         if (const int k = selectedEntry(tm4::kCharacterCount); k >= 0) {
             // Version B shows the names of characters 2 and 3 traded: the entry names the other.
             std::size_t index = static_cast<std::size_t>(k);
-            if (m_nVariant >= 5 && variantByNumber(m_nVariant) && (index == 1 || index == 2))
+            if (m_copy.m_nVariant >= 5 && variantByNumber(m_copy.m_nVariant) && (index == 1 || index == 2))
                 index = 3 - index;
             targets.push_back({NameKind::Character, index});
         }
@@ -38,7 +38,7 @@ void CNavloreView::OnRenameSelected()
         for (const int holder : m_nShareHolders) {
             // The player's own faction shows the name the save gives it, edited on the form.
             if (holder < 0 || static_cast<std::size_t>(holder) >= factionNames().size() ||
-                holder == ownFactionId(m_nVariant))
+                holder == ownFactionId(m_copy.m_nVariant))
                 continue;
             const RenameTarget target{NameKind::Faction, static_cast<std::size_t>(holder)};
             const bool listed = std::any_of(targets.begin(), targets.end(), [&](const auto& t) {
@@ -51,9 +51,9 @@ void CNavloreView::OnRenameSelected()
     default:
         break;
     }
-    if (m_session.isOpen() && m_nVariant >= 1 &&
-        static_cast<std::size_t>(m_nVariant) <= protagonistNames().size())
-        targets.push_back({NameKind::Protagonist, static_cast<std::size_t>(m_nVariant - 1)});
+    if (m_session.isOpen() && m_copy.m_nVariant >= 1 &&
+        static_cast<std::size_t>(m_copy.m_nVariant) <= protagonistNames().size())
+        targets.push_back({NameKind::Protagonist, static_cast<std::size_t>(m_copy.m_nVariant - 1)});
     if (targets.empty()) {
         host().messageBox(kNothingToRename, loadString(AFX_IDS_APP_TITLE));
         return;
@@ -117,8 +117,8 @@ void CNavloreView::refreshNames()
     }
     if (m_session.isOpen()) {
         const auto& names = protagonistNames();
-        if (m_nVariant >= 1 && static_cast<std::size_t>(m_nVariant) <= names.size()) {
-            m_strBaseCharacter = names[static_cast<std::size_t>(m_nVariant - 1)];
+        if (m_copy.m_nVariant >= 1 && static_cast<std::size_t>(m_copy.m_nVariant) <= names.size()) {
+            m_strBaseCharacter = names[static_cast<std::size_t>(m_copy.m_nVariant - 1)];
             setText(IDC_BASE_CHARACTER, m_strBaseCharacter);
         }
     }

@@ -82,8 +82,8 @@ bool CNavloreView::isModified() const
 
 Bytes CNavloreView::encodedWorkingCopy() const
 {
-    SaveImage image(m_snapshot.bytes);
-    if (tm4::encode(*this, image) != FileError::None)
+    SaveImage image(m_copy.m_snapshot.bytes);
+    if (tm4::encode(m_copy, image) != FileError::None)
         return {};
     return std::move(image).takeBytes();
 }
@@ -130,13 +130,13 @@ void CNavloreView::DoDataExchange(DataExchange& dx)
     ddxControl(dx, IDC_MAXIMUM, m_btnMaximum);
     ddxControl(dx, IDC_LIST, m_list);
 
-    ddxBytes(dx, IDC_FIRST_NAME, m_strFirstName, tm4::kNameWidth);
-    ddxBytes(dx, IDC_MIDDLE_NAME, m_strMiddleName, tm4::kNameWidth);
-    ddxBytes(dx, IDC_FAMILY_NAME, m_strFamilyName, tm4::kNameWidth);
+    ddxBytes(dx, IDC_FIRST_NAME, m_copy.m_strFirstName, tm4::kNameWidth);
+    ddxBytes(dx, IDC_MIDDLE_NAME, m_copy.m_strMiddleName, tm4::kNameWidth);
+    ddxBytes(dx, IDC_FAMILY_NAME, m_copy.m_strFamilyName, tm4::kNameWidth);
     // The file's own money, while the edit still shows it, passes as read even when it shows
     // below 0 (2^31 and more in the file); a typed money must lie within 0..99999999.
-    ddxLong(dx, IDC_MONEY, m_lMoney, 0, kMoneyMax);
-    ddxBytes(dx, IDC_FACTION_NAME, m_strFactionName, tm4::kFactionNameWidth);
+    ddxLong(dx, IDC_MONEY, m_copy.m_lMoney, 0, kMoneyMax);
+    ddxBytes(dx, IDC_FACTION_NAME, m_copy.m_strFactionName, tm4::kFactionNameWidth);
     ddxText(dx, IDC_BASE_CHARACTER, m_strBaseCharacter);
 
     ddxText(dx, IDC_LABEL_VALUE2, m_strValueLabels[1]);
@@ -198,20 +198,20 @@ void CNavloreView::openFile(const std::string& path)
 FileError CNavloreView::readSave(const std::string& path)
 {
     // The form forgets what it showed; the mode stays, but its list is emptied by showRead.
-    m_strFirstName.clear();
-    m_strMiddleName.clear();
-    m_strFamilyName.clear();
-    m_strFactionName.clear();
+    m_copy.m_strFirstName.clear();
+    m_copy.m_strMiddleName.clear();
+    m_copy.m_strFamilyName.clear();
+    m_copy.m_strFactionName.clear();
     m_strBaseCharacter.clear();
-    m_lMoney = 0;
+    m_copy.m_lMoney = 0;
     clearLabelsAndValues();
     m_nSaveSlot = 0;
     m_nShareChoice = m_nRecruit = m_nItemChoice = -1;
 
     // A file that cannot be read, is too short or names no protagonist leaves the working copy
     // empty.
-    clearWorkingCopy(*this);
-    return tm4::load(path, *this);
+    clearWorkingCopy(m_copy);
+    return tm4::load(path, m_copy);
 }
 
 void CNavloreView::showRead(bool opened)
@@ -225,11 +225,11 @@ void CNavloreView::showRead(bool opened)
     m_nCurIndex = -1;
     m_nCurItem = -1;
 
-    m_btnPairData.EnableWindow(m_nPairFlag != 1);
+    m_btnPairData.EnableWindow(m_copy.m_nPairFlag != 1);
     if (opened) {
         const auto& names = protagonistNames();
-        if (m_nVariant >= 1 && static_cast<std::size_t>(m_nVariant) <= names.size())
-            m_strBaseCharacter = names[static_cast<std::size_t>(m_nVariant - 1)];
+        if (m_copy.m_nVariant >= 1 && static_cast<std::size_t>(m_copy.m_nVariant) <= names.size())
+            m_strBaseCharacter = names[static_cast<std::size_t>(m_copy.m_nVariant - 1)];
         m_nSaveSlot = saveSlotFromFileName(m_session.path());
     }
     updateData(false);
@@ -247,7 +247,7 @@ bool CNavloreView::saveFile()
 
 FileError CNavloreView::writeSave(const std::string& path, const SaveSession& session)
 {
-    return tm4::save(path, *this, session);
+    return tm4::save(path, m_copy, session);
 }
 
 // --- Mode buttons ------------------------------------------------------------------------------
@@ -408,7 +408,7 @@ void CNavloreView::OnMaximum()
 void CNavloreView::OnPairData()
 {
     // Reaches the file with the next Save.
-    m_nPairFlag = 1;
+    m_copy.m_nPairFlag = 1;
     m_btnPairData.EnableWindow(false);
 }
 

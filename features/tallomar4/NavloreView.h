@@ -13,9 +13,8 @@ namespace navlore {
 
 // The main form (template 101): the Tallomar 4 editor.
 //
-// The form owns the Tallomar 4 working copy (the members inherited from Tm4WorkingCopy plus
-// m_strBaseCharacter and m_nSaveSlot) from the first Open until the next one; its editor session
-// keeps which save is open. Four edit modes share the lower half of the form: one list, six value edits, seven
+// The form owns the Tallomar 4 working copy (m_copy, with m_strBaseCharacter and m_nSaveSlot)
+// from the first Open until the next one; its editor session keeps which save is open. Four edit modes share the lower half of the form: one list, six value edits, seven
 // combo boxes, three share edits and three radio groups. Each mode gives them captions and a
 // meaning, shows the selected list entry in them and stores them back on apply (button 1072);
 // Save writes the working copy into the file it was read from.
@@ -23,7 +22,7 @@ namespace navlore {
 // Edits reach the working copy only through apply and the share, recruit and item buttons, and
 // only while a file is open; apply and the item buttons with no list entry selected change no
 // record. Nothing reaches the file but through Save.
-class CNavloreView final : public CFormView, public Tm4WorkingCopy, private SaveEditor {
+class CNavloreView final : public CFormView, private SaveEditor {
 public:
     // m_nMode
     enum Mode { kModeNone = 0, kModeCharacter = 1, kModeFleet = 2, kModeCity = 3, kModeItem = 4 };
@@ -39,6 +38,9 @@ public:
     // Typing marks or unmarks unsaved changes in the title at once.
     void textEdited(int id) override;
 
+    // The working copy of the save open (empty with none).
+    Tm4WorkingCopy& workingCopy() { return m_copy; }
+    const Tm4WorkingCopy& workingCopy() const { return m_copy; }
     // Which save is open, and opening, saving and leaving it.
     EditorSession& session() { return m_session; }
     const EditorSession& session() const { return m_session; }
@@ -90,7 +92,7 @@ public:
     void OnItemNotOwned();
     void OnItemAllOwned();
 
-    // --- The loaded file (the rest of the working copy comes with Tm4WorkingCopy) ---
+    // --- The loaded file ---
     // What a save would leave in the file for the working copy as it was read or last saved;
     // unsaved changes are a working copy that would leave anything else.
     Bytes m_savedBytes;
@@ -101,8 +103,8 @@ public:
     int m_nCurItem = -1;  // item of the selected list entry in item mode; -1 for none
 
     // --- Variables bound to controls (transfer order in DoDataExchange) ---
-    // m_strFirstName, m_strMiddleName, m_strFamilyName, m_lMoney and m_strFactionName are those
-    // of the working copy: code page 949 bytes as in the file.
+    // The protagonist's names, money and faction name are bound to m_copy's: code page 949 bytes
+    // as in the file.
     std::string m_strBaseCharacter; // 1031, display name of the protagonist variant
     int m_nSaveSlot = 0;            // 1032
     // Labels of the value edits 1065..1070 (1088..1093), of the combo boxes 1111..1117
@@ -148,6 +150,7 @@ private:
     bool showsTypedText() const override { return controlsEdited(); }
     void showSaved() override { updateData(false); }
 
+    Tm4WorkingCopy m_copy;
     EditorSession m_session{tm4::kFormat, *this};
 
     // Common steps of the four mode buttons: read the controls, take the mode, show and empty the

@@ -45,14 +45,14 @@ TEST_F(CharacterModeTest, EquipmentEntriesStandForItemIdsAtTheEdgesOfTheirRanges
             EXPECT_EQ(view.text(combo), itemNames().at(static_cast<std::size_t>(c.itemId)));
         }
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_characters[0].equipment[static_cast<std::size_t>(c.slot)], c.itemId);
+        EXPECT_EQ(view.workingCopy().m_characters[0].equipment[static_cast<std::size_t>(c.slot)], c.itemId);
         if (c.entry < 0)
             continue;
 
         select(IDC_LIST, 1);
         select(combo, c.entry);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_characters[1].equipment[static_cast<std::size_t>(c.slot)], c.itemId);
+        EXPECT_EQ(view.workingCopy().m_characters[1].equipment[static_cast<std::size_t>(c.slot)], c.itemId);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(CharacterModeTest, ChosenLevelStoresItsPointsAndStaysPendingUntilTheModeB
     select(IDC_COMBO7, 5);
     click(IDC_APPLY);
     click(IDC_BTN_CHARACTER);
-    EXPECT_FALSE(view.m_characters[0].levelPending);
+    EXPECT_FALSE(view.workingCopy().m_characters[0].levelPending);
     save();
     EXPECT_TRUE(savedChanges().empty());
 }
@@ -126,8 +126,8 @@ TEST_F(CharacterModeTest, RecruitStatusDependsOnTheProtagonistsFaction)
         EXPECT_TRUE(view.isChecked(IDC_RECRUIT + c.shown));
         click(IDC_RECRUIT + c.clicked);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_characters[2].masterId, c.storedMaster);
-        EXPECT_EQ(view.m_characters[2].recruitState, c.storedRecruit);
+        EXPECT_EQ(view.workingCopy().m_characters[2].masterId, c.storedMaster);
+        EXPECT_EQ(view.workingCopy().m_characters[2].recruitState, c.storedRecruit);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(CharacterModeTest, AbilitiesAreStoredWithinZeroToHundred)
         for (int id = IDC_VALUE1; id <= IDC_VALUE6; ++id)
             type(id, typed);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_characters[0].abilities,
+        EXPECT_EQ(view.workingCopy().m_characters[0].abilities,
                   (std::array<int, 6>{stored, stored, stored, stored, stored, stored}));
     }
     click(IDC_MAXIMUM);
@@ -179,13 +179,13 @@ TEST_F(CharacterModeTest, MoodOutsideTheTableIsKeptAndOthersAreShown)
     select(IDC_LIST, 1);
     EXPECT_EQ(view.getCurSel(IDC_COMBO6), -1);
     click(IDC_APPLY);
-    EXPECT_EQ(view.m_characters[1].mood, 9);
+    EXPECT_EQ(view.workingCopy().m_characters[1].mood, 9);
 
     select(IDC_LIST, 0);
     EXPECT_EQ(view.text(IDC_COMBO6), "보통");
     select(IDC_COMBO6, 6);
     click(IDC_APPLY);
-    EXPECT_EQ(view.m_characters[0].mood, 6);
+    EXPECT_EQ(view.workingCopy().m_characters[0].mood, 6);
 }
 
 // A character whose mood or equipment the combos cannot show keeps them on apply, even right
@@ -209,8 +209,8 @@ TEST_F(CharacterModeTest, UnlistedValuesAreNotTakenFromThePreviousCharacter)
     EXPECT_EQ(view.getCurSel(IDC_COMBO3), -1);
     EXPECT_EQ(view.getCurSel(IDC_COMBO6), -1);
     click(IDC_APPLY);
-    EXPECT_EQ(view.m_characters[1].equipment, (std::array<int, 5>{5, 24, 200, kEmptySlot, 7}));
-    EXPECT_EQ(view.m_characters[1].mood, 9);
+    EXPECT_EQ(view.workingCopy().m_characters[1].equipment, (std::array<int, 5>{5, 24, 200, kEmptySlot, 7}));
+    EXPECT_EQ(view.workingCopy().m_characters[1].mood, 9);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(CityModeTest, ShareLabelsNameTheHoldersAndApplyStoresOnlyThePlayersAndFre
     type(IDC_SHARE2, "32");
     type(IDC_SHARE3, "33");
     click(IDC_APPLY);
-    const auto& shares = view.m_cities[4].shares;
+    const auto& shares = view.workingCopy().m_cities[4].shares;
     EXPECT_EQ(shares[0].owner, 5);
     EXPECT_EQ(shares[0].percent, 20);
     EXPECT_EQ(shares[1].owner, 0);
@@ -59,8 +59,8 @@ TEST_F(CityModeTest, PlayersShareGoesToTheOwnFactionOfTheVariant)
         click(IDC_SHARE_MONOPOLY);
         click(IDC_APPLY);
         EXPECT_FALSE(view.isChecked(IDC_SHARE_MONOPOLY));
-        EXPECT_EQ(view.m_cities[0].shares[0].owner, own);
-        EXPECT_EQ(view.m_cities[0].shares[0].percent, 100);
+        EXPECT_EQ(view.workingCopy().m_cities[0].shares[0].owner, own);
+        EXPECT_EQ(view.workingCopy().m_cities[0].shares[0].percent, 100);
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(CityModeTest, ShareButtonsWorkOnTheLabelsAndEditsOnly)
         putShares(b, 1, c.shares);
         open(b);
         pick(IDC_BTN_CITY, 1);
-        const auto before = view.m_cities[1];
+        const auto before = view.workingCopy().m_cities[1];
         for (int button : c.buttons)
             click(button);
         for (std::size_t s = 0; s < 3; ++s) {
@@ -121,7 +121,7 @@ TEST_F(CityModeTest, ShareButtonsWorkOnTheLabelsAndEditsOnly)
             EXPECT_EQ(view.m_nShares[s], c.percents[s]) << s;
         }
         EXPECT_EQ(view.m_nShareChoice, c.buttons.back() == IDC_SHARE_TAKE ? 0 : 1);
-        EXPECT_EQ(view.m_cities[1].shares[0].percent, before.shares[0].percent);
+        EXPECT_EQ(view.workingCopy().m_cities[1].shares[0].percent, before.shares[0].percent);
     }
 }
 
@@ -164,10 +164,10 @@ TEST_F(CityModeTest, CityValuesAreStoredWithinTheirBounds)
         SCOPED_TRACE(std::to_string(c.edit) + " " + c.typed);
         host.messages.clear();
         select(IDC_LIST, 0);
-        const int before = view.m_cities[0].*c.field;
+        const int before = view.workingCopy().m_cities[0].*c.field;
         type(c.edit, c.typed);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_cities[0].*c.field, c.message ? before : c.stored);
+        EXPECT_EQ(view.workingCopy().m_cities[0].*c.field, c.message ? before : c.stored);
         EXPECT_EQ(host.messages.size(), c.message ? 1u : 0u);
     }
 
@@ -177,7 +177,7 @@ TEST_F(CityModeTest, CityValuesAreStoredWithinTheirBounds)
         select(IDC_LIST, 0); // no holders: every label is empty
         type(IDC_SHARE2, typed);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_cities[0].shares[1].percent, stored);
+        EXPECT_EQ(view.workingCopy().m_cities[0].shares[1].percent, stored);
     }
 
     click(IDC_MAXIMUM);

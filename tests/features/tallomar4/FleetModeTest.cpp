@@ -43,7 +43,7 @@ TEST_F(FleetModeTest, SailCodesShowTheirEntryAndUnknownCodesShowNone)
         EXPECT_EQ(view.text(IDC_COMBO5), "페드로");
         EXPECT_EQ(view.text(IDC_VALUE1), "300");
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_ships[0].sails, c.stored);
+        EXPECT_EQ(view.workingCopy().m_ships[0].sails, c.stored);
     }
 }
 
@@ -59,20 +59,20 @@ TEST_F(FleetModeTest, DurabilityIsStoredWithinZeroTo999AndAnUnknownCannonIsKept)
         select(IDC_LIST, 0);
         type(IDC_VALUE1, typed);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_ships[0].durability, stored);
+        EXPECT_EQ(view.workingCopy().m_ships[0].durability, stored);
     }
     // Cannon 9 has no entry: shown as none, kept on apply.
     EXPECT_EQ(view.getCurSel(IDC_COMBO5), -1);
-    EXPECT_EQ(view.m_ships[0].cannon, 9);
+    EXPECT_EQ(view.workingCopy().m_ships[0].cannon, 9);
     select(IDC_LIST, 1);
     EXPECT_EQ(view.getCurSel(IDC_COMBO5), 3);
     select(IDC_COMBO5, 5);
     click(IDC_APPLY);
-    EXPECT_EQ(view.m_ships[1].cannon, 5);
+    EXPECT_EQ(view.workingCopy().m_ships[1].cannon, 5);
 
     click(IDC_MAXIMUM);
     EXPECT_EQ(view.text(IDC_VALUE1), "999");
-    EXPECT_EQ(view.m_ships[1].durability, 500);
+    EXPECT_EQ(view.workingCopy().m_ships[1].durability, 500);
 }
 
 TEST_F(FleetModeTest, ALargerMastClassGetsItsRigOnSave)
@@ -96,8 +96,8 @@ TEST_F(FleetModeTest, ALargerMastClassGetsItsRigOnSave)
         pick(IDC_BTN_FLEET, 0);
         select(IDC_COMBO1, c.to);
         click(IDC_APPLY);
-        EXPECT_EQ(view.m_ships[0].mastClass, mastClassOf(c.from));
-        EXPECT_EQ(view.m_ships[0].newMastClass, mastClassOf(c.to));
+        EXPECT_EQ(view.workingCopy().m_ships[0].mastClass, mastClassOf(c.from));
+        EXPECT_EQ(view.workingCopy().m_ships[0].newMastClass, mastClassOf(c.to));
         save();
 
         const auto slot = tm4file::shipSlot(2);

@@ -45,8 +45,8 @@ TEST_F(ItemModeTest, OneMarkedItemWritesExactlyOneItemByte)
     select(IDC_LIST, 8);
     click(IDC_ITEM_OWNED);
     click(IDC_ITEM_NOT_OWNED);
-    EXPECT_TRUE(view.m_items[8].dirty);
-    EXPECT_EQ(view.m_items[8].state, 0);
+    EXPECT_TRUE(view.workingCopy().m_items[8].dirty);
+    EXPECT_EQ(view.workingCopy().m_items[8].state, 0);
     save();
     EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(7), 4}}));
 }
@@ -59,7 +59,7 @@ TEST_F(ItemModeTest, ItemButtonsNeedAnItemSelectedSinceTheListWasFilled)
     click(IDC_ITEM_OWNED);
     click(IDC_BTN_ITEM);
     click(IDC_ITEM_NOT_OWNED);
-    for (const auto& item : view.m_items)
+    for (const auto& item : view.workingCopy().m_items)
         EXPECT_FALSE(item.dirty);
 }
 

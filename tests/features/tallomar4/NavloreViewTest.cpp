@@ -97,7 +97,7 @@ TEST_F(NavloreViewTest, OpenShowsTheProtagonistAndKeepsNamesByteExact)
 
     save();
     EXPECT_TRUE(savedChanges().empty());
-    EXPECT_EQ(view.m_strMiddleName, std::string("\x80\xff"
+    EXPECT_EQ(view.workingCopy().m_strMiddleName, std::string("\x80\xff"
                                                 "A",
                                                 3));
 }
@@ -111,7 +111,7 @@ TEST_F(NavloreViewTest, CancelledOpenChangesNothing)
     EXPECT_EQ(view.text(IDC_MONEY), "777");
     EXPECT_TRUE(view.session().isOpen());
     save();
-    EXPECT_EQ(view.m_lMoney, 777);
+    EXPECT_EQ(view.workingCopy().m_lMoney, 777);
 }
 
 // The exchange reads the controls in a fixed order and stops at the first that fails its check:
@@ -141,7 +141,7 @@ TEST_F(NavloreViewTest, ARefusedValueStopsApplyAndChangesNoMember)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         host.messages.clear();
-        view.m_lMoney = 0;
+        view.workingCopy().m_lMoney = 0;
         view.m_nValues.fill(0);
         view.m_nShares.fill(0);
         view.updateData(false);
@@ -158,8 +158,8 @@ TEST_F(NavloreViewTest, ARefusedValueStopsApplyAndChangesNoMember)
         if (c.later != IDC_SAVE_SLOT) {
             EXPECT_EQ(view.text(c.later), "x");
         }
-        EXPECT_EQ(view.m_strFirstName, "");
-        EXPECT_EQ(view.m_lMoney, 0);
+        EXPECT_EQ(view.workingCopy().m_strFirstName, "");
+        EXPECT_EQ(view.workingCopy().m_lMoney, 0);
         EXPECT_EQ(view.m_nValues, (std::array<std::int32_t, 6>{}));
         EXPECT_EQ(view.m_nShares, (std::array<int, 3>{}));
     }
@@ -172,13 +172,13 @@ TEST_F(NavloreViewTest, ValuesAreReadOnceEveryCheckPasses)
     click(IDC_APPLY);
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"0와(과) 99999999 사이의 정수를 입력하십시오."});
-    EXPECT_EQ(view.m_lMoney, 0);
+    EXPECT_EQ(view.workingCopy().m_lMoney, 0);
     EXPECT_EQ(view.m_nValues[0], 0);
 
     type(IDC_MONEY, "5");
     click(IDC_APPLY);
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(view.m_lMoney, 5);
+    EXPECT_EQ(view.workingCopy().m_lMoney, 5);
     EXPECT_EQ(view.m_nValues[0], 42);
 }
 
@@ -226,8 +226,8 @@ TEST_F(NavloreViewTest, OpenRefusesUnreadableShortAndUnknownFiles)
                   std::vector<std::string>{"Tallomar4 세이브파일을 열 수 없습니다.\n" + c.reason});
         EXPECT_FALSE(view.session().isOpen());
         EXPECT_EQ(view.session().path(), bad);
-        EXPECT_EQ(view.m_nVariant, 0);
-        EXPECT_TRUE(view.m_strFirstName.empty());
+        EXPECT_EQ(view.workingCopy().m_nVariant, 0);
+        EXPECT_TRUE(view.workingCopy().m_strFirstName.empty());
         EXPECT_EQ(view.m_nMode, CNavloreView::kModeCity);
         expectResetForm(view);
         EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
@@ -238,7 +238,7 @@ TEST_F(NavloreViewTest, OpenRefusesUnreadableShortAndUnknownFiles)
         type(IDC_VALUE1, "5");
         click(IDC_APPLY);
         save();
-        EXPECT_EQ(view.m_cities[0].commerce, 0);
+        EXPECT_EQ(view.workingCopy().m_cities[0].commerce, 0);
         ASSERT_EQ(host.messages.size(), 2u);
         EXPECT_EQ(host.messages[1], "파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다.");
         if (!badBytes.empty()) {
@@ -363,8 +363,8 @@ TEST_F(NavloreViewTest, ARefusedValueStopsTheSaveAndKeepsWhatWasTyped)
     EXPECT_EQ(view.selectedTextId(), IDC_MONEY);
     EXPECT_EQ(view.text(IDC_MONEY), "123456789");
     EXPECT_EQ(view.text(IDC_FACTION_NAME), "새이름");
-    EXPECT_NE(view.m_lMoney, 123456789);
-    EXPECT_NE(view.m_strFactionName, cp949Bytes("새이름"));
+    EXPECT_NE(view.workingCopy().m_lMoney, 123456789);
+    EXPECT_NE(view.workingCopy().m_strFactionName, cp949Bytes("새이름"));
 
     type(IDC_MONEY, "12345678");
     save();
@@ -380,7 +380,7 @@ TEST_F(NavloreViewTest, PairDataButtonSetsTheFlagAndOpenTakesItFromTheFile)
 {
     click(IDC_PAIR_DATA);
     EXPECT_FALSE(view.isWindowEnabled(IDC_PAIR_DATA));
-    EXPECT_EQ(view.m_nPairFlag, 1);
+    EXPECT_EQ(view.workingCopy().m_nPairFlag, 1);
 
     open(protagonistSave()); // flag 0 in the file
     EXPECT_TRUE(view.isWindowEnabled(IDC_PAIR_DATA));
@@ -401,12 +401,12 @@ TEST_F(NavloreViewTest, InitialUpdateAgainLeavesTheWorkingCopyAlone)
     select(IDC_LIST, 3);
     click(IDC_ITEM_OWNED);
     type(IDC_MONEY, "12");
-    const Tm4WorkingCopy before = view;
+    const Tm4WorkingCopy before = view.workingCopy();
 
     view.OnInitialUpdate(); // what the new-document command does
     EXPECT_EQ(view.text(IDC_MONEY), "4321");
-    EXPECT_EQ(view.m_lMoney, before.m_lMoney);
-    EXPECT_TRUE(view.m_items[3].dirty);
+    EXPECT_EQ(view.workingCopy().m_lMoney, before.m_lMoney);
+    EXPECT_TRUE(view.workingCopy().m_items[3].dirty);
     EXPECT_TRUE(view.session().isOpen());
     save();
     EXPECT_EQ(savedChanges(), (std::map<std::size_t, int>{{tm4file::item(3), 4}}));
