@@ -617,26 +617,6 @@ void setBackupsKept(std::size_t count)
     g_backupsKept = std::clamp(count, kMinBackupsKept, kMaxBackupsKept);
 }
 
-std::string backupReasonText(BackupError error)
-{
-    const auto folder = backupFolder();
-    if (folder.empty() && error == BackupError::CannotWrite)
-        return "백업 폴더를 정할 수 없습니다(HOME이 없습니다).";
-    switch (error) {
-    case BackupError::None:
-        return {};
-    case BackupError::TooLarge:
-        return "파일이 16MB보다 커서 백업을 만들 수 없습니다(백업은 설정에서 끌 수 있습니다). "
-               "백업 폴더: " +
-               folder;
-    case BackupError::CannotRead:
-        return "백업할 파일을 읽을 수 없습니다. 백업 폴더: " + folder;
-    case BackupError::CannotWrite:
-        return "백업을 만들 수 없습니다. 백업 폴더: " + folder;
-    }
-    return {};
-}
-
 namespace {
 
 // A new backup without removing any: backUpSave and the save session's step.

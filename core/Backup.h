@@ -54,9 +54,6 @@ enum class BackupError {
     CannotWrite, // no data folder, a folder cannot be made, or the copy cannot be written
 };
 
-// The line shown under "파일에 저장할 수 없습니다." when a save is refused for want of a backup;
-// it names the backup folder. Empty for None.
-std::string backupReasonText(BackupError error);
 
 // The clock that backups are named and ordered by, in seconds since 1970-01-01 UTC: the system's,
 // unless a test set another. setBackupClock({}) puts the system's back.

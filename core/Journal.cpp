@@ -28,7 +28,7 @@ constexpr std::uint64_t kMaxJournalSize = 256u * 1024 * 1024;
 // The most bytes a save checks: a restore, which checks the whole file, takes no larger one.
 constexpr std::uint64_t kMaxJournalChecked = kMaxBackupSize;
 
-std::vector<std::string> g_notices;
+std::vector<JournalNotice> g_notices;
 
 // xxHash64's primes and steps, for the digests of both journal versions.
 namespace xxh {
@@ -175,26 +175,24 @@ void keepAside(const std::string& path, KeptBecause why, const std::string& file
             where = kept;
         break;
     }
-    std::string notice;
+    JournalNoticeKind kind = JournalNoticeKind::KeptFileChanged;
     switch (why) {
     case KeptBecause::FileChanged:
-        notice = "지난번 저장이 끝나지 못했지만 파일이 그 뒤에 바뀌어 되돌리지 않았습니다.";
+        kind = JournalNoticeKind::KeptFileChanged;
         break;
     case KeptBecause::Damaged:
-        notice = "저장을 되돌릴 기록이 손상되어 쓰지 않았습니다. 세이브파일은 그대로 두었습니다.";
+        kind = JournalNoticeKind::KeptDamaged;
         break;
     case KeptBecause::NotASave:
-        notice =
-            "저장을 되돌릴 기록이 세이브파일이 아닌 파일을 가리켜 쓰지 않았습니다: " + file + ".";
+        kind = JournalNoticeKind::KeptNotASave;
         break;
     }
-    g_notices.push_back(notice + " 기록은 " + where + "에 남겨 두었습니다.");
+    g_notices.push_back({kind, file, where});
 }
 
 void tellUnresolved(const std::string& path)
 {
-    g_notices.push_back("지난번 저장이 끝나지 못했지만 지금은 파일을 되돌릴 수 없습니다. 기록은 " +
-                        path + "에 남아 있어 다음에 열 때 다시 되돌립니다.");
+    g_notices.push_back({JournalNoticeKind::Unresolved, {}, path});
 }
 
 // What is at a journal's path.
@@ -246,9 +244,7 @@ JournalOutcome tellUnread(ReadJournal::State state, const std::string& journal)
     case State::Whole:
         return JournalOutcome::None;
     case State::NotAFile:
-        g_notices.push_back("저장을 되돌릴 기록이 있어야 할 자리에 파일이 아닌 것이 있어 읽지 "
-                            "않았습니다: " +
-                            journal + ". 그것을 지우거나 옮긴 뒤에 다시 여십시오.");
+        g_notices.push_back({JournalNoticeKind::NotAFile, {}, journal});
         return JournalOutcome::Unresolved;
     case State::Unreadable:
         tellUnresolved(journal);
@@ -302,7 +298,7 @@ JournalOutcome rollBack(FileHandle& file, const JournalRecord& record, const Byt
         return JournalOutcome::Unresolved;
     }
     backupFiles().removeFile(journal);
-    g_notices.emplace_back(kRolledBackNotice);
+    g_notices.push_back({JournalNoticeKind::RolledBack, record.path, {}});
     return JournalOutcome::RolledBack;
 }
 
@@ -545,8 +541,7 @@ JournalOutcome resolve(const std::string& path, const FileIdentity& identity, bo
         if (file)
             (void)file->close();
         if (atOpen)
-            g_notices.push_back("다른 프로그램이 이 파일을 저장하고 있어 저장을 되돌릴 기록을 "
-                                "그대로 두었습니다. 그 저장이 끝난 뒤에 다시 여십시오.");
+            g_notices.push_back({JournalNoticeKind::HeldElsewhere, path, {}});
         return JournalOutcome::HeldElsewhere;
     }
     if (!file) {
@@ -628,7 +623,7 @@ void resolveAllJournals()
     }
 }
 
-std::vector<std::string> takeJournalNotices()
+std::vector<JournalNotice> takeJournalNotices()
 {
     return std::exchange(g_notices, {});
 }

@@ -97,11 +97,26 @@ JournalOutcome resolveJournal(const std::string& path, const FileIdentity& ident
 // Resolves every journal in the journal folder (at the start of the program).
 void resolveAllJournals();
 
-// The messages for the person from the journals resolved since the last call, in order.
-std::vector<std::string> takeJournalNotices();
+// What the person is told of a journal resolved: a save put back, a journal kept aside (and why),
+// one left for the next Open, something not a file where a journal belongs, or a save another
+// program is in the middle of.
+enum class JournalNoticeKind {
+    RolledBack,
+    KeptFileChanged, // the file changed otherwise since the save stopped
+    KeptDamaged,     // the journal cannot be trusted
+    KeptNotASave,    // the journal names a file that is no save of a known game (file)
+    Unresolved,      // the file cannot be put back now; the journal stays (journal)
+    NotAFile,        // something other than a file at the journal's path (journal)
+    HeldElsewhere,   // another program holds the file; told only on an Open
+};
+struct JournalNotice {
+    JournalNoticeKind kind;
+    std::string file;    // the save the journal names, where the notice names it
+    std::string journal; // where the journal is now (kept aside, left, or what is in its place)
+    bool operator==(const JournalNotice&) const = default;
+};
 
-// The message of a save put back.
-inline constexpr std::string_view kRolledBackNotice =
-    "지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다.";
+// What the journals resolved since the last call have to tell the person, in order.
+std::vector<JournalNotice> takeJournalNotices();
 
 } // namespace navlore

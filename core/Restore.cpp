@@ -62,28 +62,4 @@ RestoreResult restoreBackup(const std::string& backupPath, const std::string& sa
     return result;
 }
 
-std::string restoreReasonText(const RestoreResult& result, std::uint64_t saveSize)
-{
-    switch (result.error) {
-    case RestoreError::None:
-        return {};
-    case RestoreError::CannotReadBackup:
-        return "백업 파일을 읽을 수 없습니다.";
-    case RestoreError::LengthDiffers:
-        return "백업의 크기(" + byteCountText(result.backupSize) + ")가 세이브파일의 크기(" +
-               byteCountText(saveSize) + ")와 다릅니다. 이 세이브파일의 백업이 아닙니다.";
-    case RestoreError::SaveFailed:
-        return reasonText(result.saveError);
-    }
-    return {};
-}
-
-std::string byteCountText(std::uint64_t bytes)
-{
-    auto digits = std::to_string(bytes);
-    for (auto at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits + "바이트";
-}
-
 } // namespace navlore

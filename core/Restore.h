@@ -42,11 +42,4 @@ RestoreResult restoreBackup(const std::string& backupPath, const std::string& sa
                             std::string_view gameFolder, SaveSnapshot& snapshot,
                             const SaveSession& session);
 
-// The line under "백업에서 복원할 수 없습니다." for a failed restore of a save of saveSize bytes;
-// empty for None.
-std::string restoreReasonText(const RestoreResult& result, std::uint64_t saveSize);
-
-// A byte count as the player reads it: "33,037바이트".
-std::string byteCountText(std::uint64_t bytes);
-
 } // namespace navlore

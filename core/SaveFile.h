@@ -12,8 +12,8 @@
 
 namespace navlore {
 
-// Why a save file could not be read or written. reasonText() (core/SaveSession.h) gives the line
-// that the editors show under their own first line.
+// Why a save file could not be read or written. The player reads it as the line under the
+// editor's own first line (reasonText, framework/FileMessages.h).
 enum class FileError {
     None,
     CannotRead,         // missing, unreadable, not a regular file, or a read failed

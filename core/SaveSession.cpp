@@ -8,47 +8,6 @@
 
 namespace navlore {
 
-std::string reasonText(FileError error)
-{
-    switch (error) {
-    case FileError::None:
-        return {};
-    case FileError::CannotRead:
-        return "파일을 읽을 수 없습니다.";
-    case FileError::CannotWrite:
-        return "파일을 쓸 수 없습니다.";
-    case FileError::TooShort:
-        return "파일이 너무 짧습니다.";
-    case FileError::UnknownVariant:
-        return "주인공을 알 수 없는 세이브파일입니다.";
-    case FileError::Changed:
-        return "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.";
-    case FileError::Locked:
-        return "다른 프로그램이 파일을 쓰고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
-    case FileError::PartlyWritten:
-        return "파일이 일부만 저장되었습니다.";
-    case FileError::BackupFailed:
-        return backupReasonText(BackupError::CannotWrite);
-    case FileError::BackupTooLarge:
-        return backupReasonText(BackupError::TooLarge);
-    case FileError::ReadOnly:
-        return "파일이 읽기 전용입니다.";
-    case FileError::AccessDenied:
-        return "파일에 쓸 권한이 없습니다.";
-    case FileError::JournalFailed:
-        return "저장을 되돌릴 기록을 만들 수 없습니다. 기록 폴더: " + journalFolder();
-    case FileError::ChangedWhileSaving:
-        return "저장하는 동안 다른 프로그램이 파일을 바꾸었습니다. 다시 여십시오.";
-    case FileError::InUse:
-        return "다른 프로그램이 파일을 열어 두고 있습니다. 그 프로그램을 닫고 다시 저장하십시오.";
-    case FileError::BackupCannotRead:
-        return backupReasonText(BackupError::CannotRead);
-    case FileError::Missing:
-        return "파일을 찾을 수 없습니다. 옮겼거나 지웠는지 확인하십시오.";
-    }
-    return {};
-}
-
 FileError SaveSession::save(const SaveTarget& target, const Edit& edit) const
 {
     const auto beforeWrite = [&](const PendingSave& pending) {

@@ -13,11 +13,6 @@
 
 namespace navlore {
 
-// The line that the editors show under their own first line (that they cannot open the file, or
-// cannot save into it): what went wrong, in the player's words; for the backup errors the
-// backup's own line, which names the backup folder (backupReasonText). Empty for None.
-std::string reasonText(FileError error);
-
 // The file a save writes: where it is, the folder of its game under backups/ (the format's own,
 // "tallomar4", "tallomar3", "sidestory"), and what the editor last knew of it. snapshot is the
 // editor's own and must outlive the save.

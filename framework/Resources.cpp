@@ -329,6 +329,24 @@ std::string loadString(int id)
     return it == strings.end() ? std::string() : it->second;
 }
 
+std::string formatString(int id, std::initializer_list<std::string_view> arguments)
+{
+    // One pass, so that an argument holding "%2" (a path may) is never taken for a placeholder.
+    const auto pattern = loadString(id);
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto n = static_cast<std::size_t>(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && n < arguments.size()) {
+            out += *(arguments.begin() + n);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 const char* controlKindName(ControlKind kind)
 {
     switch (kind) {

@@ -37,6 +37,7 @@
 //   droplist       combo box without an edit field
 //   disabled, hidden  initial state (every control of this program starts visible and enabled)
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -119,5 +120,7 @@ const ResourceSet& resources();
 const DialogTemplate& dialogTemplate(int id);
 // The string table entry, or an empty string.
 std::string loadString(int id);
+// The string table entry with %1, %2, ... replaced by the arguments in order.
+std::string formatString(int id, std::initializer_list<std::string_view> arguments);
 
 } // namespace navlore

@@ -2,6 +2,7 @@
 
 #include "core/Restore.h"
 #include "formats/FormatRegistry.h"
+#include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "res/resource.h"
 

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/UserData.h"
 #include "framework/DataExchange.h"
+#include "framework/FileMessages.h"
 #include "framework/Host.h"
 #include "res/resource.h"
 

@@ -1,5 +1,6 @@
 #include "core/Backup.h"
 
+#include "framework/FileMessages.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 

@@ -7,6 +7,7 @@
 #include "core/SaveSession.h"
 #include "core/System.h"
 #include "formats/FormatOfFile.h"
+#include "framework/FileMessages.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
@@ -22,6 +23,18 @@
 
 namespace navlore {
 namespace {
+
+// What the person is told of the journals resolved since the last call, as the program words it.
+std::vector<std::string> takeNoticeTexts()
+{
+    std::vector<std::string> texts;
+    for (const auto& notice : takeJournalNotices())
+        texts.push_back(journalNoticeText(notice));
+    return texts;
+}
+
+constexpr std::string_view kRolledBackNotice =
+    "지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다.";
 
 namespace fs = std::filesystem;
 using test::readFile;
@@ -62,7 +75,7 @@ std::set<std::string> namesIn(const std::string& folder)
 class JournalTest : public ::testing::Test {
 protected:
     JournalTest() : path(dir.path() + "/savedat1.tm4") { writeFile(path, before()); }
-    ~JournalTest() override { (void)takeJournalNotices(); }
+    ~JournalTest() override { (void)takeNoticeTexts(); }
 
     FileIdentity identity() const
     {
@@ -148,7 +161,7 @@ TEST_F(JournalTest, OpenResolvesTheJournalOfASaveThatStopped)
             EXPECT_EQ(readFile(path), c.expected);
             EXPECT_EQ(read.snapshot.bytes, Bytes(c.expected.begin(), c.expected.begin() + kSize));
 
-            const auto notices = takeJournalNotices();
+            const auto notices = takeNoticeTexts();
             const auto names = namesIn(journalFolderNow);
             switch (c.outcome) {
             case JournalOutcome::RolledBack:
@@ -173,7 +186,7 @@ TEST_F(JournalTest, OpenResolvesTheJournalOfASaveThatStopped)
             }
             // Resolved once: a second Open finds nothing more to do.
             EXPECT_EQ(readSaveFile(path, kSize).error, FileError::None);
-            EXPECT_TRUE(takeJournalNotices().empty());
+            EXPECT_TRUE(takeNoticeTexts().empty());
         }
     }
 }
@@ -229,7 +242,7 @@ TEST_F(JournalTest, AJournalThatIsNotWholeIsNeverPlayedBack)
         writeFile(path, file);
         ASSERT_EQ(readSaveFile(path, kSize).error, FileError::None);
         EXPECT_EQ(readFile(path), file);
-        const auto heard = takeJournalNotices();
+        const auto heard = takeNoticeTexts();
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_NE(heard[0].find("기록이 손상되어"), std::string::npos) << heard[0];
         for (const auto& name : namesIn(journalFolder())) {
@@ -260,13 +273,13 @@ TEST_F(JournalTest, ASaveKeepsItsJournalOnlyWhileTheFileIsNotWhole)
     EXPECT_EQ(namesIn(journalFolder()).size(), 1u);
 
     snapshot = opened();
-    EXPECT_EQ(takeJournalNotices(), std::vector<std::string>{std::string(kRolledBackNotice)});
+    EXPECT_EQ(takeNoticeTexts(), std::vector<std::string>{std::string(kRolledBackNotice)});
     EXPECT_EQ(readFile(path), before());
     EXPECT_EQ(snapshot.bytes, before());
     EXPECT_EQ(save(snapshot), FileError::None);
     EXPECT_EQ(readFile(path), after());
     EXPECT_TRUE(namesIn(journalFolder()).empty());
-    EXPECT_TRUE(takeJournalNotices().empty());
+    EXPECT_TRUE(takeNoticeTexts().empty());
 }
 
 // Another window that starts while this one saves finds the journal of a save still going on: it
@@ -280,7 +293,7 @@ TEST_F(JournalTest, AnotherWindowStartingMidSaveLeavesTheSaveAlone)
         test::FaultyFileAccess faulty({.beforeFirstWrite = [&] {
             journalSeen = fs::exists(pathFromUtf8(journalPath(snapshot.identity)));
             resolveAllJournals();
-            heard = takeJournalNotices();
+            heard = takeNoticeTexts();
         }});
         EXPECT_EQ(save(snapshot), FileError::None);
     }
@@ -328,7 +341,7 @@ TEST_F(JournalTest, AFileChangedDuringTheWritesIsNotASuccess)
         EXPECT_TRUE(fs::exists(pathFromUtf8(journalPath(id))));
         resolveAllJournals();
         // A file no longer at its path keeps its journal for whatever path it is opened by.
-        EXPECT_EQ(takeJournalNotices().size(), c.stillThere ? 1u : 0u);
+        EXPECT_EQ(takeNoticeTexts().size(), c.stillThere ? 1u : 0u);
         for (const auto& name : namesIn(journalFolder())) {
             EXPECT_EQ(name.ends_with(".kept"), c.stillThere) << name;
             fs::remove(pathFromUtf8(journalFolder() + "/" + name));
@@ -365,7 +378,7 @@ TEST_F(JournalTest, APutBackAfterAFailedCloseLeavesAnotherProgramsBytesAlone)
         }
         EXPECT_EQ(readFile(path), c.otherWrites ? theirs : before());
         (void)readSaveFile(path, kSize);
-        (void)takeJournalNotices();
+        (void)takeNoticeTexts();
         for (const auto& name : namesIn(journalFolder()))
             fs::remove(pathFromUtf8(journalFolder() + "/" + name));
     }
@@ -388,7 +401,7 @@ TEST_F(JournalTest, ASaveWithNothingToWriteIsNotRefusedByItsClose)
 std::string noticesText()
 {
     std::string all;
-    for (const auto& notice : takeJournalNotices())
+    for (const auto& notice : takeNoticeTexts())
         all += notice + "\n";
     return all;
 }

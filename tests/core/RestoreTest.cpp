@@ -2,6 +2,7 @@
 
 #include "core/System.h"
 #include "formats/FormatOfFile.h"
+#include "framework/FileMessages.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"

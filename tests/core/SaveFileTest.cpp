@@ -4,6 +4,7 @@
 #include "core/Backup.h"
 #include "core/SaveSession.h"
 #include "core/System.h"
+#include "framework/FileMessages.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"

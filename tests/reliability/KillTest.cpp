@@ -9,6 +9,7 @@
 #include "core/Backup.h"
 #include "core/Journal.h"
 #include "core/SaveSession.h"
+#include "framework/FileMessages.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -209,7 +210,7 @@ States killEachStep(int second)
             const auto read = readSaveFile(path, kSize);
             std::string told;
             for (const auto& notice : takeJournalNotices())
-                told += notice + "\n";
+                told += journalNoticeText(notice) + "\n";
             (void)::write(pipeEnds[1], told.data(), told.size());
             return read.error == FileError::None ? 0 : 1;
         });
@@ -226,7 +227,7 @@ States killEachStep(int second)
         EXPECT_NE(nowState, "a mix") << "step " << k;
         // Told exactly when a mix was put back, and only ever that.
         const std::string expectedTold = std::string(leftState) == "a mix"
-                                             ? std::string(kRolledBackNotice) + "\n"
+                                             ? std::string("지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다.") + "\n"
                                              : std::string();
         EXPECT_EQ(told, expectedTold) << "step " << k;
         // Never a journal left behind once the file has been opened.

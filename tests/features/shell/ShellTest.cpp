@@ -130,7 +130,7 @@ TEST(ShellTest, StartUpResolvesTheJournalsOfSavesThatStopped)
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(test::readFile(stopped), before);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], std::string(kRolledBackNotice));
+    EXPECT_EQ(host.messages[0], "지난번 저장이 끝나지 못해 저장하기 전의 내용으로 되돌렸습니다.");
     // The file that is gone from its path keeps its journal for the day it is opened again, by
     // whatever path: nothing of it is said at the start.
     std::size_t journals = 0;
