@@ -52,6 +52,12 @@ std::string asText(const Bytes& bytes)
 
 } // namespace
 
+bool scriptsRunInThePage()
+{
+    const char* port = std::getenv("NAVLORE_PAGE_SCRIPTS");
+    return scriptExecutable() && port && *port;
+}
+
 int runProgram(const std::string& exe, const std::vector<std::string>& args,
                const std::string& input, const std::string& out, const std::string& err)
 {

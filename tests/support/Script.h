@@ -17,6 +17,10 @@ struct ScriptRun {
 // real program (navlore on Linux, navlore.exe under Wine).
 ScriptRun runScript(const std::string& script);
 
+// Whether the scripts run in the page (tools/web/navlore-in-page, which NAVLORE_PAGE_SCRIPTS
+// names the server of): a page keeps no journals, so a journal left in its folders is never told.
+bool scriptsRunInThePage();
+
 // The same with the script read from a file: `navlore --script PATH` (PATH in UTF-8).
 ScriptRun runScriptFile(const std::string& path);
 

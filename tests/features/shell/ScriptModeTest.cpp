@@ -237,7 +237,7 @@ TEST(ScriptModeTest, EveryScriptRunHasPerUserFoldersOfItsOwn)
         plant(dir);
         const auto run = runScript(script);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_TRUE(journalNotice(run.out)) << run.out;
+        EXPECT_EQ(journalNotice(run.out), !test::scriptsRunInThePage()) << run.out;
         EXPECT_FALSE(backupsOn(run.out)) << run.out;
     }
 }
