@@ -1,6 +1,7 @@
 #include "core/Backup.h"
 
 #include "framework/FileMessages.h"
+#include "tests/support/Pattern.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -16,17 +17,10 @@
 namespace navlore {
 namespace {
 
+using test::pattern;
 namespace fs = std::filesystem;
 using test::readFile;
 using test::TempUserFolders;
-
-Bytes pattern(std::size_t n, std::uint8_t seed)
-{
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 13 + seed);
-    return b;
-}
 
 // A reader over bytes in memory, counting its calls.
 struct MemoryReader {

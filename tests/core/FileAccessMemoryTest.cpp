@@ -3,6 +3,7 @@
 #include "core/Backup.h"
 #include "core/SaveFile.h"
 #include "core/SaveFilePatch.h"
+#include "tests/support/Pattern.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,7 @@
 namespace navlore {
 namespace {
 
-Bytes pattern(std::size_t n, std::uint8_t seed)
-{
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 7 + seed);
-    return b;
-}
-
+using test::pattern;
 Bytes readAll(FileHandle& file)
 {
     Bytes out(static_cast<std::size_t>(file.info()->size));

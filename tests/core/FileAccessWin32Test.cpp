@@ -5,6 +5,7 @@
 #include "core/SaveFile.h"
 #include "core/SaveFilePatch.h"
 #include "core/System.h"
+#include "tests/support/Pattern.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,9 @@
 namespace navlore {
 namespace {
 
+using test::pattern;
 using test::readFile;
 using test::TempDir;
-
-Bytes pattern(std::size_t n)
-{
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    return b;
-}
 
 FileError patchOneByte(const std::string& path, SaveSnapshot& snapshot)
 {

@@ -4,6 +4,7 @@
 #include "formats/FormatOfFile.h"
 #include "framework/FileMessages.h"
 #include "tests/support/FaultyFileAccess.h"
+#include "tests/support/Pattern.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -19,17 +20,10 @@
 namespace navlore {
 namespace {
 
+using test::pattern;
 using test::readFile;
 using test::TempDir;
 using test::TempUserFolders;
-
-Bytes pattern(std::size_t n, std::uint8_t seed)
-{
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 7 + seed);
-    return b;
-}
 
 std::string backUp(const Bytes& bytes, std::string_view fileName, std::string_view origin,
                    std::string_view gameFolder = "tallomar4")

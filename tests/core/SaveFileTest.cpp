@@ -7,6 +7,7 @@
 #include "framework/FileMessages.h"
 #include "tests/support/FaultyFileAccess.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/Pattern.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
 
@@ -37,19 +38,12 @@
 namespace navlore {
 namespace {
 
+using test::pattern;
 namespace fs = std::filesystem;
 using test::FaultyFileAccess;
 using test::FileFaults;
 using test::readFile;
 using test::TempDir;
-
-Bytes pattern(std::size_t n)
-{
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    return b;
-}
 
 SaveSnapshot snapshotOf(const std::string& path, std::size_t needed)
 {
