@@ -68,18 +68,9 @@ public:
     // The file bytes of a money amount as a save writes them, at their offset in `file`.
     Rewrite moneyBytes(const Bytes& file, std::uint32_t amount) const
     {
-        std::size_t at = 6463; // Side Story, u32
-        std::size_t width = 4;
-        if (m_format == tm3::kFormat) {
-            at = 153; // u24
-            width = 3;
-        } else if (m_format == tm4::kFormat) {
-            at = 0;
-            for (const auto& variant : test::tm4file::kVariants) {
-                if (file[20] == variant.b20 && file[21] == variant.b21)
-                    at = variant.money;
-            }
-        }
+        const auto& facts = test::facts(m_format);
+        const std::size_t at = facts.moneyAt(file);
+        const std::size_t width = facts.moneyWidth;
         Bytes bytes;
         for (std::size_t i = 0; i < width; ++i)
             bytes.push_back(static_cast<std::uint8_t>(amount >> (8 * i)));

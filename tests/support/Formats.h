@@ -12,6 +12,9 @@
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "res/resource.h"
+#include "tests/support/LateralFile.h"
+#include "tests/support/Tm3File.h"
+#include "tests/support/Tm4File.h"
 
 #include <array>
 #include <cstddef>
@@ -32,17 +35,41 @@ struct FormatFacts {
     int dialog;               // the template of the window that edits it
     int saveCommand;          // the main window's command or the dialog's button that saves
     int moneyControl;         // the money edit
+    // Where a save of the file puts the money edit's value, and in how many bytes (little-endian).
+    std::size_t (*moneyAt)(const Bytes& file);
+    std::size_t moneyWidth;
     const char* cannotOpen;   // first line of the message for a file it cannot open
 };
 
+// The money of a Tallomar 4 save is where its protagonist variant keeps it; 0 for none.
+inline std::size_t tm4MoneyAt(const Bytes& file)
+{
+    for (const auto& variant : tm4file::kVariants) {
+        if (file.size() > 21 && file[20] == variant.b20 && file[21] == variant.b21)
+            return variant.money;
+    }
+    return 0;
+}
+
+inline std::size_t tm3MoneyAt(const Bytes&)
+{
+    return tm3file::kMoney;
+}
+
+inline std::size_t lateralMoneyAt(const Bytes&)
+{
+    return latfile::kMoney;
+}
+
 inline constexpr std::array<FormatFacts, 3> kFormats{{
     {"tm4", "Tallomar4", "savedat0.tm4", "Tallomar4 XPK 세이브파일|savedat?.tm4|", 33037,
-     "tallomar4", ID_FILE_OPEN, IDD_NAVLORE_FORM, ID_FILE_SAVE, IDC_MONEY,
+     "tallomar4", ID_FILE_OPEN, IDD_NAVLORE_FORM, ID_FILE_SAVE, IDC_MONEY, &tm4MoneyAt, 4,
      "Tallomar4 세이브파일을 열 수 없습니다."},
     {"tm3", "Tallomar3", "savedata.cds", "Tallomar3 세이브파일|savedata.cds|", 19780, "tallomar3",
-     ID_EDIT_TM3, IDD_TM3, IDC_TM3_SAVE, IDC_TM3_MONEY, "Tallomar3 세이브파일을 열 수 없습니다."},
+     ID_EDIT_TM3, IDD_TM3, IDC_TM3_SAVE, IDC_TM3_MONEY, &tm3MoneyAt, 3,
+     "Tallomar3 세이브파일을 열 수 없습니다."},
     {"lateral", "Tallomar외전", "oejeon.dat", "Tallomar외전 세이브파일|oejeon.dat|", 17186,
-     "sidestory", ID_EDIT_SIDESTORY, IDD_LATERAL, IDC_LAT_SAVE, IDC_LAT_MONEY,
+     "sidestory", ID_EDIT_SIDESTORY, IDD_LATERAL, IDC_LAT_SAVE, IDC_LAT_MONEY, &lateralMoneyAt, 4,
      "Tallomar외전 세이브파일을 열 수 없습니다."},
 }};
 
