@@ -3,6 +3,7 @@
 
 #include "features/tallomar4/NavloreView.h"
 
+#include "features/tallomar4/ModeValues.h"
 #include "features/tallomar4/NameTables.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
@@ -14,8 +15,6 @@
 namespace navlore {
 
 namespace {
-
-constexpr int kAbilityMax = 100;
 
 // The combos of slots 0..4.
 constexpr std::array<int, 5> kComboIdsOfSlots{IDC_COMBO1, IDC_COMBO2, IDC_COMBO3, IDC_COMBO4,
@@ -117,7 +116,7 @@ void CNavloreView::enterCharacterMode()
     m_strCaptionCombos = "장비아이템";
     m_strCaptionRecruit = "등용";
     m_strComboLabels[5] = "정신상태";
-    m_strValueLabels = {"체력:", "민첩:", "매력:", "지력:", "정신:", "운:"};
+    labelValues(characterValues(), m_strValueLabels);
     m_strComboLabels[0] = "무기";
     m_strComboLabels[1] = "방어구";
     m_strComboLabels[2] = "장비1";
@@ -135,8 +134,8 @@ void CNavloreView::showCharacter()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    const auto& c = m_copy.m_characters[static_cast<std::size_t>(k)];
-    std::copy(c.abilities.begin(), c.abilities.end(), m_nValues.begin());
+    auto& c = m_copy.m_characters[static_cast<std::size_t>(k)];
+    showValues(characterValues(), c, m_nValues);
     m_combos[6].SetCurSel(0);
 
     // An id the slot's combo does not list, or a mood outside the table, leaves the combo with
@@ -168,8 +167,7 @@ void CNavloreView::applyCharacter()
     auto& c = m_copy.m_characters[static_cast<std::size_t>(k)];
 
     // Only a changed ability is held to 0..100; one above 100 in the file stays while it shows.
-    for (std::size_t i = 0; i < c.abilities.size(); ++i)
-        c.abilities[i] = editedValue(m_nValues[i], c.abilities[i], 0, kAbilityMax);
+    applyValues(characterValues(), m_nValues, c);
 
     for (int s = 0; s < tm4::kEquipmentCount; ++s) {
         const auto& ids = slotTable(s);
@@ -221,7 +219,7 @@ void CNavloreView::refreshCharacterNames()
 
 void CNavloreView::maximumCharacter()
 {
-    m_nValues.fill(kAbilityMax);
+    maximumValues(characterValues(), m_nValues);
 }
 
 void CNavloreView::OnRecruit()

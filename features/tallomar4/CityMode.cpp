@@ -4,6 +4,7 @@
 #include "features/tallomar4/NavloreView.h"
 
 #include "core/Cp949.h"
+#include "features/tallomar4/ModeValues.h"
 #include "features/tallomar4/NameTables.h"
 #include "framework/Resources.h"
 
@@ -14,8 +15,6 @@ namespace navlore {
 
 namespace {
 
-constexpr int kCityValueMax = 9999;
-constexpr int kInvestmentMax = 999999;
 constexpr int kPercentMax = 100;
 constexpr int kShareStep = 10;
 constexpr int kFactionCount = 24; // faction ids 0..23 name a faction
@@ -158,10 +157,7 @@ void CNavloreView::enterCityMode()
         m_list.AddString(name);
 
     m_strCaptionValues = "도시발전";
-    m_strValueLabels[0] = "상업치";
-    m_strValueLabels[1] = "투자";
-    m_strValueLabels[2] = "무장도";
-    m_strValueLabels[3] = "투자";
+    labelValues(cityValues(), m_strValueLabels);
     m_strCaptionShares = "도시점유(%)";
     m_strCaptionShareTake = "도시점유율얻기";
 
@@ -176,11 +172,8 @@ void CNavloreView::showCity()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    const auto& city = m_copy.m_cities[static_cast<std::size_t>(k)];
-    m_nValues[0] = city.commerce;
-    m_nValues[1] = city.commerceInvest;
-    m_nValues[2] = city.armament;
-    m_nValues[3] = city.armamentInvest;
+    auto& city = m_copy.m_cities[static_cast<std::size_t>(k)];
+    showValues(cityValues(), city, m_nValues);
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
         const int owner = city.shares[s].owner;
         setShareHolder(s, owner >= 0 && owner < kFactionCount ? owner : kNoHolder);
@@ -199,10 +192,7 @@ void CNavloreView::applyCity()
         return;
     m_nCurIndex = k;
     auto& city = m_copy.m_cities[static_cast<std::size_t>(k)];
-    city.commerce = editedValue(m_nValues[0], city.commerce, 0, kCityValueMax);
-    city.commerceInvest = editedValue(m_nValues[1], city.commerceInvest, 0, kInvestmentMax);
-    city.armament = editedValue(m_nValues[2], city.armament, 0, kCityValueMax);
-    city.armamentInvest = editedValue(m_nValues[3], city.armamentInvest, 0, kInvestmentMax);
+    applyValues(cityValues(), m_nValues, city);
 
     const int own = ownFactionId(m_copy.m_nVariant);
     for (std::size_t s = 0; s < city.shares.size(); ++s) {
@@ -220,10 +210,7 @@ void CNavloreView::applyCity()
 
 void CNavloreView::maximumCity()
 {
-    m_nValues[0] = kCityValueMax;
-    m_nValues[1] = kInvestmentMax;
-    m_nValues[2] = kCityValueMax;
-    m_nValues[3] = kInvestmentMax;
+    maximumValues(cityValues(), m_nValues);
 }
 
 // Takes a 10 % share for the player: the first share without a holder, unless the player

@@ -4,14 +4,13 @@
 #include "features/tallomar4/NavloreView.h"
 
 #include "core/Cp949.h"
+#include "features/tallomar4/ModeValues.h"
 
 #include <algorithm>
 
 namespace navlore {
 
 namespace {
-
-constexpr int kDurabilityMax = 999;
 
 // Combo 1111, by ship type 0..38.
 constexpr std::array<const char*, tm4::kShipTypeCount> kShipTypes{
@@ -71,7 +70,7 @@ void CNavloreView::enterFleetMode()
 
     m_strCaptionValues = "함선내구도";
     m_strCaptionCombos = "함선정보";
-    m_strValueLabels[0] = "내구도";
+    labelValues(shipValues(), m_strValueLabels);
     m_strComboLabels[0] = "함선종류";
     m_strComboLabels[1] = "돛1";
     m_strComboLabels[2] = "돛2";
@@ -89,13 +88,13 @@ void CNavloreView::showShip()
     if (k < 0)
         return;
     m_nCurIndex = k;
-    const auto& ship = m_copy.m_ships[static_cast<std::size_t>(k)];
+    auto& ship = m_copy.m_ships[static_cast<std::size_t>(k)];
     m_combos[0].SetCurSel(ship.type);
     for (std::size_t m = 0; m < ship.sails.size(); ++m)
         m_combos[1 + m].SetCurSel(sailEntryOf(ship.sails[m]));
     // A cannon outside the table leaves the combo without a selection.
     m_combos[4].SetCurSel(ship.cannon);
-    m_nValues[0] = ship.durability;
+    showValues(shipValues(), ship, m_nValues);
 }
 
 void CNavloreView::applyShip()
@@ -106,7 +105,7 @@ void CNavloreView::applyShip()
     m_nCurIndex = k;
     auto& ship = m_copy.m_ships[static_cast<std::size_t>(k)];
 
-    ship.durability = editedValue(m_nValues[0], ship.durability, 0, kDurabilityMax);
+    applyValues(shipValues(), m_nValues, ship);
 
     // The save fills in the rig of a larger mast class by comparing the classes.
     const int type = m_combos[0].GetCurSel();
@@ -134,7 +133,7 @@ void CNavloreView::applyShip()
 
 void CNavloreView::maximumShip()
 {
-    m_nValues[0] = kDurabilityMax;
+    maximumValues(shipValues(), m_nValues);
 }
 
 } // namespace navlore

@@ -319,11 +319,6 @@ void CNavloreView::OnItemEdit()
 
 // --- The shared controls -----------------------------------------------------------------------
 
-int CNavloreView::editedValue(int shown, int stored, int lo, int hi)
-{
-    return shown == stored ? stored : std::clamp(shown, lo, hi);
-}
-
 int CNavloreView::selectedEntry(int count) const
 {
     const int k = m_list.GetCurSel();

@@ -166,10 +166,6 @@ private:
     Bytes encodedWorkingCopy() const;
     // The list entry selected now, or -1 when there is none or it is not below count.
     int selectedEntry(int count) const;
-    // What apply stores from an edit that showed `stored`: `stored` itself while the edit still
-    // shows it, so that a value the person did not change goes back as it was read, even one
-    // outside lo..hi; a changed value is kept within lo..hi.
-    static int editedValue(int shown, int stored, int lo, int hi);
 
     // The steps of each mode. enter* runs after beginMode; show* and apply* act on the selected
     // list entry and do nothing without one; maximum* only sets the value variables.

@@ -2,6 +2,7 @@
 
 #include "features/sidestory/SideStoryFields.h"
 #include "features/tallomar3/Tm3Fields.h"
+#include "features/tallomar4/ModeValues.h"
 #include "formats/FormatRegistry.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
@@ -80,6 +81,31 @@ TEST(EditorsTest, EditTablesFitTheirTemplates)
 {
     expectTableFitsTemplate(tm3EditFields(), IDD_TM3);
     expectTableFitsTemplate(sideStoryEditFields(), IDD_LATERAL);
+}
+
+// The value rows of the main form's modes: each names one of the six value edits at most once,
+// and the names of all modes are unique and ASCII.
+TEST(EditorsTest, ModeValueRowsFitTheSixValueEdits)
+{
+    std::set<std::string_view> names;
+    const auto check = [&names](auto rows) {
+        std::set<std::size_t> edits;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name));
+            EXPECT_LT(row.edit, 6u);
+            EXPECT_TRUE(edits.insert(row.edit).second) << "edit used twice";
+            EXPECT_TRUE(names.insert(row.name).second) << "named twice";
+            EXPECT_FALSE(row.label.empty());
+            EXPECT_GT(row.max, 0);
+            EXPECT_TRUE(std::all_of(row.name.begin(), row.name.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '[' ||
+                       c == ']';
+            }));
+        }
+    };
+    check(characterValues());
+    check(shipValues());
+    check(cityValues());
 }
 
 } // namespace
