@@ -47,7 +47,7 @@ void recentSavesChanged()
         changedHook()();
 }
 
-const SaveFormat& formatOfFile(const std::string& path)
+const SaveFormat& editorFormatOf(const std::string& path)
 {
     // A file that tells nothing goes to the Tallomar 4 editor, which says what is wrong with it.
     const auto* format = formatOfAnyFile(path);

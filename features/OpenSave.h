@@ -26,6 +26,6 @@ void recentSavesChanged();
 
 // The editor a file belongs to by its name or content (Tallomar 4 when nothing tells: the main
 // window's own editor says what is wrong with it).
-const SaveFormat& formatOfFile(const std::string& path);
+const SaveFormat& editorFormatOf(const std::string& path);
 
 } // namespace navlore

@@ -161,12 +161,12 @@ void CNavloreApp::OnFileRecent(int index)
         return;
     }
     const auto* format = findSaveFormat(save.formatId);
-    openIn(format ? *format : formatOfFile(save.path), save.path);
+    openIn(format ? *format : editorFormatOf(save.path), save.path);
 }
 
 void CNavloreApp::OnDropFile(const std::string& path)
 {
-    openIn(formatOfFile(path), path);
+    openIn(editorFormatOf(path), path);
 }
 
 void CNavloreApp::openIn(const SaveFormat& format, const std::string& path, bool restored)
