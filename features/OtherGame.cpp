@@ -2,6 +2,8 @@
 
 #include "formats/FormatOfFile.h"
 #include "framework/Host.h"
+#include "framework/Resources.h"
+#include "res/resource.h"
 
 namespace navlore {
 
@@ -10,7 +12,7 @@ bool agreeToOpenOtherGame(const std::string& path, const SaveFormat& editing)
     const auto* format = formatOfFile(path, editing);
     if (!format || format == &editing)
         return true;
-    const std::string text = "이 파일은 " + saveFileKind(*format) + "로 보입니다. 그래도 열까요?";
+    const auto text = formatString(IDS_OTHER_GAME_QUESTION, {saveFileKind(*format)});
     return host().question(text, messageCaption(), QuestionButtons::YesNo) == Answer::Yes;
 }
 

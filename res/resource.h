@@ -43,6 +43,25 @@ constexpr int ID_FILE_RECENT3 = 32782;
 constexpr int ID_FILE_RECENT4 = 32783;
 constexpr int ID_FILE_RESTORE = 32779;       // 파일 → 백업에서 복원
 
+// Messages and texts of the shell's windows (string table).
+constexpr int IDS_RECENT_SAVE_MISSING = 2001;    // above the path of a recent save gone
+constexpr int IDS_OTHER_GAME_QUESTION = 2002;    // %1: what the player calls the other game's saves
+constexpr int IDS_CANNOT_MAKE_BACKUP_FOLDER = 2010;
+constexpr int IDS_CANNOT_OPEN_BACKUP_FOLDER = 2011;
+constexpr int IDS_CANNOT_MAKE_NAMES_FOLDER = 2012;
+constexpr int IDS_CANNOT_OPEN_NAMES_FOLDER = 2013;
+constexpr int IDS_CANNOT_STORE_SETTINGS = 2014;
+constexpr int IDS_CANNOT_RESTORE = 2020;
+constexpr int IDS_RESTORE_SAME_AS_FILE = 2021;   // after a backup's row: the file holds the same
+constexpr int IDS_RESTORE_UNRECORDED = 2022;     // %1: the file name of backups of no folder
+constexpr int IDS_RESTORE_NO_BACKUPS = 2023;     // the game has none
+constexpr int IDS_RESTORE_PICKS_SAVE = 2024;     // the chosen backups' folder was not recorded
+constexpr int IDS_RESTORE_TARGET = 2025;         // %1: the save, %2: its size
+constexpr int IDS_RESTORE_TARGET_UNREADABLE = 2026; // %1: the save, %2: why it cannot be read
+constexpr int IDS_RESTORE_EMPTY_LIST = 2027;     // the list of a save with no backups
+constexpr int IDS_RESTORE_QUESTION = 2028;       // %1: the save, %2: when the backup was made
+constexpr int IDS_RESTORE_BACKS_UP_FIRST = 2029; // added to the question while backups are on
+
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half
 // are shared by the four edit modes, which give them their meaning and captions.

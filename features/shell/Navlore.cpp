@@ -18,14 +18,12 @@
 #include "formats/FormatRegistry.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
+#include "framework/Resources.h"
 #include "res/resource.h"
 
 namespace navlore {
 
 namespace {
-// Shown above the path of a recent save that is no longer there.
-constexpr const char* kRecentSaveMissing = "파일을 찾을 수 없어 최근 파일 목록에서 뺍니다.";
-
 // The settings file's values put in use; what the file does not say stays as the program starts.
 void applySettings()
 {
@@ -153,7 +151,7 @@ void CNavloreApp::OnFileRecent(int index)
         return;
     const auto save = saves[static_cast<std::size_t>(index)];
     if (!pathExists(save.path)) {
-        host().messageBox(std::string(kRecentSaveMissing) + "\n" + save.path, messageCaption());
+        host().messageBox(loadString(IDS_RECENT_SAVE_MISSING) + "\n" + save.path, messageCaption());
         if (removeRecentSave(settings(), save.path)) {
             storeSettings();
             recentSavesChanged();

@@ -4,6 +4,7 @@
 #include "formats/FormatRegistry.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
+#include "framework/Resources.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace navlore {
 
 namespace {
-
-constexpr const char* kCannotRestore = "백업에서 복원할 수 없습니다.";
 
 void tell(const std::string& text)
 {
@@ -42,7 +41,7 @@ std::string backupRowText(const BackupEntry& backup, bool identical)
 {
     auto text = whenText(backup) + "  " + byteCountText(backup.size);
     if (identical)
-        text += "  지금 파일과 같음";
+        text += "  " + loadString(IDS_RESTORE_SAME_AS_FILE);
     return text;
 }
 
@@ -101,7 +100,8 @@ void CRestoreDlg::fillSaves()
     resetContent(IDC_RESTORE_SAVE);
     for (const auto& save : m_saves) {
         addString(IDC_RESTORE_SAVE,
-                  save.path.empty() ? save.fileName + " (폴더가 기록되지 않은 백업)" : save.path);
+                  save.path.empty() ? formatString(IDS_RESTORE_UNRECORDED, {save.fileName})
+                                    : save.path);
     }
     m_nSave = m_saves.empty() ? -1 : 0;
     // The open save without backups of its own: its name's backups whose folder was not recorded
@@ -124,22 +124,22 @@ void CRestoreDlg::fillBackups()
     enableWindow(IDC_RESTORE_RESTORE, false);
     m_current = {};
     if (m_nSave < 0) {
-        setText(IDC_RESTORE_TARGET, "이 게임의 백업이 없습니다.");
+        setText(IDC_RESTORE_TARGET, loadString(IDS_RESTORE_NO_BACKUPS));
         return;
     }
     const auto& save = m_saves[static_cast<std::size_t>(m_nSave)];
     if (save.path.empty()) {
         m_current.error = FileError::CannotRead;
-        setText(IDC_RESTORE_TARGET,
-                "원래 폴더가 기록되지 않은 백업입니다. 복원할 때 세이브파일을 고릅니다.");
+        setText(IDC_RESTORE_TARGET, loadString(IDS_RESTORE_PICKS_SAVE));
     } else {
         m_current = readWholeSave(save.path);
         if (m_current.error == FileError::None) {
-            setText(IDC_RESTORE_TARGET, "복원할 곳: " + save.path + " (" +
-                                            byteCountText(m_current.snapshot.size) + ")");
-        } else {
             setText(IDC_RESTORE_TARGET,
-                    "복원할 곳: " + save.path + "\n" + reasonText(m_current.error));
+                    formatString(IDS_RESTORE_TARGET,
+                                 {save.path, byteCountText(m_current.snapshot.size)}));
+        } else {
+            setText(IDC_RESTORE_TARGET, formatString(IDS_RESTORE_TARGET_UNREADABLE,
+                                                     {save.path, reasonText(m_current.error)}));
         }
     }
     for (const auto& backup : save.backups) {
@@ -152,7 +152,7 @@ void CRestoreDlg::fillBackups()
         addString(IDC_RESTORE_LIST, backupRowText(backup, identical));
     }
     if (save.backups.empty())
-        addString(IDC_RESTORE_LIST, "(백업 없음)");
+        addString(IDC_RESTORE_LIST, loadString(IDS_RESTORE_EMPTY_LIST));
 }
 
 void CRestoreDlg::OnSelchangeGame()
@@ -200,27 +200,26 @@ void CRestoreDlg::OnRestore()
         current = readWholeSave(path);
     }
     if (current.error != FileError::None) {
-        tell(std::string(kCannotRestore) + "\n" + path + "\n" + reasonText(current.error));
+        tell(loadString(IDS_CANNOT_RESTORE) + "\n" + path + "\n" + reasonText(current.error));
         return;
     }
     if (backup.size != current.snapshot.size) {
         RestoreResult differs{RestoreError::LengthDiffers, FileError::None, backup.size};
-        tell(std::string(kCannotRestore) + "\n" +
+        tell(loadString(IDS_CANNOT_RESTORE) + "\n" +
              restoreReasonText(differs, current.snapshot.size));
         return;
     }
 
-    std::string ask = "세이브파일을 이 백업의 내용으로 되돌릴까요?\n" + path + "\n백업: " +
-                      whenText(backup);
+    auto ask = formatString(IDS_RESTORE_QUESTION, {path, whenText(backup)});
     if (backupsEnabled())
-        ask += "\n지금 파일은 먼저 백업해 둡니다.";
+        ask += "\n" + loadString(IDS_RESTORE_BACKS_UP_FIRST);
     if (host().question(ask, messageCaption(), QuestionButtons::YesNo) != Answer::Yes)
         return;
 
     const auto result = restoreBackup(backup.path, path, game.backupFolder, current.snapshot,
                                       saveSession());
     if (result.error != RestoreError::None) {
-        tell(std::string(kCannotRestore) + "\n" +
+        tell(loadString(IDS_CANNOT_RESTORE) + "\n" +
              restoreReasonText(result, current.snapshot.size));
         // What the folder and the file hold now.
         const int kept = m_nSave;

@@ -7,21 +7,12 @@
 #include "framework/DataExchange.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
+#include "framework/Resources.h"
 #include "res/resource.h"
 
 #include <string>
 
 namespace navlore {
-
-namespace {
-// Shown above the folder when it cannot be made or shown.
-constexpr const char* kCannotMakeBackupFolder = "백업 폴더를 만들 수 없습니다.";
-constexpr const char* kCannotOpenBackupFolder = "백업 폴더를 열 수 없습니다.";
-constexpr const char* kCannotMakeNamesFolder = "이름표 폴더를 만들 수 없습니다.";
-constexpr const char* kCannotOpenNamesFolder = "이름표 폴더를 열 수 없습니다.";
-// Shown above the settings file and the reason when it cannot be written.
-constexpr const char* kCannotStoreSettings = "설정을 파일에 저장할 수 없습니다.";
-} // namespace
 
 CSettingsDlg::CSettingsDlg()
     : CDialog(IDD_SETTINGS), m_nBackups(backupsEnabled() ? 0 : 1),
@@ -56,7 +47,7 @@ void CSettingsDlg::OnOK()
     changed |= settings().set(kSettingBackupsKept, std::to_string(backupsKept()));
     if (changed) {
         if (const auto reason = storeSettings(); !reason.empty())
-            host().messageBox(std::string(kCannotStoreSettings) + "\n" + settingsFile() + "\n" +
+            host().messageBox(loadString(IDS_CANNOT_STORE_SETTINGS) + "\n" + settingsFile() + "\n" +
                                   reason,
                               messageCaption());
     }
@@ -80,13 +71,13 @@ void showBackupFolder()
     const auto title = messageCaption();
     if (!makeBackupFolder()) {
         host().messageBox(
-            std::string(kCannotMakeBackupFolder) + "\n" +
+            loadString(IDS_CANNOT_MAKE_BACKUP_FOLDER) + "\n" +
                 (folder.empty() ? backupReasonText(BackupError::CannotWrite) : folder),
             title);
         return;
     }
     if (!host().openFolder(folder))
-        host().messageBox(std::string(kCannotOpenBackupFolder) + "\n" + folder, title);
+        host().messageBox(loadString(IDS_CANNOT_OPEN_BACKUP_FOLDER) + "\n" + folder, title);
 }
 
 void showNamesFolder()
@@ -94,11 +85,11 @@ void showNamesFolder()
     const auto folder = userDataFolder();
     const auto title = messageCaption();
     if (folder.empty() || !makeFolders(folder)) {
-        host().messageBox(std::string(kCannotMakeNamesFolder) + "\n" + folder, title);
+        host().messageBox(loadString(IDS_CANNOT_MAKE_NAMES_FOLDER) + "\n" + folder, title);
         return;
     }
     if (!host().openFolder(folder))
-        host().messageBox(std::string(kCannotOpenNamesFolder) + "\n" + folder, title);
+        host().messageBox(loadString(IDS_CANNOT_OPEN_NAMES_FOLDER) + "\n" + folder, title);
 }
 
 } // namespace navlore
