@@ -2,6 +2,7 @@
 
 #include "features/OpenSave.h"
 #include "features/tallomar4/NameTables.h"
+#include "features/tallomar4/Tm4Fields.h"
 #include "framework/DataExchange.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
@@ -14,7 +15,6 @@ namespace navlore {
 
 namespace {
 
-constexpr std::int32_t kMoneyMax = 99999999;
 constexpr std::int32_t kInvestMax = 999999;
 
 constexpr std::array<int, 7> kComboIds{IDC_COMBO1, IDC_COMBO2, IDC_COMBO3, IDC_COMBO4,
@@ -130,13 +130,7 @@ void CNavloreView::DoDataExchange(DataExchange& dx)
     ddxControl(dx, IDC_MAXIMUM, m_btnMaximum);
     ddxControl(dx, IDC_LIST, m_list);
 
-    ddxBytes(dx, IDC_FIRST_NAME, m_copy.m_strFirstName, tm4::kNameWidth);
-    ddxBytes(dx, IDC_MIDDLE_NAME, m_copy.m_strMiddleName, tm4::kNameWidth);
-    ddxBytes(dx, IDC_FAMILY_NAME, m_copy.m_strFamilyName, tm4::kNameWidth);
-    // The file's own money, while the edit still shows it, passes as read even when it shows
-    // below 0 (2^31 and more in the file); a typed money must lie within 0..99999999.
-    ddxLong(dx, IDC_MONEY, m_copy.m_lMoney, 0, kMoneyMax);
-    ddxBytes(dx, IDC_FACTION_NAME, m_copy.m_strFactionName, tm4::kFactionNameWidth);
+    exchangeFields(dx, tm4EditFields(), Tm4Values{m_copy});
     ddxText(dx, IDC_BASE_CHARACTER, m_strBaseCharacter);
 
     ddxText(dx, IDC_LABEL_VALUE2, m_strValueLabels[1]);

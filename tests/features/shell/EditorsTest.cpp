@@ -3,6 +3,7 @@
 #include "features/sidestory/SideStoryFields.h"
 #include "features/tallomar3/Tm3Fields.h"
 #include "features/tallomar4/ModeValues.h"
+#include "features/tallomar4/Tm4Fields.h"
 #include "formats/FormatRegistry.h"
 #include "framework/Resources.h"
 #include "res/resource.h"
@@ -43,11 +44,13 @@ TEST(EditorsTest, EveryOtherFormatHasADialogTheMenuOpens)
     }
 }
 
-// An edit table row names a control of its dialog of the kind the row exchanges, and every edit
-// box of the dialog has its row: a control added to a template without a row, or a row with the
-// wrong id, is caught here. Names are unique, ASCII and "part.field".
+// An edit table row names a control of its dialog of the kind the row exchanges, and, where the
+// table is all the dialog's edits, every edit box of the dialog has its row: a control added to a
+// template without a row, or a row with the wrong id, is caught here. Names are unique, ASCII and
+// "part.field".
 template <class Values>
-void expectTableFitsTemplate(std::span<const EditField<Values>> table, int templateId)
+void expectTableFitsTemplate(std::span<const EditField<Values>> table, int templateId,
+                             bool everyEdit = true)
 {
     const auto& dialog = dialogTemplate(templateId);
     std::set<std::string_view> names;
@@ -72,7 +75,7 @@ void expectTableFitsTemplate(std::span<const EditField<Values>> table, int templ
         }));
     }
     for (const auto& control : dialog.controls) {
-        if (control.kind == ControlKind::Edit)
+        if (everyEdit && control.kind == ControlKind::Edit)
             EXPECT_TRUE(controls.count(control.id)) << "edit " << control.id << " has no row";
     }
 }
@@ -81,6 +84,8 @@ TEST(EditorsTest, EditTablesFitTheirTemplates)
 {
     expectTableFitsTemplate(tm3EditFields(), IDD_TM3);
     expectTableFitsTemplate(sideStoryEditFields(), IDD_LATERAL);
+    // The form's value edits below are its modes' (ModeValueRowsFitTheSixValueEdits).
+    expectTableFitsTemplate(tm4EditFields(), IDD_NAVLORE_FORM, false);
 }
 
 // The value rows of the main form's modes: each names one of the six value edits at most once,
