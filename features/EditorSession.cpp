@@ -7,8 +7,8 @@
 
 namespace navlore {
 
-EditorSession::EditorSession(const SaveFormat& format, SaveEditor& editor)
-    : m_format(format), m_editor(editor)
+EditorSession::EditorSession(const SaveFormat& format, SaveEditor& editor, Window& form)
+    : m_format(format), m_editor(editor), m_form(form)
 {}
 
 bool EditorSession::open(const std::string& path, bool askIfOtherGame)
@@ -45,13 +45,14 @@ bool EditorSession::save()
         return false;
     }
     m_editor.rememberSaved();
-    m_editor.showSaved();
+    // The controls now show what the file holds.
+    m_form.updateData(false);
     return true;
 }
 
 bool EditorSession::isModified() const
 {
-    return m_open && (m_editor.showsTypedText() || m_editor.differsFromSaved());
+    return m_open && (m_form.controlsEdited() || m_editor.differsFromSaved());
 }
 
 bool EditorSession::canLeave()

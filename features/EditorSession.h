@@ -7,6 +7,7 @@
 
 #include "core/SaveFile.h"
 #include "formats/SaveFormat.h"
+#include "framework/Window.h"
 
 #include <string>
 
@@ -33,15 +34,13 @@ public:
     // Whether a save of the values the controls show now would leave anything else in the file
     // than rememberSaved last remembered.
     virtual bool differsFromSaved() const = 0;
-    // Whether an edit shows a text the person typed that is not checked yet.
-    virtual bool showsTypedText() const = 0;
-    // After a save: the controls show what the file now holds.
-    virtual void showSaved() = 0;
 };
 
 class EditorSession {
 public:
-    EditorSession(const SaveFormat& format, SaveEditor& editor);
+    // form: the editor's window, whose typed texts count as unsaved changes and whose controls
+    // show the working copy again after a save.
+    EditorSession(const SaveFormat& format, SaveEditor& editor, Window& form);
 
     const SaveFormat& format() const { return m_format; }
     // Whether a save is open: read without error by the last open.
@@ -75,6 +74,7 @@ public:
 private:
     const SaveFormat& m_format;
     SaveEditor& m_editor;
+    Window& m_form;
     std::string m_path;
     bool m_open = false;
 };

@@ -66,8 +66,6 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override;
     bool differsFromSaved() const override;
-    bool showsTypedText() const override { return controlsEdited(); }
-    void showSaved() override { updateData(false); }
 
     void OnSelchangeShipList();
     void OnSaveSideStory();
@@ -96,7 +94,7 @@ private:
     // What a save of copy would leave in the file with every ship written back.
     Bytes encoded(SideStorySave copy) const;
 
-    EditorSession m_session{lateral::kFormat, *this};
+    EditorSession m_session{lateral::kFormat, *this, *this};
 };
 
 } // namespace navlore

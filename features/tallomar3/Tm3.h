@@ -38,8 +38,6 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override;
     bool differsFromSaved() const override;
-    bool showsTypedText() const override { return controlsEdited(); }
-    void showSaved() override { updateData(false); }
 
     void OnSelchangeSkillList();
     void OnSelchangeSkillLevel();
@@ -70,7 +68,7 @@ private:
     // What a save would leave in the file (without and with the fleet) for the values now.
     Bytes encoded(bool withFleet) const;
 
-    EditorSession m_session{tm3::kFormat, *this};
+    EditorSession m_session{tm3::kFormat, *this, *this};
     Tm3SaveData m_saveData;
     Bytes m_savedBytes, m_savedBytesWithFleet;
     // List position of the ship whose values the ship fields show; -1 until one is selected.

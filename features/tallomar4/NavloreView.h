@@ -147,11 +147,9 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override { m_savedBytes = encodedWorkingCopy(); }
     bool differsFromSaved() const override { return encodedWorkingCopy() != m_savedBytes; }
-    bool showsTypedText() const override { return controlsEdited(); }
-    void showSaved() override { updateData(false); }
 
     Tm4WorkingCopy m_copy;
-    EditorSession m_session{tm4::kFormat, *this};
+    EditorSession m_session{tm4::kFormat, *this, *this};
 
     // Common steps of the four mode buttons: read the controls, take the mode, show and empty the
     // combos and the list, clear captions, labels and values, write the controls. False, with
