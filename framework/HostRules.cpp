@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -50,6 +51,54 @@ int runSnapshots(CWinApp& app, const std::string& folder, SnapshotCamera& camera
     }
     camera.onDialogShown(nullptr);
     return written ? 0 : 1;
+}
+
+void tellQuietly(const std::string& text)
+{
+    std::fprintf(stderr, "navlore: %s\n", text.c_str());
+}
+
+Answer askQuietly(const std::string& text)
+{
+    std::fprintf(stderr, "navlore: %s (%s)\n", text.c_str(), std::string(kAnswerNo).c_str());
+    return Answer::No;
+}
+
+QuestionBox questionBox(QuestionButtons buttons)
+{
+    if (buttons == QuestionButtons::YesNoCancel)
+        return {{{Answer::Yes, kAnswerYes}, {Answer::No, kAnswerNo}, {Answer::Cancel, kAnswerCancel}},
+                Answer::Cancel};
+    return {{{Answer::Yes, kAnswerYes}, {Answer::No, kAnswerNo}}, Answer::No};
+}
+
+// --- Dialog units ---
+
+int fontPixels(const DialogTemplate& t, int dpi)
+{
+    return mulDiv(t.fontPoints > 0 ? t.fontPoints : 9, dpi, 72);
+}
+
+int mulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    return static_cast<int>((product >= 0 ? product + c / 2 : product - c / 2) / c);
+}
+
+PixelRect DialogUnits::rect(const ControlTemplate& c) const
+{
+    return {x(c.x), y(c.y), x(c.cx), y(c.cy)};
+}
+
+PixelRect DialogUnits::client(const DialogTemplate& t) const
+{
+    return {0, 0, x(t.cx), y(t.cy)};
+}
+
+DialogUnits dialogUnits(const FontMeasure& font)
+{
+    return {std::max((font.letters / 26 + 1) / 2, (font.widestDigit * 7 + 5) / 6),
+            font.cellHeight};
 }
 
 // --- The main window's menu and accelerators ---
@@ -147,6 +196,24 @@ std::vector<FileFilterEntry> openFileFilters(const std::string& filter)
         out.push_back({filter, "*.*"});
     }
     out.push_back({std::string(kAllFilesFilter), "*.*"});
+    return out;
+}
+
+std::vector<std::string> patternExtensions(const std::string& pattern)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from <= pattern.size()) {
+        const auto end = std::min(pattern.find(';', from), pattern.size());
+        const std::string one = pattern.substr(from, end - from);
+        const auto dot = one.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : one.substr(dot);
+        if (extension.size() > 1 &&
+            std::all_of(extension.begin() + 1, extension.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            out.push_back(extension);
+        from = end + 1;
+    }
     return out;
 }
 
@@ -269,6 +336,46 @@ int enterTarget(const Window& window, int focusIndex)
             return c.id;
     }
     return IDOK;
+}
+
+// --- Keys in a window ---
+
+KeyRoute routeKey(const Window& window, int focusIndex, WindowKey key)
+{
+    using Do = KeyRoute::Do;
+    const Control* focused = focusIndex >= 0 && focusIndex < count(window)
+                                 ? &at(window, focusIndex)
+                                 : nullptr;
+    switch (key) {
+    case WindowKey::Tab:
+    case WindowKey::BackTab: {
+        // As in a Windows dialog, Tab into an edit selects its text: typing replaces it.
+        const int next = nextTabStop(window, focusIndex, key == WindowKey::Tab);
+        if (next < 0)
+            return {Do::Nothing};
+        return {Do::Focus, next, at(window, next).hasEditField()};
+    }
+    case WindowKey::Up:
+    case WindowKey::Down:
+    case WindowKey::Left:
+    case WindowKey::Right: {
+        if (!focused || focused->kind != ControlKind::Radio)
+            return {Do::Toolkit};
+        // The focus and the check move together, and never out of the group.
+        const int next =
+            nextRadio(window, focusIndex, key == WindowKey::Down || key == WindowKey::Right);
+        return next < 0 ? KeyRoute{Do::Nothing} : KeyRoute{Do::CheckRadio, next};
+    }
+    case WindowKey::Enter:
+        // A push button with the focus is the one Enter presses; elsewhere Enter goes to the
+        // dialog, which presses its default button.
+        if (focused && enterTarget(window, focusIndex) == focused->id)
+            return {Do::Click, focusIndex};
+        return {Do::DialogEnter};
+    case WindowKey::Escape:
+        return {Do::DialogEscape};
+    }
+    return {Do::Toolkit};
 }
 
 // --- Bringing a host's controls in step ---

@@ -5,6 +5,7 @@
 // after a person's action, where the caret goes, and the program's icon. A host keeps only what
 // its toolkit needs: turning these answers into widgets, keys and pixels.
 
+#include "framework/Host.h"
 #include "framework/Resources.h"
 
 #include <array>
@@ -51,6 +52,71 @@ std::string snapshotFile(const std::string& folder, int templateId, const std::s
 // written, 1 otherwise.
 int runSnapshots(CWinApp& app, const std::string& folder, SnapshotCamera& camera);
 
+// A message box or question in snapshot mode, where nobody answers it: one line on standard
+// error, "navlore: <text>", a question's with the answer it takes, " (아니요)"; that answer, No.
+void tellQuietly(const std::string& text);
+Answer askQuietly(const std::string& text);
+
+// A question box's buttons, in order, each with its text and its answer. Enter answers with the
+// first (예, the default button); Esc and the close box with onEscape: 취소 where there is one,
+// else 아니요. Tab goes round the buttons and never out of the box.
+struct QuestionButton {
+    Answer answer;
+    std::string_view text;
+};
+struct QuestionBox {
+    std::vector<QuestionButton> buttons;
+    Answer onEscape;
+};
+QuestionBox questionBox(QuestionButtons buttons);
+
+// --- Dialog units ---
+
+// What a host measures of a template's font as its toolkit draws it, in pixels: the width of the
+// 52 Latin letters in one run (kDialogUnitLetters), the widest of the ten digits, and the height
+// of the character cell (ascent and descent, no leading).
+struct FontMeasure {
+    int letters = 0;
+    int widestDigit = 0;
+    int cellHeight = 0;
+};
+inline constexpr std::string_view kDialogUnitLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The pixel height of a template's font at dpi: its points (9 where it gives none) as Windows
+// turns them into pixels.
+int fontPixels(const DialogTemplate& t, int dpi);
+
+// Windows' MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
+int mulDiv(int a, int b, int c);
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// A window's dialog units, from its font as drawn. Across: half the letters' average width,
+// rounded as the dialog manager rounds it, or more where the font's digits are wide for that,
+// so that a digit gets at most 6/7 of the unit: the number edits of the templates hold their
+// widest values whole only so, and fonts that stand in for "굴림" where it is missing (Nanum
+// Gothic; Malgun Gothic's digits are as wide as its unit) would cut the first digit off (2929
+// shown as "929"). Down: the cell's height.
+struct DialogUnits {
+    int baseX = 0;
+    int baseY = 0;
+    // Dialog units in pixels: a quarter of baseX across, an eighth of baseY down.
+    int x(int units) const { return mulDiv(units, baseX, 4); }
+    int y(int units) const { return mulDiv(units, baseY, 8); }
+    // A control's place and size; each mapped on its own, as a dialog's controls are created.
+    PixelRect rect(const ControlTemplate& c) const;
+    // The window's client area.
+    PixelRect client(const DialogTemplate& t) const;
+};
+DialogUnits dialogUnits(const FontMeasure& font);
+
 // --- The main window's menu and accelerators ---
 
 // A key of an accelerator text, as the toolkits name keys: letters (upper case) and digits by
@@ -91,6 +157,9 @@ struct FileFilterEntry {
     std::string pattern;
 };
 std::vector<FileFilterEntry> openFileFilters(const std::string& filter);
+// The file name extensions a pattern names ("*.tm4;savedata.cds" gives ".tm4" and ".cds"), for
+// a file picker that filters by extension only; none where a pattern's extension is a wildcard.
+std::vector<std::string> patternExtensions(const std::string& pattern);
 inline constexpr std::string_view kAllFilesFilter = "모든 파일 (*.*)";
 
 // Walks a menu in order: popup(parent, item) makes a popup and returns it, command(parent, item)
@@ -136,6 +205,28 @@ int nextTabStop(const Window& window, int index, bool forward);
 // The control whose click Enter sends in a dialog: the push button with the focus, else the
 // default push button, else IDOK (which the template may lack).
 int enterTarget(const Window& window, int focusIndex);
+
+// --- Keys in a window ---
+
+// The keys whose meaning in a window is the program's, not the toolkit's.
+enum class WindowKey { Tab, BackTab, Up, Down, Left, Right, Enter, Escape };
+
+// What a key pressed in a window does, with control focusIndex holding the focus (-1: none).
+struct KeyRoute {
+    enum class Do {
+        Toolkit,      // the toolkit's own meaning (an arrow in a list or a combo box)
+        Nothing,      // swallowed: nowhere to go
+        Focus,        // the focus to control index (Tab); an edit's text selected
+        CheckRadio,   // the focus and the check to radio button index (arrows in a group)
+        Click,        // the push button index with the focus is pressed (Enter)
+        DialogEnter,  // Enter to the dialog: its default button
+        DialogEscape, // Esc to the dialog
+    };
+    Do what = Do::Toolkit;
+    int index = -1;
+    bool selectText = false; // with Focus: the control is an edit, its text selected
+};
+KeyRoute routeKey(const Window& window, int focusIndex, WindowKey key);
 
 // --- Bringing a host's controls in step ---
 

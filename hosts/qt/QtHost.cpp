@@ -95,51 +95,33 @@ QIcon appIcon()
     return icon;
 }
 
-// Windows' MulDiv: a * b / c rounded to the nearest whole number, halves away from zero.
-int mulDiv(int a, int b, int c)
-{
-    const long long product = static_cast<long long>(a) * b;
-    return static_cast<int>((product >= 0 ? product + c / 2 : product - c / 2) / c);
-}
-
 } // namespace
 
-DialogUnits::DialogUnits(const QFont& font)
+FontMeasure measureFont(const QFont& font)
 {
-    // As Windows does for a dialog's font: the average width of the 52 Latin letters, rounded,
-    // and the character cell's height (ascent and descent, no leading).
     const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseX = (width / 26 + 1) / 2;
-    baseY = fm.ascent() + fm.descent();
+    FontMeasure out;
+    out.letters = fm.horizontalAdvance(QString::fromLatin1(kDialogUnitLetters.data(),
+                                                           static_cast<int>(kDialogUnitLetters.size())));
+    for (char d = '0'; d <= '9'; ++d)
+        out.widestDigit = std::max(out.widestDigit, fm.horizontalAdvance(QLatin1Char(d)));
+    out.cellHeight = fm.ascent() + fm.descent();
+    return out;
 }
 
-int DialogUnits::x(int dlu) const
+QRect qrect(const PixelRect& r)
 {
-    return mulDiv(dlu, baseX, 4);
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
-int DialogUnits::y(int dlu) const
-{
-    return mulDiv(dlu, baseY, 8);
-}
-
-QRect DialogUnits::rect(const ControlTemplate& t) const
-{
-    // Position and size are mapped each on its own, as a dialog's controls are created.
-    return QRect(x(t.x), y(t.y), x(t.cx), y(t.cy));
-}
-
-QFont templateFont(const DialogTemplate& t)
+QFont templateFont(const DialogTemplate& t, int dpi)
 {
     // The template names a Windows font; its substitutes are the families actually drawn, the
     // first for Latin letters and digits, the next for what the first lacks (Hangul).
     const auto substitutes = QFont::substitutes(qs(t.fontName));
     QFont font;
     font.setFamilies(substitutes.isEmpty() ? QStringList{qs(t.fontName)} : substitutes);
-    // Windows asks for a character height of the template's points at 96 pixels per inch.
-    font.setPixelSize(mulDiv(t.fontPoints > 0 ? t.fontPoints : 9, 96, 72));
+    font.setPixelSize(fontPixels(t, dpi));
     return font;
 }
 
@@ -392,7 +374,7 @@ public:
     {
         const auto& t = window.dialogTemplate();
         setFont(templateFont(t));
-        const DialogUnits du(font());
+        const DialogUnits du = dialogUnits(measureFont(font()));
         setFixedSize(du.x(t.cx), du.y(t.cy));
         m_widgets.reserve(window.controls().size());
         for (std::size_t i = 0; i < window.controls().size(); ++i)
@@ -463,11 +445,13 @@ protected:
     // disabled controls; entering a radio group lands on its checked button.
     bool focusNextPrevChild(bool next) override
     {
-        const int target = nextTabStop(m_window, indexOfWidget(QApplication::focusWidget()), next);
-        if (target < 0)
+        const auto route = routeKey(m_window, indexOfWidget(QApplication::focusWidget()),
+                                    next ? WindowKey::Tab : WindowKey::BackTab);
+        if (route.what != KeyRoute::Do::Focus)
             return false;
-        m_widgets[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
-                                                                   : Qt::BacktabFocusReason);
+        // Qt selects an edit's text when the focus comes by Tab.
+        m_widgets[static_cast<std::size_t>(route.index)]->setFocus(
+            next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
 
@@ -479,32 +463,42 @@ protected:
         const int index = indexOfWidget(qobject_cast<QWidget*>(watched));
         if (index < 0 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
-        const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
+        WindowKey which;
         switch (key->key()) {
         case Qt::Key_Up:
+            which = WindowKey::Up;
+            break;
         case Qt::Key_Down:
+            which = WindowKey::Down;
+            break;
         case Qt::Key_Left:
+            which = WindowKey::Left;
+            break;
         case Qt::Key_Right:
-            if (c.kind != ControlKind::Radio)
-                return false;
-            // The focus and the check move together, and never out of the group.
-            if (const int r = nextRadio(m_window, index,
-                                        key->key() == Qt::Key_Down || key->key() == Qt::Key_Right);
-                r >= 0) {
-                m_widgets[static_cast<std::size_t>(r)]->setFocus(Qt::OtherFocusReason);
-                userAction(r, [&] { m_window.userClick(idAt(r)); });
-            }
-            return true;
+            which = WindowKey::Right;
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // A push button with the focus is the one Enter presses; elsewhere Enter goes on to
-            // the dialog, which presses its default button.
-            if (enterTarget(m_window, index) != c.id)
-                return false;
+            which = WindowKey::Enter;
+            break;
+        default:
+            return false;
+        }
+        const auto route = routeKey(m_window, index, which);
+        switch (route.what) {
+        case KeyRoute::Do::Nothing:
+            return true;
+        case KeyRoute::Do::CheckRadio:
+            m_widgets[static_cast<std::size_t>(route.index)]->setFocus(Qt::OtherFocusReason);
+            userAction(route.index, [&] { m_window.userClick(idAt(route.index)); });
+            return true;
+        case KeyRoute::Do::Click:
             if (!key->isAutoRepeat())
-                userAction(index, [&] { m_window.userClick(c.id); });
+                userAction(route.index, [&] { m_window.userClick(idAt(route.index)); });
             return true;
         default:
+            // Enter for the dialog goes on to it (DialogWidget::keyPressEvent); the rest is the
+            // toolkit's.
             return false;
         }
     }
@@ -614,7 +608,7 @@ private:
             break;
         }
         }
-        QRect r = du.rect(t);
+        QRect r = qrect(du.rect(t));
         if (c.kind == ControlKind::ComboBox)
             r.setHeight(du.y(t.cy) - static_cast<ComboField*>(w)->droppedHeight());
         if (c.kind == ControlKind::Icon)
@@ -959,10 +953,8 @@ void fitCaption(QMessageBox& box)
 
 void QtHost::messageBox(const std::string& text, const std::string& caption)
 {
-    if (d->quietMessages) {
-        std::fprintf(stderr, "navlore: %s\n", text.c_str());
-        return;
-    }
+    if (d->quietMessages)
+        return tellQuietly(text);
     QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     fitCaption(box);
@@ -972,27 +964,29 @@ void QtHost::messageBox(const std::string& text, const std::string& caption)
 Answer QtHost::question(const std::string& text, const std::string& caption,
                         QuestionButtons buttons)
 {
-    if (d->quietMessages) {
-        std::fprintf(stderr, "navlore: %s (%s)\n", text.c_str(), std::string(kAnswerNo).c_str());
-        return Answer::No;
-    }
-    const bool withCancel = buttons == QuestionButtons::YesNoCancel;
+    if (d->quietMessages)
+        return askQuietly(text);
+    const QuestionBox rule = questionBox(buttons);
     QMessageBox box(QMessageBox::Question, qs(caption), qs(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
-    auto* yes = box.addButton(qs(std::string(kAnswerYes)), QMessageBox::YesRole);
-    auto* no = box.addButton(qs(std::string(kAnswerNo)), QMessageBox::NoRole);
-    QAbstractButton* cancel =
-        withCancel ? box.addButton(qs(std::string(kAnswerCancel)), QMessageBox::RejectRole)
-                   : nullptr;
-    box.setDefaultButton(yes);
-    box.setEscapeButton(withCancel ? cancel : no);
+    std::vector<std::pair<QPushButton*, Answer>> made;
+    for (const auto& b : rule.buttons) {
+        const auto role = b.answer == Answer::Yes  ? QMessageBox::YesRole
+                          : b.answer == Answer::No ? QMessageBox::NoRole
+                                                   : QMessageBox::RejectRole;
+        made.emplace_back(box.addButton(qs(std::string(b.text)), role), b.answer);
+        if (made.size() == 1)
+            box.setDefaultButton(made.back().first);
+        if (b.answer == rule.onEscape)
+            box.setEscapeButton(made.back().first);
+    }
     fitCaption(box);
     box.exec();
-    if (box.clickedButton() == yes)
-        return Answer::Yes;
-    if (box.clickedButton() == no || !withCancel)
-        return Answer::No;
-    return Answer::Cancel;
+    for (const auto& [button, answer] : made) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return rule.onEscape;
 }
 
 std::optional<std::string> QtHost::openFileDialog(const std::string& filter)

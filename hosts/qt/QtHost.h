@@ -5,6 +5,7 @@
 
 #include "framework/Host.h"
 #include "framework/HostEntry.h"
+#include "framework/HostRules.h"
 #include "framework/Resources.h"
 
 #include <functional>
@@ -69,19 +70,14 @@ QWidget* controlWidget(QWidget& windowWidget, int index);
 // "굴림체", "System") and Korean as the default locale.
 void prepareToolkit();
 
-// Dialog units of one window's font, computed as Windows computes them.
-struct DialogUnits {
-    explicit DialogUnits(const QFont& font);
-    int baseX = 0;
-    int baseY = 0;
-    int x(int dlu) const;
-    int y(int dlu) const;
-    QRect rect(const ControlTemplate& t) const;
-};
+// What the dialog units are computed from, measured in font as Qt draws it.
+FontMeasure measureFont(const QFont& font);
 
 // The font a template's windows are drawn with: the substitutes of its font name, at the
-// template's points.
-QFont templateFont(const DialogTemplate& t);
+// template's points at dpi (Windows asks for 96; Qt scales the whole window on denser screens).
+QFont templateFont(const DialogTemplate& t, int dpi = 96);
+
+QRect qrect(const PixelRect& r);
 
 } // namespace navlore
 

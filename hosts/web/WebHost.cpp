@@ -11,6 +11,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,14 @@
 // clang-format off
 EM_JS(void, navlore_js_create_window, (int handle, const char* json), {
     Module.navloreHost.createWindow(handle, JSON.parse(UTF8ToString(json)));
+});
+// What the dialog units are computed from, measured in the font css as the page draws it: the
+// width of letters in one run, the widest digit, the cell's height (FontMeasure, in that order).
+EM_JS(void, navlore_js_measure_font, (const char* css, const char* letters, int* out), {
+    var m = Module.navloreHost.measureFont(UTF8ToString(css), UTF8ToString(letters));
+    HEAP32[out >> 2] = m[0];
+    HEAP32[(out >> 2) + 1] = m[1];
+    HEAP32[(out >> 2) + 2] = m[2];
 });
 EM_JS(void, navlore_js_destroy_window, (int handle), {
     Module.navloreHost.destroyWindow(handle);
@@ -50,14 +60,18 @@ EM_JS(void, navlore_js_close_frame, (), {
 EM_JS(void, navlore_js_message_box, (const char* text, const char* caption), {
     Module.navloreHost.messageBox(UTF8ToString(text), UTF8ToString(caption));
 });
-EM_JS(void, navlore_js_question, (const char* text, const char* caption, int withCancel), {
-    Module.navloreHost.question(UTF8ToString(text), UTF8ToString(caption), !!withCancel);
+// The buttons' texts in order (JSON), and the one Esc and the close box press; the answer comes
+// back as the index of the button pressed.
+EM_JS(void, navlore_js_question, (const char* text, const char* caption, const char* buttons, int escape), {
+    Module.navloreHost.question(UTF8ToString(text), UTF8ToString(caption),
+                                JSON.parse(UTF8ToString(buttons)), escape);
 });
 EM_JS(void, navlore_js_select_text, (int handle, int index), {
     Module.navloreHost.selectText(handle, index);
 });
-EM_JS(void, navlore_js_open_file, (const char* filter), {
-    Module.navloreHost.openFile(UTF8ToString(filter));
+// The editor's file type: {description, extensions}.
+EM_JS(void, navlore_js_open_file, (const char* fileType), {
+    Module.navloreHost.openFile(JSON.parse(UTF8ToString(fileType)));
 });
 // Whether the page holds edits not yet saved: then leaving the page asks first.
 EM_JS(void, navlore_js_unsaved, (int unsaved), {
@@ -111,6 +125,24 @@ std::string stylesJson(const std::vector<std::string>& styles)
     return out + "]";
 }
 
+} // namespace
+
+std::string pageFontCss(const DialogTemplate& t, int dpi)
+{
+    // The template's font where the machine has it; Hangul it lacks from the page's own font.
+    return std::to_string(fontPixels(t, dpi)) + "px \"" + t.fontName +
+           "\", \"Navlore Hangul\", sans-serif";
+}
+
+FontMeasure measurePageFont(const std::string& css)
+{
+    int out[3] = {};
+    navlore_js_measure_font(css.c_str(), std::string(kDialogUnitLetters).c_str(), out);
+    return {out[0], out[1], out[2]};
+}
+
+namespace {
+
 std::string controlJson(const Control& c)
 {
     std::string out = "{\"text\":" + quoted(shownStaticText(c)) +
@@ -123,13 +155,20 @@ std::string controlJson(const Control& c)
     return out + "]}";
 }
 
+std::string rectJson(const PixelRect& r)
+{
+    return "{\"left\":" + std::to_string(r.x) + ",\"top\":" + std::to_string(r.y) +
+           ",\"width\":" + std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) +
+           "}";
+}
+
 std::string windowJson(const Window& window, bool child)
 {
     const auto& t = window.dialogTemplate();
+    const std::string css = pageFontCss(t, kPageDpi);
+    const DialogUnits du = dialogUnits(measurePageFont(css));
     std::string out = "{\"id\":" + std::to_string(t.id) + ",\"caption\":" + quoted(t.caption) +
-                      ",\"cx\":" + std::to_string(t.cx) + ",\"cy\":" + std::to_string(t.cy) +
-                      ",\"font\":" + quoted(t.fontName) +
-                      ",\"points\":" + std::to_string(t.fontPoints) +
+                      ",\"client\":" + rectJson(du.client(t)) + ",\"font\":" + quoted(css) +
                       ",\"styles\":" + stylesJson(t.styles) +
                       ",\"child\":" + (child ? "true" : "false") + ",\"controls\":[";
     const auto& controls = window.controls();
@@ -137,9 +176,8 @@ std::string windowJson(const Window& window, bool child)
         const auto& c = controls[i];
         const auto& ct = *c.tmpl;
         out += std::string(i ? "," : "") + "{\"kind\":\"" + controlKindName(c.kind) +
-               "\",\"id\":" + std::to_string(c.id) + ",\"x\":" + std::to_string(ct.x) +
-               ",\"y\":" + std::to_string(ct.y) + ",\"cx\":" + std::to_string(ct.cx) +
-               ",\"cy\":" + std::to_string(ct.cy) + ",\"styles\":" + stylesJson(ct.styles) +
+               "\",\"id\":" + std::to_string(c.id) + ",\"rect\":" + rectJson(du.rect(ct)) +
+               ",\"styles\":" + stylesJson(ct.styles) +
                ",\"limit\":" + std::to_string(c.limitBytes) + ",\"state\":" + controlJson(c) + "}";
     }
     return out + "]}";
@@ -168,12 +206,40 @@ std::string menuJson(const std::vector<MenuItem>& items)
     return out + "]";
 }
 
+// A key as the browser names it: KeyboardEvent.code for letters and digits (the key's place,
+// whatever the keyboard's layout or the input method makes of it), KeyboardEvent.key for the rest.
+std::string browserKey(int key)
+{
+    if (key >= 'A' && key <= 'Z')
+        return std::string("Key") + static_cast<char>(key);
+    if (key >= '0' && key <= '9')
+        return std::string("Digit") + static_cast<char>(key);
+    if (key >= static_cast<int>(NamedKey::F1) && key < static_cast<int>(NamedKey::F1) + 24)
+        return "F" + std::to_string(key - static_cast<int>(NamedKey::F1) + 1);
+    switch (static_cast<NamedKey>(key)) {
+    case NamedKey::Backspace:
+        return "Backspace";
+    case NamedKey::Delete:
+        return "Delete";
+    case NamedKey::Insert:
+        return "Insert";
+    case NamedKey::Enter:
+        return "Enter";
+    case NamedKey::Escape:
+        return "Escape";
+    case NamedKey::Tab:
+        return "Tab";
+    default:
+        return {};
+    }
+}
+
 std::string acceleratorsJson(const CFrameWnd& frame)
 {
     std::string out = "[";
     bool first = true;
     for (const auto& [chord, command] : frameAccelerators(frame)) {
-        out += std::string(first ? "" : ",") + "{\"key\":" + std::to_string(chord.key) +
+        out += std::string(first ? "" : ",") + "{\"key\":" + quoted(browserKey(chord.key)) +
                ",\"ctrl\":" + (chord.ctrl ? "true" : "false") +
                ",\"shift\":" + (chord.shift ? "true" : "false") +
                ",\"alt\":" + (chord.alt ? "true" : "false") +
@@ -249,11 +315,8 @@ public:
 
     void messageBox(const std::string& text, const std::string& caption) override
     {
-        if (m_snapshots) {
-            // Nobody to answer it: one line on standard error.
-            std::cerr << "navlore: " << caption << ": " << text << '\n';
-            return;
-        }
+        if (m_snapshots)
+            return tellQuietly(text);
         navlore_js_message_box(text.c_str(), caption.c_str());
         m_answered = false;
         while (!m_answered && !m_quit)
@@ -263,21 +326,35 @@ public:
     Answer question(const std::string& text, const std::string& caption,
                     QuestionButtons buttons) override
     {
-        if (m_snapshots) {
-            std::cerr << "navlore: " << text << " (" << kAnswerNo << ")\n";
-            return Answer::No;
+        if (m_snapshots)
+            return askQuietly(text);
+        const QuestionBox rule = questionBox(buttons);
+        std::string texts = "[";
+        int escape = 0;
+        for (std::size_t i = 0; i < rule.buttons.size(); ++i) {
+            texts += (i ? "," : "") + quoted(std::string(rule.buttons[i].text));
+            if (rule.buttons[i].answer == rule.onEscape)
+                escape = static_cast<int>(i);
         }
-        navlore_js_question(text.c_str(), caption.c_str(), buttons == QuestionButtons::YesNoCancel);
+        navlore_js_question(text.c_str(), caption.c_str(), (texts + "]").c_str(), escape);
         m_answered = false;
-        m_answer = Answer::No;
+        m_pressed = escape;
         while (!m_answered && !m_quit)
             nextEvent();
-        return m_answer;
+        return m_pressed >= 0 && m_pressed < static_cast<int>(rule.buttons.size())
+                   ? rule.buttons[static_cast<std::size_t>(m_pressed)].answer
+                   : rule.onEscape;
     }
 
     std::optional<std::string> openFileDialog(const std::string& filter) override
     {
-        navlore_js_open_file(filter.c_str());
+        const auto type = openFileFilters(filter).front();
+        std::string extensions = "[";
+        for (const auto& e : patternExtensions(type.pattern))
+            extensions += (extensions.size() > 1 ? "," : "") + quoted(e);
+        navlore_js_open_file(("{\"description\":" + quoted(type.description) +
+                              ",\"extensions\":" + extensions + "]}")
+                                 .c_str());
         m_fileAnswer.reset();
         m_answered = false;
         while (!m_answered && !m_quit)
@@ -455,7 +532,7 @@ private:
         }
         if (kind == "answer") {
             m_answered = true;
-            m_answer = value == 0 ? Answer::Yes : value == 1 ? Answer::No : Answer::Cancel;
+            m_pressed = value;
             return;
         }
         if (kind == "ok") {
@@ -515,42 +592,47 @@ private:
 
     void key(WebWindow& shown, const std::string& name, int index, bool shift, CDialog* dialog)
     {
+        static const std::pair<std::string_view, WindowKey> names[] = {
+            {"tab", WindowKey::Tab},   {"up", WindowKey::Up},       {"down", WindowKey::Down},
+            {"left", WindowKey::Left}, {"right", WindowKey::Right}, {"enter", WindowKey::Enter},
+            {"escape", WindowKey::Escape}};
+        const auto found = std::find_if(std::begin(names), std::end(names),
+                                        [&](const auto& n) { return n.first == name; });
+        if (found == std::end(names))
+            return;
+        const WindowKey which =
+            found->second == WindowKey::Tab && shift ? WindowKey::BackTab : found->second;
         Window& window = shown.window();
-        if (name == "tab") {
-            const int next = nextTabStop(window, index, !shift);
-            if (next >= 0) {
-                // The person's own move: the window is told, and the page moves the focus. As
-                // in a Windows dialog, Tab into an edit selects its text: typing replaces it.
-                const auto& c = window.controls()[static_cast<std::size_t>(next)];
-                window.userFocus(c.id);
-                shown.focusChanged(next);
-                if (c.hasEditField())
-                    shown.textSelected(next);
-            }
-        } else if (name == "up" || name == "down" || name == "left" || name == "right") {
-            if (index < 0 ||
-                window.controls()[static_cast<std::size_t>(index)].kind != ControlKind::Radio)
-                return;
-            const int next = nextRadio(window, index, name == "down" || name == "right");
-            if (next >= 0) {
-                const int id = window.controls()[static_cast<std::size_t>(next)].id;
-                window.userFocus(id);
-                shown.focusChanged(next);
-                window.userClick(id);
-                for (const int i : controlsToResync(window, next))
-                    shown.show(i);
-            }
-        } else if (name == "enter") {
-            // A push button with the focus is the one Enter presses; elsewhere Enter goes to the
-            // dialog, which presses its default button.
-            if (index >= 0 &&
-                enterTarget(window, index) == window.controls()[static_cast<std::size_t>(index)].id)
-                window.userClick(window.controls()[static_cast<std::size_t>(index)].id);
-            else if (dialog)
+        const auto route = routeKey(window, index, which);
+        const auto idAt = [&](int i) { return window.controls()[static_cast<std::size_t>(i)].id; };
+        switch (route.what) {
+        case KeyRoute::Do::Focus:
+            // The person's own move: the window is told, and the page moves the focus.
+            window.userFocus(idAt(route.index));
+            shown.focusChanged(route.index);
+            if (route.selectText)
+                shown.textSelected(route.index);
+            break;
+        case KeyRoute::Do::CheckRadio:
+            window.userFocus(idAt(route.index));
+            shown.focusChanged(route.index);
+            window.userClick(idAt(route.index));
+            for (const int i : controlsToResync(window, route.index))
+                shown.show(i);
+            break;
+        case KeyRoute::Do::Click:
+            window.userClick(idAt(route.index));
+            break;
+        case KeyRoute::Do::DialogEnter:
+            if (dialog)
                 dialog->keyEnter();
-        } else if (name == "escape") {
+            break;
+        case KeyRoute::Do::DialogEscape:
             if (dialog)
                 dialog->keyEscape();
+            break;
+        default:
+            break;
         }
     }
 
@@ -574,7 +656,7 @@ private:
     bool m_frameClosed = false;
     bool m_quit = false;
     bool m_answered = false;
-    Answer m_answer = Answer::No;
+    int m_pressed = 0; // the button of the question being answered
     std::optional<std::string> m_fileAnswer;
     std::optional<std::string> m_handOver;
     bool m_unsavedTold = false;

@@ -7,9 +7,11 @@
 
 #include "framework/Host.h"
 #include "framework/HostEntry.h"
+#include "framework/HostRules.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace navlore {
 
@@ -41,6 +43,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The page draws at CSS pixels, 96 to the inch; the browser scales them on denser screens.
+inline constexpr int kPageDpi = 96;
+// The CSS font a template's windows are drawn with at dpi, and what the page measures of it.
+std::string pageFontCss(const DialogTemplate& t, int dpi);
+FontMeasure measurePageFont(const std::string& css);
 
 // Runs the loop until window (a modal dialog) has ended, or, without one, until the main window
 // closes. Exposed for the in-page test driver.

@@ -12,7 +12,7 @@ var navloreHost = (function () {
 
     var events = [];
     var wake = null;
-    var windows = {};   // handle -> {element, client, controls: [element], template, units}
+    var windows = {};   // handle -> {element, client, controls: [element], template}
     var frame = null;   // the main window's elements
     var layers = [];    // modal layers, innermost last
     var quietFocus = false;
@@ -39,33 +39,27 @@ var navloreHost = (function () {
         return document.getElementById('navlore-desktop') || document.body;
     }
 
-    // --- Dialog units, from the font actually drawn, as Windows computes them ---
-
-    function mulDiv(a, b, c) {
-        var p = a * b;
-        return Math.trunc((p >= 0 ? p + Math.trunc(c / 2) : p - Math.trunc(c / 2)) / c);
-    }
-
-    function fontOf(template) {
-        var px = mulDiv(template.points > 0 ? template.points : 9, 96, 72);
-        return {px: px, css: px + 'px "' + template.font + '", "Navlore Hangul", sans-serif'};
-    }
+    // --- What the dialog units are computed from (WebHost.cpp lays the windows out) ---
 
     var measureCanvas = null;
-    function dialogUnits(font) {
+    // [width of letters in one run, widest digit, cell height] in css, in whole pixels.
+    function measureFont(css, letters) {
         measureCanvas = measureCanvas || document.createElement('canvas');
         var ctx = measureCanvas.getContext('2d');
-        ctx.font = font.css;
-        var width = Math.round(ctx.measureText(
-            'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz').width);
+        ctx.font = css;
+        var digit = 0;
+        for (var d = 0; d <= 9; ++d)
+            digit = Math.max(digit, Math.round(ctx.measureText(String(d)).width));
         var m = ctx.measureText('Ag');
-        var baseX = Math.trunc((Math.trunc(width / 26) + 1) / 2);
-        var baseY = Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent);
-        return {
-            baseX: baseX, baseY: baseY,
-            x: function (d) { return mulDiv(d, baseX, 4); },
-            y: function (d) { return mulDiv(d, baseY, 8); },
-        };
+        return [Math.round(ctx.measureText(letters).width), digit,
+                Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent)];
+    }
+
+    function place(element, r) {
+        element.style.left = r.left + 'px';
+        element.style.top = r.top + 'px';
+        element.style.width = r.width + 'px';
+        element.style.height = r.height + 'px';
     }
 
     function has(styles, style) {
@@ -104,12 +98,8 @@ var navloreHost = (function () {
     // --- Controls ---
 
     function makeControl(handle, w, index, c) {
-        var u = w.units;
         var box = element('div', 'nv-control nv-' + c.kind, w.client);
-        box.style.left = u.x(c.x) + 'px';
-        box.style.top = u.y(c.y) + 'px';
-        box.style.width = u.x(c.cx) + 'px';
-        box.style.height = u.y(c.cy) + 'px';
+        place(box, c.rect);
         box.dataset.id = c.id;
         var focusable = null;
         switch (c.kind) {
@@ -421,24 +411,17 @@ var navloreHost = (function () {
         }
     }, true);
 
-    // Keys of the main window's accelerator table; those the page's own edit keys do (copy, cut,
-    // paste, undo in an edit) are left to the browser.
-    var namedKeys = {Backspace: 0x100, Delete: 0x101, Insert: 0x102, Enter: 0x103, Escape: 0x104,
-                     Tab: 0x105};
-    function keyNumber(e) {
-        if (/^Key[A-Z]$/.test(e.code))
-            return e.code.charCodeAt(3);
-        if (/^Digit[0-9]$/.test(e.code))
-            return e.code.charCodeAt(5);
-        if (/^F([1-9]|1[0-9]|2[0-4])$/.test(e.key))
-            return 0x200 + parseInt(e.key.substring(1), 10) - 1;
-        return namedKeys[e.key] || 0;
+    // Keys of the main window's accelerator table, named as WebHost.cpp names them: by where
+    // the key is for letters and digits, by what it is for the rest. Those the page's own edit
+    // keys do (copy, cut, paste, undo in an edit) are left to the browser.
+    function keyName(e) {
+        return /^(Key[A-Z]|Digit[0-9])$/.test(e.code) ? e.code : e.key;
     }
 
     document.addEventListener('keydown', function (e) {
         if (!frame || layers.length > 0 || e.defaultPrevented)
             return;
-        var key = keyNumber(e);
+        var key = keyName(e);
         for (var i = 0; i < frame.accelerators.length; ++i) {
             var a = frame.accelerators[i];
             if (a.key === key && a.ctrl === e.ctrlKey && a.shift === e.shiftKey &&
@@ -527,9 +510,7 @@ var navloreHost = (function () {
     }
 
     function createWindow(handle, t) {
-        var font = fontOf(t);
-        var units = dialogUnits(font);
-        var w = {template: t, units: units, controls: [], indexById: {}};
+        var w = {template: t, controls: [], indexById: {}};
         if (t.child) {
             w.element = element('div', 'nv-form', frame ? frame.body : desktop());
             w.client = w.element;
@@ -544,9 +525,9 @@ var navloreHost = (function () {
             w.client = element('div', 'nv-client', w.element);
         }
         w.element.dataset.handle = handle;
-        w.client.style.font = font.css;
-        w.client.style.width = units.x(t.cx) + 'px';
-        w.client.style.height = units.y(t.cy) + 'px';
+        w.client.style.font = t.font;
+        w.client.style.width = t.client.width + 'px';
+        w.client.style.height = t.client.height + 'px';
         t.controls.forEach(function (c, index) {
             w.indexById[c.id] = index;
             w.controls.push(makeControl(handle, w, index, c));
@@ -773,9 +754,10 @@ var navloreHost = (function () {
         ok.focus();
     }
 
-    // A question with the buttons 예, 아니요 (and 취소): the answer 0, 1 or 2. Enter answers 예;
-    // Esc and the close box 취소 where there is one, else 아니요.
-    function question(text, caption, withCancel) {
+    // A question: texts, its buttons' texts in order as WebHost.cpp gives them; the answer is
+    // the index of the button pressed. Enter presses the first, Esc and the close box the one at
+    // escape; Tab goes round the buttons, never out of the box.
+    function question(text, caption, texts, escape) {
         var layer = pushLayer();
         var box = element('div', 'nv-dialog nv-message nv-question', layer);
         box.setAttribute('role', 'alertdialog');
@@ -783,12 +765,11 @@ var navloreHost = (function () {
             popLayer(layer);
             post('answer', 0, 0, value);
         };
-        var escape = withCancel ? 2 : 1;
         captionBar(box, caption, function () { answer(escape); });
         var client = element('div', 'nv-client nv-message-client', box);
         element('div', 'nv-message-text', client).textContent = text;
         var row = element('div', 'nv-question-buttons', client);
-        var buttons = ['예', '아니요'].concat(withCancel ? ['취소'] : []).map(function (label, value) {
+        var buttons = texts.map(function (label, value) {
             var b = element('button', 'nv-message-ok', row);
             b.type = 'button';
             b.textContent = label;
@@ -801,7 +782,6 @@ var navloreHost = (function () {
                 e.preventDefault();
                 answer(escape);
             } else if (e.key === 'Tab') {
-                // Round its buttons, never out of the box.
                 e.preventDefault();
                 var at = buttons.indexOf(document.activeElement);
                 buttons[(at + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length].focus();
@@ -828,18 +808,8 @@ var navloreHost = (function () {
         return path;
     }
 
-    // "Tallomar4 XPK 세이브파일|savedat?.tm4|": the description and the extensions it names.
-    function parseFilter(filter) {
-        var parts = filter.split('|');
-        var extensions = (parts[1] || '').split(';').map(function (p) {
-            var dot = p.lastIndexOf('.');
-            return dot >= 0 ? p.substring(dot) : '';
-        }).filter(function (x) { return /^\.[A-Za-z0-9]+$/.test(x); });
-        return {description: parts[0] || '', extensions: extensions};
-    }
-
-    function openFile(filter) {
-        var f = parseFilter(filter);
+    // f: the editor's file type, {description, extensions}, as WebHost.cpp reads its filter.
+    function openFile(f) {
         navloreHost.lastFilter = f;
         if (navloreHost.files && navloreHost.files.open(f, placeFile, post))
             return;
@@ -939,6 +909,7 @@ var navloreHost = (function () {
     }
 
     return {
+        measureFont: measureFont,
         createWindow: createWindow,
         destroyWindow: destroyWindow,
         updateControl: updateControl,

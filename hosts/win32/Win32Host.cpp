@@ -135,26 +135,20 @@ HICON appIcon(bool large)
     return icon;
 }
 
-// A dialog template's font at dpi, with the dialog units it gives: the height of the font's cell,
-// and the average width of the 52 Latin letters as the dialog manager measures them, or more
-// where the font's digits are wide for that: a digit gets at most 6/7 of the unit. The number
-// edits of the templates hold their widest values whole only so; the Korean fonts that stand in
-// for "굴림" where it is missing (Nanum Gothic, and Malgun Gothic with digits as wide as its
-// unit) would cut the first digit off (2929 shown as "929").
+// A dialog template's font at dpi, with the dialog units it gives (the framework's rule, from
+// the font as GDI measures it).
 struct DialogFont {
     HFONT font = nullptr;
-    int baseX = 0;
-    int baseY = 0;
+    DialogUnits units;
 
-    // Dialog units in pixels: a quarter of baseX across, an eighth of baseY down.
-    int x(int units) const { return MulDiv(units, baseX, 4); }
-    int y(int units) const { return MulDiv(units, baseY, 8); }
+    int x(int du) const { return units.x(du); }
+    int y(int du) const { return units.y(du); }
 };
 
 DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
 {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(t.fontPoints > 0 ? t.fontPoints : 9, dpi, 72);
+    lf.lfHeight = -fontPixels(t, dpi);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = HANGUL_CHARSET;
     const std::wstring face = widen(t.fontName);
@@ -165,19 +159,20 @@ DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
     HGDIOBJ old = SelectObject(dc, out.font);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    static const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const std::wstring letters = widen(std::string(kDialogUnitLetters));
     SIZE size{};
-    GetTextExtentPoint32W(dc, letters, 52, &size);
-    int digit = 0;
+    GetTextExtentPoint32W(dc, letters.c_str(), static_cast<int>(letters.size()), &size);
+    FontMeasure measure;
+    measure.letters = static_cast<int>(size.cx);
     for (wchar_t d = L'0'; d <= L'9'; ++d) {
         SIZE one{};
         GetTextExtentPoint32W(dc, &d, 1, &one);
-        digit = std::max(digit, static_cast<int>(one.cx));
+        measure.widestDigit = std::max(measure.widestDigit, static_cast<int>(one.cx));
     }
+    measure.cellHeight = tm.tmHeight;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    out.baseX = std::max(static_cast<int>(size.cx / 26 + 1) / 2, (digit * 7 + 5) / 6);
-    out.baseY = tm.tmHeight;
+    out.units = dialogUnits(measure);
     return out;
 }
 
@@ -483,7 +478,7 @@ void DialogView::noteFocus()
     }
 }
 
-// Tab and Shift+Tab move the focus by the framework's rules (nextTabStop): the tab stops in
+// Tab and Shift+Tab move the focus by the framework's rules (routeKey): the tab stops in
 // template order, a radio group entered at its checked button (the dialog manager under Wine
 // enters it at its first). The dialog manager still sets the focus, so that an edit reached this
 // way has its text selected.
@@ -503,8 +498,9 @@ bool DialogView::tabKey(const MSG& msg)
         if (c && (c == msg.hwnd || IsChild(c, msg.hwnd)))
             current = static_cast<int>(i);
     }
-    const bool forward = !(GetKeyState(VK_SHIFT) & 0x8000);
-    if (HWND target = view->control(nextTabStop(view->m_window, current, forward)))
+    const auto route = routeKey(view->m_window, current,
+                                GetKeyState(VK_SHIFT) & 0x8000 ? WindowKey::BackTab : WindowKey::Tab);
+    if (HWND target = route.what == KeyRoute::Do::Focus ? view->control(route.index) : nullptr)
         SendMessageW(view->m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
     return true;
 }
@@ -522,8 +518,7 @@ void DialogView::init(HWND hwnd)
         // No such font to be had: the dialog's own, in its own units.
         RECT units{0, 0, 4, 8};
         MapDialogRect(hwnd, &units);
-        f.baseX = units.right;
-        f.baseY = units.bottom;
+        f.units = {units.right, units.bottom};
     }
     makeControls(f);
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
@@ -1171,10 +1166,8 @@ void Win32Host::setQuietMessages(bool quiet)
 
 void Win32Host::messageBox(const std::string& text, const std::string& caption)
 {
-    if (d->quietMessages) {
-        std::fprintf(stderr, "navlore: %s\n", text.c_str());
-        return;
-    }
+    if (d->quietMessages)
+        return tellQuietly(text);
     MessageBoxW(ownerWindow(), widen(text).c_str(), widen(caption).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
@@ -1182,20 +1175,18 @@ void Win32Host::messageBox(const std::string& text, const std::string& caption)
 Answer Win32Host::question(const std::string& text, const std::string& caption,
                            QuestionButtons buttons)
 {
-    if (d->quietMessages) {
-        std::fprintf(stderr, "navlore: %s (%s)\n", text.c_str(), std::string(kAnswerNo).c_str());
-        return Answer::No;
-    }
-    const bool withCancel = buttons == QuestionButtons::YesNoCancel;
+    if (d->quietMessages)
+        return askQuietly(text);
     // The system draws the buttons in the language of Windows: 예, 아니요, 취소 on a Korean one.
+    const QuestionBox rule = questionBox(buttons);
     switch (MessageBoxW(ownerWindow(), widen(text).c_str(), widen(caption).c_str(),
-                        (withCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION)) {
+                        (rule.buttons.size() == 3 ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION)) {
     case IDYES:
         return Answer::Yes;
     case IDNO:
         return Answer::No;
     default:
-        return withCancel ? Answer::Cancel : Answer::No;
+        return rule.onEscape;
     }
 }
 

@@ -1,5 +1,6 @@
-// The rules every window host follows: accelerator texts, groups, the tab order, Enter, what a
-// host brings back in step after a person's action, the caret, the icon's pixels.
+// The rules every window host follows: accelerator texts, groups, the tab order, Enter, what each
+// key does, dialog units, file types and question buttons, what a host brings back in step after
+// a person's action, the caret, the icon's pixels.
 
 #include "framework/HostRules.h"
 
@@ -138,6 +139,91 @@ TEST(HostRulesTest, TabOrderAndEnter)
     EXPECT_EQ(enterTarget(w, -1), 51);
     Window plain(dialogTemplate(140)); // the sphinx quiz: no default button
     EXPECT_EQ(enterTarget(plain, 1), IDOK);
+}
+
+TEST(HostRulesTest, WhatEachKeyDoesInAWindow)
+{
+    using Do = KeyRoute::Do;
+    Window w(groupsTemplate());
+    w.setCheck(21, true);
+    const struct {
+        int focusId; // 0: none has the focus
+        WindowKey key;
+        Do what;
+        int toId;
+        bool selectText;
+    } cases[] = {
+        {10, WindowKey::Tab, Do::Focus, 21, false},      // a group is entered at its check
+        {21, WindowKey::Tab, Do::Focus, 40, true},       // an edit's text is selected
+        {10, WindowKey::BackTab, Do::Focus, 51, false},  // round the start
+        {21, WindowKey::Down, Do::CheckRadio, 22, false},
+        {20, WindowKey::Up, Do::CheckRadio, 22, false},  // round the group's start
+        {31, WindowKey::Right, Do::Nothing, 0, false},   // a group of one: nowhere to go
+        {40, WindowKey::Down, Do::Toolkit, 0, false},    // not a radio button's
+        {50, WindowKey::Enter, Do::Click, 50, false},    // the button with the focus
+        {40, WindowKey::Enter, Do::DialogEnter, 0, false},
+        {0, WindowKey::Enter, Do::DialogEnter, 0, false},
+        {10, WindowKey::Escape, Do::DialogEscape, 0, false},
+    };
+    for (const auto& c : cases) {
+        const int from = c.focusId ? w.indexOf(c.focusId) : -1;
+        const auto route = routeKey(w, from, c.key);
+        EXPECT_EQ(route.what, c.what) << c.focusId << " key " << static_cast<int>(c.key);
+        if (c.toId)
+            EXPECT_EQ(route.index, w.indexOf(c.toId)) << c.focusId;
+        EXPECT_EQ(route.selectText, c.selectText) << c.focusId;
+    }
+}
+
+TEST(HostRulesTest, DialogUnitsFromTheMeasuredFont)
+{
+    const struct {
+        FontMeasure font;
+        int baseX;
+    } cases[] = {
+        {{312, 5, 12}, 6}, // half the letters' average width, rounded: (312 / 26 + 1) / 2
+        {{338, 5, 12}, 7}, // 13 on average: rounded up
+        {{346, 7, 14}, 9}, // digits as wide as the unit: widened until a digit has 6/7 of it
+        {{520, 10, 21}, 12},
+    };
+    for (const auto& c : cases) {
+        const DialogUnits du = dialogUnits(c.font);
+        EXPECT_EQ(du.baseX, c.baseX) << c.font.letters;
+        EXPECT_EQ(du.baseY, c.font.cellHeight);
+        EXPECT_GE(du.baseX * 6, c.font.widestDigit * 7) << c.font.letters;
+    }
+    // Place and size each mapped on its own, halves rounded away from zero as MulDiv does.
+    const DialogUnits du{6, 13};
+    ControlTemplate c;
+    c.x = 5;
+    c.y = 3;
+    c.cx = 7;
+    c.cy = 12;
+    EXPECT_EQ(du.rect(c), (PixelRect{8, 5, 11, 20}));
+    DialogTemplate t;
+    t.fontPoints = 0;
+    EXPECT_EQ(fontPixels(t, 96), 12); // no points given: 9
+    t.fontPoints = 10;
+    EXPECT_EQ(fontPixels(t, 144), 20);
+    EXPECT_EQ(mulDiv(-3, 1, 2), -2);
+}
+
+TEST(HostRulesTest, FileTypesAndQuestionButtons)
+{
+    EXPECT_EQ(patternExtensions("savedat?.tm4"), (std::vector<std::string>{".tm4"}));
+    EXPECT_EQ(patternExtensions("*.cds;oejeon.dat"), (std::vector<std::string>{".cds", ".dat"}));
+    EXPECT_EQ(patternExtensions("*.*;noextension;*.t?4"), (std::vector<std::string>{}));
+    EXPECT_EQ(patternExtensions(""), (std::vector<std::string>{}));
+
+    const auto two = questionBox(QuestionButtons::YesNo);
+    ASSERT_EQ(two.buttons.size(), 2u);
+    EXPECT_EQ(two.buttons[0].answer, Answer::Yes); // Enter's
+    EXPECT_EQ(two.buttons[1].text, kAnswerNo);
+    EXPECT_EQ(two.onEscape, Answer::No);
+    const auto three = questionBox(QuestionButtons::YesNoCancel);
+    ASSERT_EQ(three.buttons.size(), 3u);
+    EXPECT_EQ(three.buttons[2].text, kAnswerCancel);
+    EXPECT_EQ(three.onEscape, Answer::Cancel);
 }
 
 TEST(HostRulesTest, TheCaretAfterANewText)

@@ -7,6 +7,7 @@
 #include "tests/hosts/QtTestApp.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTest>
 
 namespace navlore::test {
@@ -75,7 +77,15 @@ public:
         }
     }
 
-    void click(int id) override { QTest::mouseClick(widget(id), Qt::LeftButton); }
+    void click(int id) override
+    {
+        // A person clicks a radio button or check box on its mark or its text; the rest of its
+        // rectangle takes no click.
+        QWidget* w = widget(id);
+        const bool marked = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+        QTest::mouseClick(w, Qt::LeftButton, {},
+                          marked ? QPoint(w->height() / 2, w->height() / 2) : w->rect().center());
+    }
 
     void press(Key key) override
     {

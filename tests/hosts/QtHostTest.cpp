@@ -56,7 +56,7 @@ TEST(QtHostTest, AComboDropsNoLowerThanItsTemplateSays)
     auto widget = shownWidget(w);
     auto* combo = qobject_cast<QComboBox*>(controlWidget(*widget, w.indexOf(1111)));
     ASSERT_NE(combo, nullptr);
-    const DialogUnits du(widget->font());
+    const DialogUnits du = dialogUnits(measureFont(widget->font()));
     const int dropped = du.y(68) - combo->height();
     combo->showPopup();
     QWidget* popup = combo->view()->window();
