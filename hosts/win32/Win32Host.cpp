@@ -145,7 +145,7 @@ struct DialogFont {
     int y(int du) const { return units.y(du); }
 };
 
-DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
+LOGFONTW templateLogFont(const DialogTemplate& t, int dpi)
 {
     LOGFONTW lf{};
     lf.lfHeight = -fontPixels(t, dpi);
@@ -153,10 +153,13 @@ DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
     lf.lfCharSet = HANGUL_CHARSET;
     const std::wstring face = widen(t.fontName);
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    DialogFont out;
-    out.font = CreateFontIndirectW(&lf);
+    return lf;
+}
+
+FontMeasure measureIn(HFONT font)
+{
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, out.font);
+    HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     const std::wstring letters = widen(std::string(kDialogUnitLetters));
@@ -172,7 +175,15 @@ DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
     measure.cellHeight = tm.tmHeight;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    out.units = dialogUnits(measure);
+    return measure;
+}
+
+DialogFont dialogFontAt(const DialogTemplate& t, int dpi)
+{
+    const LOGFONTW lf = templateLogFont(t, dpi);
+    DialogFont out;
+    out.font = CreateFontIndirectW(&lf);
+    out.units = dialogUnits(measureIn(out.font));
     return out;
 }
 
@@ -319,6 +330,15 @@ const wchar_t* controlClass(ControlKind kind)
 }
 
 } // namespace
+
+FontMeasure measureTemplateFont(const DialogTemplate& t, int dpi)
+{
+    const LOGFONTW lf = templateLogFont(t, dpi);
+    const HFONT font = CreateFontIndirectW(&lf);
+    const FontMeasure measure = measureIn(font);
+    DeleteObject(font);
+    return measure;
+}
 
 std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool child)
 {

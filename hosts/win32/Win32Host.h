@@ -8,6 +8,7 @@
 
 #include "framework/Host.h"
 #include "framework/HostEntry.h"
+#include "framework/HostRules.h"
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ private:
 
 // A window of the framework shown as a Windows dialog, kept in step with the window's state.
 class DialogView;
+
+// What the dialog units of t's windows are computed from: its font at dpi as GDI measures it.
+FontMeasure measureTemplateFont(const DialogTemplate& t, int dpi);
 
 // Builds the in-memory dialog template (DLGTEMPLATEEX) for t: the dialog's styles and size in
 // dialog units, the font by name and point size with the Korean character set, and no controls

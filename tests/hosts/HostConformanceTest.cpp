@@ -16,6 +16,7 @@
 #include "tests/support/UserFolders.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -552,6 +553,80 @@ TEST_P(HostConformance, TheMainWindowAndTheOpenFileDialogsAnswerReachTheEditor)
     // "종료(&X)" ends the main loop.
     app->m_pMainWnd->OnCommand(ID_APP_EXIT);
     EXPECT_EQ(driver().runMainLoop(), 0);
+}
+
+// Every template as the host lays it out: the client area and each control where the dialog
+// units of the font the host measured put them, within a pixel. What a toolkit sizes itself: a
+// combo box's face (the rest of its height is the dropped list's) and an icon (its image's size).
+TEST_P(HostConformance, EveryTemplateIsLaidOutInTheDialogUnitsOfItsFont)
+{
+    for (const auto& [id, t] : resources().dialogs) {
+        SCOPED_TRACE("template " + std::to_string(id));
+        auto& w = make<Window>(t);
+        driver().show(w);
+        driver().settle();
+        const DialogUnits du = dialogUnits(driver().measure(t, 96));
+        EXPECT_EQ(driver().shownClient(), du.client(t));
+        const auto shown = driver().shownRects();
+        ASSERT_EQ(shown.size(), t.controls.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto& c = t.controls[i];
+            const PixelRect want = du.rect(c);
+            const PixelRect& got = shown[i];
+            const bool sized = c.kind == ControlKind::ComboBox || c.kind == ControlKind::Icon;
+            EXPECT_LE(std::abs(got.x - want.x), 1) << "control " << i << " (" << c.id << ")";
+            EXPECT_LE(std::abs(got.y - want.y), 1) << "control " << i << " (" << c.id << ")";
+            if (c.kind == ControlKind::ComboBox) {
+                EXPECT_LE(std::abs(got.width - want.width), 1) << "control " << i;
+                EXPECT_LE(got.height, want.height) << "control " << i;
+            } else if (!sized) {
+                EXPECT_LE(std::abs(got.width - want.width), 1) << "control " << i << " (" << c.id << ")";
+                EXPECT_LE(std::abs(got.height - want.height), 1) << "control " << i << " (" << c.id << ")";
+            }
+        }
+    }
+}
+
+// The dialog units each host gets for the templates' fonts at 96, 144 and 192 dots per inch,
+// side by side: where they differ, every rectangle of the window differs by the same factor.
+// None of the hosts has the Windows fonts the templates name ("굴림", "굴림체", "System"):
+//   Qt draws them with DejaVu Sans Condensed for Latin letters and digits and Nanum Gothic for
+//      Hangul ("굴림체": Nanum Gothic Coding), chosen so that every text fits (QtHost.cpp);
+//   Wine puts its own substitutes in (Tahoma-like Latin, Nanum Gothic for Hangul);
+//   the page asks the browser for the named font and falls back on its own Hangul font and the
+//      browser's sans serif.
+// So the widths differ by the fonts' Latin letters and digits, and the heights by their cells.
+struct UnitsAt {
+    const char* font;
+    int points;
+    int dpi;
+    DialogUnits qt, win32, page;
+};
+const UnitsAt kUnits[] = {
+    // font, points, dpi: Qt, Win32 (Wine), page
+    {"굴림", 9, 96, {9, 14}, {9, 14}, {0, 0}},
+    {"굴림", 9, 144, {12, 21}, {13, 21}, {0, 0}},
+    {"굴림", 9, 192, {17, 28}, {18, 28}, {0, 0}},
+    {"굴림체", 10, 96, {9, 13}, {9, 13}, {0, 0}},
+    {"굴림체", 10, 144, {12, 20}, {12, 20}, {0, 0}},
+    {"굴림체", 10, 192, {16, 27}, {17, 27}, {0, 0}},
+    {"System", 10, 96, {9, 15}, {10, 15}, {0, 0}},
+    {"System", 10, 144, {13, 24}, {14, 23}, {0, 0}},
+    {"System", 10, 192, {18, 31}, {19, 31}, {0, 0}},
+};
+
+TEST_P(HostConformance, TheDialogUnitsOfEachFontAndDensityAreTheOnesTheHostsAreKnownBy)
+{
+    const std::string host = GetParam().name;
+    for (const auto& row : kUnits) {
+        DialogTemplate t;
+        t.fontName = row.font;
+        t.fontPoints = row.points;
+        const DialogUnits got = dialogUnits(driver().measure(t, row.dpi));
+        const DialogUnits& want = host == "Qt" ? row.qt : host == "Win32" ? row.win32 : row.page;
+        EXPECT_EQ(std::make_pair(got.baseX, got.baseY), std::make_pair(want.baseX, want.baseY))
+            << row.font << " " << row.points << " at " << row.dpi;
+    }
 }
 
 } // namespace

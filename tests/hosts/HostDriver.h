@@ -8,6 +8,7 @@
 
 #include "framework/Framework.h"
 #include "framework/Host.h"
+#include "framework/HostRules.h"
 #include "framework/Window.h"
 
 #include <functional>
@@ -52,6 +53,12 @@ public:
     virtual bool shownVisible(int id) = 0;
     // The control that has the toolkit's focus, -1 for none of the window's.
     virtual int focusedId() = 0;
+    // Where the toolkit placed the controls of the window being read, in template order, and the
+    // size of its client area, in pixels; the place is the top left corner within the client.
+    virtual std::vector<PixelRect> shownRects() = 0;
+    virtual PixelRect shownClient() = 0;
+    // What the host measures of t's font, drawn at dpi by its toolkit.
+    virtual FontMeasure measure(const DialogTemplate& t, int dpi) = 0;
 
     // Runs dialog modally through the host; whenShown plays the person once it is up.
     virtual int runModal(CDialog& dialog, const std::function<void()>& whenShown) = 0;

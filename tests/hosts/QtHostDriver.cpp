@@ -243,6 +243,23 @@ public:
     int runMainLoop() override { return QApplication::exec(); }
 
 private:
+    std::vector<PixelRect> shownRects() override
+    {
+        std::vector<PixelRect> out;
+        for (std::size_t i = 0; m_window && i < m_window->controls().size(); ++i) {
+            const QRect r = controlWidget(*m_view, static_cast<int>(i))->geometry();
+            out.push_back({r.x(), r.y(), r.width(), r.height()});
+        }
+        return out;
+    }
+
+    PixelRect shownClient() override { return {0, 0, m_view->width(), m_view->height()}; }
+
+    FontMeasure measure(const DialogTemplate& t, int dpi) override
+    {
+        return measureFont(templateFont(t, dpi));
+    }
+
     QWidget* widget(int id)
     {
         QWidget* w = m_window ? controlWidget(*m_view, m_window->indexOf(id)) : nullptr;

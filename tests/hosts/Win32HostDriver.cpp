@@ -253,6 +253,32 @@ public:
         return -1;
     }
 
+    std::vector<PixelRect> shownRects() override
+    {
+        std::vector<PixelRect> out;
+        for (std::size_t i = 0; m_window && i < m_window->controls().size(); ++i) {
+            RECT r{};
+            if (const HWND c = controlWindow(m_view, static_cast<int>(i))) {
+                GetWindowRect(c, &r);
+                MapWindowPoints(nullptr, m_view, reinterpret_cast<POINT*>(&r), 2);
+            }
+            out.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        }
+        return out;
+    }
+
+    PixelRect shownClient() override
+    {
+        RECT r{};
+        GetClientRect(m_view, &r);
+        return {0, 0, r.right, r.bottom};
+    }
+
+    FontMeasure measure(const DialogTemplate& t, int dpi) override
+    {
+        return measureTemplateFont(t, dpi);
+    }
+
     int runModal(CDialog& dialog, const std::function<void()>& whenShown) override
     {
         m_host->setDialogShownHook([&](CDialog&, HWND hwnd) {

@@ -12,6 +12,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,26 @@ EM_JS(void, navlore_test_ctrl, (int letter), {
     document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {
         key: ch.toLowerCase(), code: 'Key' + ch.toUpperCase(), ctrlKey: true, bubbles: true,
         cancelable: true}));
+});
+
+// Where the page drew the controls of the window shown last, by index, as {left, top, width,
+// height} within its client area, after the client's own width and height; the count of numbers.
+EM_JS(int, navlore_test_shown_rects, (int* out, int max), {
+    var shown = document.querySelectorAll('.nv-dialog[data-handle], .nv-form[data-handle]');
+    var w = shown.length ? Module.navloreHost.windows[shown[shown.length - 1].dataset.handle] : null;
+    if (!w)
+        return 0;
+    var numbers = [];
+    var client = w.client.getBoundingClientRect();
+    numbers.push(Math.round(client.width), Math.round(client.height));
+    w.controls.forEach(function (box) {
+        var r = box.getBoundingClientRect();
+        numbers.push(Math.round(r.left - client.left), Math.round(r.top - client.top),
+                     Math.round(r.width), Math.round(r.height));
+    });
+    for (var i = 0; i < numbers.length && i < max; ++i)
+        HEAP32[(out >> 2) + i] = numbers[i];
+    return Math.min(numbers.length, max);
 });
 
 // The text the page shows in control id.
@@ -275,6 +296,24 @@ public:
     bool shownVisible(int id) override { return navlore_test_shown_number(id, 5) == 1; }
     int focusedId() override { return navlore_test_focused_id(); }
 
+    std::vector<PixelRect> shownRects() override
+    {
+        const auto numbers = rectNumbers();
+        std::vector<PixelRect> out;
+        for (std::size_t i = 2; i + 3 < numbers.size(); i += 4)
+            out.push_back({numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3]});
+        return out;
+    }
+    PixelRect shownClient() override
+    {
+        const auto numbers = rectNumbers();
+        return numbers.size() >= 2 ? PixelRect{0, 0, numbers[0], numbers[1]} : PixelRect{};
+    }
+    FontMeasure measure(const DialogTemplate& t, int dpi) override
+    {
+        return measurePageFont(pageFontCss(t, dpi));
+    }
+
     int runModal(CDialog& dialog, const std::function<void()>& whenShown) override
     {
         m_host->onDialogShown([&](CDialog& shown) {
@@ -320,6 +359,14 @@ public:
     int runMainLoop() override { return m_host->runMainLoop(); }
 
 private:
+    static std::vector<int> rectNumbers()
+    {
+        std::vector<int> numbers(4 * 256 + 2);
+        numbers.resize(static_cast<std::size_t>(
+            navlore_test_shown_rects(numbers.data(), static_cast<int>(numbers.size()))));
+        return numbers;
+    }
+
     std::unique_ptr<WebTestHost> m_host = std::make_unique<WebTestHost>();
     std::unique_ptr<CWinApp> m_app;
 };
