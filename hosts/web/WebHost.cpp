@@ -169,6 +169,7 @@ std::string windowJson(const Window& window, bool child)
     const DialogUnits du = dialogUnits(measurePageFont(css));
     std::string out = "{\"id\":" + std::to_string(t.id) + ",\"caption\":" + quoted(t.caption) +
                       ",\"client\":" + rectJson(du.client(t)) + ",\"font\":" + quoted(css) +
+                      ",\"baseY\":" + std::to_string(du.baseY) +
                       ",\"styles\":" + stylesJson(t.styles) +
                       ",\"child\":" + (child ? "true" : "false") + ",\"controls\":[";
     const auto& controls = window.controls();

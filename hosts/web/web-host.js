@@ -147,7 +147,7 @@ var navloreHost = (function () {
             break;
         case 'combobox':
             // The face as tall as an edit; the template's height is the dropped list's.
-            box.style.height = (u.baseY + 8) + 'px';
+            box.style.height = (w.template.baseY + 8) + 'px';
             var list = element('select', null, box);
             list.addEventListener('change', function () {
                 post('select', handle, c.id, list.selectedIndex);

@@ -593,8 +593,10 @@ TEST_P(HostConformance, EveryTemplateIsLaidOutInTheDialogUnitsOfItsFont)
 //   Qt draws them with DejaVu Sans Condensed for Latin letters and digits and Nanum Gothic for
 //      Hangul ("굴림체": Nanum Gothic Coding), chosen so that every text fits (QtHost.cpp);
 //   Wine puts its own substitutes in (Tahoma-like Latin, Nanum Gothic for Hangul);
-//   the page asks the browser for the named font and falls back on its own Hangul font and the
-//      browser's sans serif.
+//   the page asks the browser for the named font, which it lacks, and draws with its own Hangul
+//      font (Nanum Gothic) for letters and digits alike: wider digits, so a unit wider than Qt's
+//      and Wine's for "굴림" at 96 dpi, and for "굴림체" and "System", whose points are 10, one step
+//      more at the higher densities.
 // So the widths differ by the fonts' Latin letters and digits, and the heights by their cells.
 struct UnitsAt {
     const char* font;
@@ -604,15 +606,15 @@ struct UnitsAt {
 };
 const UnitsAt kUnits[] = {
     // font, points, dpi: Qt, Win32 (Wine), page
-    {"굴림", 9, 96, {9, 14}, {9, 14}, {0, 0}},
-    {"굴림", 9, 144, {12, 21}, {13, 21}, {0, 0}},
-    {"굴림", 9, 192, {17, 28}, {18, 28}, {0, 0}},
-    {"굴림체", 10, 96, {9, 13}, {9, 13}, {0, 0}},
-    {"굴림체", 10, 144, {12, 20}, {12, 20}, {0, 0}},
-    {"굴림체", 10, 192, {16, 27}, {17, 27}, {0, 0}},
-    {"System", 10, 96, {9, 15}, {10, 15}, {0, 0}},
-    {"System", 10, 144, {13, 24}, {14, 23}, {0, 0}},
-    {"System", 10, 192, {18, 31}, {19, 31}, {0, 0}},
+    {"굴림", 9, 96, {9, 14}, {9, 14}, {10, 14}},
+    {"굴림", 9, 144, {12, 21}, {13, 21}, {13, 21}},
+    {"굴림", 9, 192, {17, 28}, {18, 28}, {18, 28}},
+    {"굴림체", 10, 96, {9, 13}, {9, 13}, {10, 15}},
+    {"굴림체", 10, 144, {12, 20}, {12, 20}, {16, 24}},
+    {"굴림체", 10, 192, {16, 27}, {17, 27}, {20, 31}},
+    {"System", 10, 96, {9, 15}, {10, 15}, {10, 15}},
+    {"System", 10, 144, {13, 24}, {14, 23}, {16, 24}},
+    {"System", 10, 192, {18, 31}, {19, 31}, {20, 31}},
 };
 
 TEST_P(HostConformance, TheDialogUnitsOfEachFontAndDensityAreTheOnesTheHostsAreKnownBy)
