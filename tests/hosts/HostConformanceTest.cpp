@@ -592,11 +592,10 @@ TEST_P(HostConformance, EveryTemplateIsLaidOutInTheDialogUnitsOfItsFont)
 // None of the hosts has the Windows fonts the templates name ("굴림", "굴림체", "System"):
 //   Qt draws them with DejaVu Sans Condensed for Latin letters and digits and Nanum Gothic for
 //      Hangul ("굴림체": Nanum Gothic Coding), chosen so that every text fits (QtHost.cpp);
-//   Wine puts its own substitutes in (Tahoma-like Latin, Nanum Gothic for Hangul);
-//   the page asks the browser for the named font, which it lacks, and draws with its own Hangul
-//      font (Nanum Gothic) for letters and digits alike: wider digits, so a unit wider than Qt's
-//      and Wine's for "굴림" at 96 dpi, and for "굴림체" and "System", whose points are 10, one step
-//      more at the higher densities.
+//   the Wine prefixes replace them with Nanum Gothic ("굴림체": Nanum Gothic Coding), Latin
+//      letters and digits included (tools/wine-prefix-setup.sh);
+//   the page draws "굴림" with the Nanum Barun Gothic it ships, and the other two, which it does
+//      not name, with its Hangul fallback, the same font at 10 points.
 // So the widths differ by the fonts' Latin letters and digits, and the heights by their cells.
 struct UnitsAt {
     const char* font;
@@ -606,15 +605,15 @@ struct UnitsAt {
 };
 const UnitsAt kUnits[] = {
     // font, points, dpi: Qt, Win32 (Wine), page
-    {"굴림", 9, 96, {9, 14}, {9, 14}, {10, 14}},
-    {"굴림", 9, 144, {12, 21}, {13, 21}, {13, 21}},
-    {"굴림", 9, 192, {17, 28}, {18, 28}, {18, 28}},
+    {"굴림", 9, 96, {9, 14}, {9, 14}, {9, 14}},
+    {"굴림", 9, 144, {12, 21}, {13, 21}, {12, 20}},
+    {"굴림", 9, 192, {17, 28}, {18, 28}, {17, 27}},
     {"굴림체", 10, 96, {9, 13}, {9, 13}, {10, 15}},
-    {"굴림체", 10, 144, {12, 20}, {12, 20}, {16, 24}},
-    {"굴림체", 10, 192, {16, 27}, {17, 27}, {20, 31}},
+    {"굴림체", 10, 144, {12, 20}, {12, 20}, {14, 23}},
+    {"굴림체", 10, 192, {16, 27}, {17, 27}, {19, 31}},
     {"System", 10, 96, {9, 15}, {10, 15}, {10, 15}},
-    {"System", 10, 144, {13, 24}, {14, 23}, {16, 24}},
-    {"System", 10, 192, {18, 31}, {19, 31}, {20, 31}},
+    {"System", 10, 144, {13, 24}, {14, 23}, {14, 23}},
+    {"System", 10, 192, {18, 31}, {19, 31}, {19, 31}},
 };
 
 TEST_P(HostConformance, TheDialogUnitsOfEachFontAndDensityAreTheOnesTheHostsAreKnownBy)

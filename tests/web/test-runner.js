@@ -15,12 +15,17 @@
         }
         var script = document.createElement('script');
         script.src = name + '.js';
+        // As the page does: the windows are laid out in dialog units of the font drawn, so it
+        // must be there first.
+        var font = document.fonts ? document.fonts.load('12px "굴림"') : Promise.resolve();
         script.onload = function () {
-            createTestProgram({
-                print: function (text) { output.push(text); },
-                printErr: function (text) { output.push(text); },
-                onExit: finish,
-                quit: function (code) { finish(code); },
+            font.then(function () {
+                return createTestProgram({
+                    print: function (text) { output.push(text); },
+                    printErr: function (text) { output.push(text); },
+                    onExit: finish,
+                    quit: function (code) { finish(code); },
+                });
             }).catch(function (e) {
                 output.push(String(e));
                 finish(typeof e === 'object' && e && 'status' in e ? e.status : 70);
