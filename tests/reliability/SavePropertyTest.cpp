@@ -252,7 +252,7 @@ std::vector<Edit<Tm4WorkingCopy>> tm4Edits()
             auto& ship = wc.m_ships[static_cast<std::size_t>(s)];
             const auto slot = static_cast<std::size_t>(ship.fileOffset);
             ship.type = rng.between(0, kShipTypes - 1);
-            ship.newMastClass = mastClassOf(ship.type);
+            ship.newMastClass = test::tm4file::mastClass(ship.type);
             e.u8(slot + 20, ship.type);
             for (int i = 0; i < 3; ++i) {
                 ship.sails[static_cast<std::size_t>(i)] = rng.between(0, 7);

@@ -80,6 +80,24 @@ constexpr std::size_t characterRecord(int number, int k)
     return k == variant(number).ownIndex ? kOwnRecord : tableRecord(k);
 }
 
+// The mast class of each ship type the game has (0..38): 1, 2 or 3; 0 for any other number.
+constexpr int mastClass(int type)
+{
+    constexpr int kClassOne[] = {0, 1, 2, 9, 13, 20, 24, 27, 30};
+    constexpr int kClassTwo[] = {3, 5, 7, 10, 11, 12, 14, 25, 28};
+    if (type < 0 || type > 38)
+        return 0;
+    for (const int t : kClassOne) {
+        if (t == type)
+            return 1;
+    }
+    for (const int t : kClassTwo) {
+        if (t == type)
+            return 2;
+    }
+    return 3;
+}
+
 // Rig bytes (offset in the slot, value) of a mast class rise from class 1 to 2 and from 2 to 3.
 inline constexpr std::pair<std::size_t, std::uint8_t> kRigOneToTwo[] = {
     {30, 2}, {37, 9}, {43, 9}, {45, 20}, {46, 14}, {47, 15}, {48, 9}, {49, 9}, {50, 9}};

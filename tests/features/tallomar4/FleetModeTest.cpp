@@ -96,8 +96,8 @@ TEST_F(FleetModeTest, ALargerMastClassGetsItsRigOnSave)
         pick(IDC_BTN_FLEET, 0);
         select(IDC_COMBO1, c.to);
         click(IDC_APPLY);
-        EXPECT_EQ(view.workingCopy().m_ships[0].mastClass, mastClassOf(c.from));
-        EXPECT_EQ(view.workingCopy().m_ships[0].newMastClass, mastClassOf(c.to));
+        EXPECT_EQ(view.workingCopy().m_ships[0].mastClass, tm4file::mastClass(c.from));
+        EXPECT_EQ(view.workingCopy().m_ships[0].newMastClass, tm4file::mastClass(c.to));
         save();
 
         const auto slot = tm4file::shipSlot(2);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,16 +100,8 @@ TEST(Tm4Variants, LookupsOutsideTheSevenGiveNothing)
 
 TEST(Tm4Variants, MastClassOfEveryType)
 {
-    const std::set<int> class1{0, 1, 2, 9, 13, 20, 24, 27, 30};
-    const std::set<int> class2{3, 5, 7, 10, 11, 12, 14, 25, 28};
-    for (int type = -3; type <= 42; ++type) {
-        SCOPED_TRACE("type " + std::to_string(type));
-        const int expected = type < 0 || type > 38 ? 0
-                             : class1.count(type)  ? 1
-                             : class2.count(type)  ? 2
-                                                   : 3;
-        EXPECT_EQ(mastClassOf(type), expected);
-    }
+    for (int type = -3; type <= 42; ++type)
+        EXPECT_EQ(mastClassOf(type), tm4file::mastClass(type)) << "type " << type;
 }
 
 // --- Header and protagonist block -----------------------------------------------------------
@@ -343,27 +334,23 @@ const RigCase kRigCases[] = {
 
 TEST(Tm4Ships, RigBytesOnlyOnAClassRise)
 {
-    const std::pair<std::size_t, std::uint8_t> oneToTwo[] = {
-        {30, 2}, {37, 9}, {43, 9}, {45, 20}, {46, 14}, {47, 15}, {48, 9}, {49, 9}, {50, 9}};
-    const std::pair<std::size_t, std::uint8_t> twoToThree[] = {{44, 9},  {51, 9},  {52, 9}, {53, 9},
-                                                               {54, 12}, {55, 17}, {56, 9}};
     for (const auto& c : kRigCases) {
         SCOPED_TRACE("type " + std::to_string(c.from) + " -> " + std::to_string(c.to));
         const Tm4Image b = Tm4Image(1).ship(7, c.from);
         auto wc = decoded(b.image());
         ASSERT_EQ(wc.m_nShipCount, 1);
         wc.m_ships[0].type = c.to;
-        wc.m_ships[0].newMastClass = mastClassOf(c.to);
+        wc.m_ships[0].newMastClass = tm4file::mastClass(c.to);
 
         Bytes expected = b.bytes();
         const auto slot = tm4file::shipSlot(7);
         expected[slot + 20] = static_cast<std::uint8_t>(c.to);
         if (c.oneToTwo) {
-            for (const auto& [offset, value] : oneToTwo)
+            for (const auto& [offset, value] : tm4file::kRigOneToTwo)
                 expected[slot + offset] = value;
         }
         if (c.twoToThree) {
-            for (const auto& [offset, value] : twoToThree)
+            for (const auto& [offset, value] : tm4file::kRigTwoToThree)
                 expected[slot + offset] = value;
         }
         EXPECT_TRUE(sameBytes(expected, encoded(wc, b.image())));
