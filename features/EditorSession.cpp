@@ -41,7 +41,7 @@ bool EditorSession::save()
     }
     if (const FileError error = m_editor.writeSave(m_path, saveSession());
         error != FileError::None) {
-        showFileError(kCannotSaveFile, error);
+        showFileError(cannotSaveText(), error);
         return false;
     }
     m_editor.rememberSaved();

@@ -126,10 +126,14 @@ void showJournalNotices()
         host().messageBox(journalNoticeText(notice), messageCaption());
 }
 
+std::string cannotSaveText()
+{
+    return loadString(IDS_CANNOT_SAVE_FILE);
+}
+
 void showNoSaveOpen()
 {
-    host().messageBox(std::string(kCannotSaveFile) + "\n" + std::string(kNoSaveOpen),
-                      messageCaption());
+    host().messageBox(cannotSaveText() + "\n" + loadString(IDS_NO_SAVE_OPEN), messageCaption());
 }
 
 } // namespace navlore

@@ -15,7 +15,7 @@
 namespace navlore {
 
 // The first line of the message for a save that could not be written.
-inline constexpr std::string_view kCannotSaveFile = "파일에 저장할 수 없습니다.";
+std::string cannotSaveText();
 
 // The line shown under the editor's own first line (that it cannot open the file, or cannot save
 // into it): what went wrong, in the player's words; for the backup errors the backup's own line,
@@ -41,11 +41,8 @@ void showFileError(std::string_view firstLine, FileError error);
 // messages.
 void showJournalNotices();
 
-// The reason line of a Save with no save file open (before any Open, or after a refused one).
-inline constexpr std::string_view kNoSaveOpen = "열려 있는 세이브파일이 없습니다.";
-
-// Tells the person that Save has no file to write: kCannotSaveFile, then kNoSaveOpen, in a
-// message box captioned like showFileError's.
+// Tells the person that Save has no file to write (before any Open, or after a refused one):
+// cannotSaveText(), then the reason, in a message box captioned like showFileError's.
 void showNoSaveOpen();
 
 } // namespace navlore

@@ -63,5 +63,10 @@ inline constexpr int IDS_JOURNAL_KEPT_NOT_A_SAVE = 61853;
 inline constexpr int IDS_JOURNAL_UNRESOLVED = 61854;
 inline constexpr int IDS_JOURNAL_NOT_A_FILE = 61855;
 inline constexpr int IDS_JOURNAL_HELD = 61856;
+// Saving and leaving, and the open-file dialog's second file type.
+inline constexpr int IDS_CANNOT_SAVE_FILE = 61860;
+inline constexpr int IDS_NO_SAVE_OPEN = 61861;
+inline constexpr int IDS_ASK_SAVE_CHANGES = 61862;
+inline constexpr int IDS_ALL_FILES = 61863;
 
 } // namespace navlore

@@ -1,6 +1,7 @@
 #include "framework/Host.h"
 
 #include "framework/Framework.h"
+#include "framework/FrameworkIds.h"
 #include "framework/Resources.h"
 
 namespace navlore {
@@ -59,7 +60,7 @@ std::string_view answerText(Answer answer)
 
 Answer askSaveChanges()
 {
-    return host().question(std::string(kAskSaveChanges), messageCaption(),
+    return host().question(loadString(IDS_ASK_SAVE_CHANGES), messageCaption(),
                            QuestionButtons::YesNoCancel);
 }
 

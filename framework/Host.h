@@ -97,9 +97,7 @@ inline constexpr std::string_view kAnswerNo = "아니요";
 inline constexpr std::string_view kAnswerCancel = "취소";
 std::string_view answerText(Answer answer);
 
-// Asks the person whether to save unsaved changes before they would be lost.
-inline constexpr std::string_view kAskSaveChanges =
-    "저장하지 않은 변경 내용이 있습니다. 저장할까요?";
+// Asks the person whether to save unsaved changes before they would be lost (예, 아니요, 취소).
 Answer askSaveChanges();
 // Before unsaved changes would be lost: with none, goes on; otherwise asks, and 예 saves first.
 // Whether the caller may go on (nothing unsaved, 아니요, or 예 and the save succeeded); 취소 and

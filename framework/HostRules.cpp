@@ -2,6 +2,7 @@
 
 #include "core/System.h"
 #include "framework/Framework.h"
+#include "framework/FrameworkIds.h"
 #include "framework/Window.h"
 
 #include <algorithm>
@@ -195,7 +196,7 @@ std::vector<FileFilterEntry> openFileFilters(const std::string& filter)
     } else if (!filter.empty()) {
         out.push_back({filter, "*.*"});
     }
-    out.push_back({std::string(kAllFilesFilter), "*.*"});
+    out.push_back({loadString(IDS_ALL_FILES), "*.*"});
     return out;
 }
 

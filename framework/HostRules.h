@@ -151,7 +151,7 @@ std::vector<std::pair<KeyChord, int>> frameAccelerators(const CFrameWnd& frame);
 std::vector<MenuItem> frameMenu(const CFrameWnd& frame);
 
 // The entries of an open-file dialog for filter ("description|pattern|", as the editors give it):
-// the editor's own entry first, then "모든 파일 (*.*)" with the pattern "*.*".
+// the editor's own entry first, then all files (the string table's text) with the pattern "*.*".
 struct FileFilterEntry {
     std::string description;
     std::string pattern;
@@ -160,7 +160,6 @@ std::vector<FileFilterEntry> openFileFilters(const std::string& filter);
 // The file name extensions a pattern names ("*.tm4;savedata.cds" gives ".tm4" and ".cds"), for
 // a file picker that filters by extension only; none where a pattern's extension is a wildcard.
 std::vector<std::string> patternExtensions(const std::string& pattern);
-inline constexpr std::string_view kAllFilesFilter = "모든 파일 (*.*)";
 
 // Walks a menu in order: popup(parent, item) makes a popup and returns it, command(parent, item)
 // adds an item; the popups' items are walked into what popup returned.

@@ -16,7 +16,7 @@
 //
 // Strings are in double quotes; inside them \" is a quote, \\ a backslash and \n a line feed.
 // Numbers are decimal, sizes and positions in dialog units. A control id of -1 means "no id".
-// res/navlore.rc writes its ids as the names of res/resource.h and platform/FrameworkIds.h; the
+// res/navlore.rc writes its ids as the names of res/resource.h and framework/FrameworkIds.h; the
 // build replaces each by its number (cmake/ResolveResourceIds.cmake), so the parser sees numbers.
 //
 // Dialog styles: child, caption, sysmenu, modalframe.

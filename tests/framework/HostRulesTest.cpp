@@ -169,8 +169,9 @@ TEST(HostRulesTest, WhatEachKeyDoesInAWindow)
         const int from = c.focusId ? w.indexOf(c.focusId) : -1;
         const auto route = routeKey(w, from, c.key);
         EXPECT_EQ(route.what, c.what) << c.focusId << " key " << static_cast<int>(c.key);
-        if (c.toId)
+        if (c.toId) {
             EXPECT_EQ(route.index, w.indexOf(c.toId)) << c.focusId;
+        }
         EXPECT_EQ(route.selectText, c.selectText) << c.focusId;
     }
 }

@@ -197,7 +197,7 @@ TEST_P(FileFaultTest, SaveOnASpoiledFileIsRefusedAndTheEditorGoesOn)
             fault.spoil(path, other, dir.path());
             e.save();
             EXPECT_EQ(editor.host.messages,
-                      std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                      std::vector<std::string>{cannotSaveText() + "\n" +
                                                reasonText(fault.reason)});
             fault.check(path, file, other);
         });
@@ -283,7 +283,7 @@ TEST_P(FileFaultTest, DiskFailuresAreToldAndUndone)
                 e.save();
                 faulty.reset();
                 EXPECT_EQ(editor.host.messages,
-                          std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                          std::vector<std::string>{cannotSaveText() + "\n" +
                                                    reasonText(c.reason)});
                 if (c.unchanged) {
                     EXPECT_TRUE(sameBytes(file, readFile(path)));
@@ -336,7 +336,7 @@ TEST_P(FileFaultTest, ASaveLockedByAnotherProgramIsNotWritten)
         EXPECT_TRUE(other.locked());
         e.save();
         EXPECT_EQ(editor.host.messages,
-                  std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                  std::vector<std::string>{cannotSaveText() + "\n" +
                                            reasonText(FileError::Locked)});
         EXPECT_TRUE(sameBytes(file, readFile(path)));
 
@@ -391,7 +391,7 @@ TEST_P(FileFaultTest, SaveOnAReadOnlyFileIsRefusedAndTheEditorGoesOn)
             ASSERT_FALSE(editor.host.messages.empty());
             // The system said why: the file is read-only.
             EXPECT_EQ(editor.host.messages.back(),
-                      std::string(kCannotSaveFile) + "\n파일이 읽기 전용입니다.");
+                      cannotSaveText() + "\n파일이 읽기 전용입니다.");
             EXPECT_TRUE(sameBytes(file, readFile(path)));
 
             fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);

@@ -127,7 +127,7 @@ TEST_P(SaveBackupTest, RefusedSaveMakesNone)
     }));
     ASSERT_EQ(editor.host.messages.size(), 1u);
     EXPECT_EQ(editor.host.messages[0],
-              std::string(kCannotSaveFile) + "\n" + reasonText(FileError::Changed));
+              cannotSaveText() + "\n" + reasonText(FileError::Changed));
     EXPECT_TRUE(backups().empty());
 }
 
@@ -141,7 +141,7 @@ TEST_P(SaveBackupTest, NoBackupNoSave)
         saveMoney(editor, e, 12345);
         ASSERT_EQ(editor.host.messages.size(), 1u);
         EXPECT_EQ(editor.host.messages[0],
-                  std::string(kCannotSaveFile) +
+                  cannotSaveText() +
                       "\n백업을 만들 수 없습니다. 백업 폴더: " + folders.backups());
         EXPECT_TRUE(sameBytes(file, readFile(path)));
 
@@ -165,7 +165,7 @@ TEST_P(SaveBackupTest, FileTooLargeToCopyIsSavedOnlyWithBackupsOff)
         saveMoney(editor, e, 12345);
         ASSERT_EQ(editor.host.messages.size(), 1u);
         EXPECT_EQ(editor.host.messages[0],
-                  std::string(kCannotSaveFile) + "\n" + backupReasonText(BackupError::TooLarge));
+                  cannotSaveText() + "\n" + backupReasonText(BackupError::TooLarge));
         EXPECT_TRUE(sameBytes(file, readPrefix(path, file.size())));
         EXPECT_EQ(fs::file_size(path), kMaxBackupSize + 1);
         EXPECT_FALSE(fs::exists(gameFolder()) && !fs::is_empty(gameFolder()));

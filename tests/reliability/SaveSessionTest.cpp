@@ -76,7 +76,7 @@ TEST(SaveSessionTest, AStepAddedOnceRunsInEveryEditorsSave)
             EXPECT_TRUE(s.unchanged);
         }
         EXPECT_EQ(editor.host.messages,
-                  std::vector<std::string>{std::string(kCannotSaveFile) + "\n" +
+                  std::vector<std::string>{cannotSaveText() + "\n" +
                                            reasonText(FileError::Locked)});
         EXPECT_TRUE(
             sameBytes(withRewrite(savedWithoutEdits(format, file), editor.moneyBytes(file, 12345)),
