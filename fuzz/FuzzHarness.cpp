@@ -1,6 +1,7 @@
 #include "fuzz/FuzzHarness.h"
 
 #include "tests/reliability/EditorSession.h"
+#include "tests/reliability/SaveGenerators.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,27 @@ int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t
         }
     }
     return 0;
+}
+
+void failCheck(std::string_view fuzzer, const std::string& what)
+{
+    std::fprintf(stderr, "\n%.*s: %s\n", static_cast<int>(fuzzer.size()), fuzzer.data(),
+                 what.c_str());
+    std::abort();
+}
+
+const SaveFormat& journalSaveFormat()
+{
+    return *findSaveFormat("lateral");
+}
+
+const Bytes& journalSave()
+{
+    static const Bytes save = [] {
+        reliability::Rng rng(7);
+        return reliability::generateSave(journalSaveFormat(), rng);
+    }();
+    return save;
 }
 
 } // namespace navlore::fuzz

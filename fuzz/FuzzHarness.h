@@ -1,6 +1,10 @@
 #pragma once
 
-// What the three fuzzers share. One fuzz input is a save file followed by the choices of the
+// What the fuzzers share. The three session fuzzers (tm4, tm3, lateral) run a person's whole
+// session on a save; the parser fuzzers each run one reader of bytes a player or a disk hands the
+// program, alone, at memory speed.
+//
+// The session fuzzers: One fuzz input is a save file followed by the choices of the
 // person who works on it: the last kChoiceBytes bytes (or fewer, for a shorter input) are the
 // choices, everything before them is the file. The first choice byte selects what another
 // program does to the file between Open and the last Save (reliability::chooseSpoil: its value
@@ -10,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace navlore::fuzz {
 
@@ -21,5 +27,29 @@ inline constexpr std::size_t kChoiceBytes = 96;
 // in a thousand of that kind runs again on the disk, under a folder of this process's own, and must
 // pass the same checks and end exactly as it did in memory.
 int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size);
+
+// --- The parser fuzzers ---
+
+// Prints "<fuzzer>: <what>" and aborts, so that libFuzzer keeps the input; every broken check of a
+// parser fuzzer ends this way.
+[[noreturn]] void failCheck(std::string_view fuzzer, const std::string& what);
+
+// The per-user data folder's parent (XDG_DATA_HOME) of the fuzzers that keep their files in
+// memory: a path no disk is asked about.
+inline constexpr const char* kMemoryDataHome = "/fuzz-data";
+
+// The journal fuzzer's save: a generated Side Story save (the smallest of the three games' saves),
+// the same in the seeds and in every run, at kJournalSavePath in memory.
+const SaveFormat& journalSaveFormat();
+const Bytes& journalSave();
+inline constexpr const char* kJournalSavePath = "/saves/oejeon.dat";
+// A journal fuzz input: kJournalHeaderBytes bytes that say how the save was left, then the
+// journal's bytes (see journal_fuzzer.cpp).
+inline constexpr std::size_t kJournalHeaderBytes = 4;
+// Header bits: the journal's own digest kept as the input has it (else put right, so that the
+// search reaches what follows the check); resolution as at the start of the program (every
+// journal of the folder) instead of at the Open of the save.
+inline constexpr std::uint8_t kJournalKeepDigest = 0x80;
+inline constexpr std::uint8_t kJournalAtStart = 0x40;
 
 } // namespace navlore::fuzz

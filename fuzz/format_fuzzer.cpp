@@ -1,0 +1,114 @@
+// Fuzzes one save format's decoder and encoder alone (NAVLORE_FUZZ_FORMAT: "tm4", "tm3" or
+// "lateral"): any bytes of any length as the file's image. It aborts unless
+//  - decode reads nothing past the image (the image holds exactly the input's bytes, so that
+//    AddressSanitizer reports a read beyond them) and refuses an image shorter than the format's
+//    saves as TooShort;
+//  - the working copy decoded from an image, encoded back into that image, changes no byte at all
+//    (nothing was edited);
+//  - a working copy that holds other values (decoded from the image with the bytes of every field
+//    a save may write shifted along by one), encoded into the image, changes no byte outside the
+//    fields a save of either image may write (tests/support/SaveFields), nor the length; and when
+//    encode refuses it (another protagonist), no byte at all;
+//  - what that encode left decodes to a working copy that, encoded back, changes nothing again.
+
+#include "fuzz/FuzzHarness.h"
+#include "formats/FormatRegistry.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace navlore;
+
+constexpr std::string_view kFuzzer = NAVLORE_FUZZ_FORMAT "_format";
+
+const SaveFormat& format()
+{
+    static const SaveFormat& f = *findSaveFormat(NAVLORE_FUZZ_FORMAT);
+    return f;
+}
+
+void expectUnchanged(const Bytes& before, const Bytes& after, const char* what)
+{
+    if (before == after)
+        return;
+    const auto at = reliability::changesOutside(before, after, {}, 1);
+    fuzz::failCheck(kFuzzer, std::string(what) + ": byte " +
+                                 (at.empty() ? std::string("?") : std::to_string(at[0])) +
+                                 " changed");
+}
+
+// The image with the bytes of `ranges` taken as one run and shifted along it by one: other values
+// in every field a save writes, the rest of the file as it was.
+Bytes shiftedFields(const Bytes& image, const std::vector<ByteRange>& ranges)
+{
+    Bytes run;
+    for (const auto& r : ranges)
+        run.insert(run.end(), image.begin() + static_cast<std::ptrdiff_t>(r.offset),
+                   image.begin() + static_cast<std::ptrdiff_t>(r.offset + r.length));
+    if (run.size() < 2)
+        return image;
+    std::rotate(run.begin(), run.begin() + 1, run.end());
+    Bytes out = image;
+    std::size_t at = 0;
+    for (const auto& r : ranges) {
+        std::copy_n(run.begin() + static_cast<std::ptrdiff_t>(at), r.length,
+                    out.begin() + static_cast<std::ptrdiff_t>(r.offset));
+        at += r.length;
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Bytes file(data, data + size);
+    const auto copy = format().newWorkingCopy();
+    const auto decoded = copy->decode(SaveImage(file));
+    if ((file.size() < format().minFileSize) != (decoded == FileError::TooShort))
+        fuzz::failCheck(kFuzzer, "a " + std::to_string(file.size()) + "-byte image decoded as " +
+                                     std::to_string(static_cast<int>(decoded)));
+    if (decoded != FileError::None)
+        return 0;
+
+    SaveImage same(file);
+    if (copy->encode(same) != FileError::None)
+        fuzz::failCheck(kFuzzer, "the image just decoded refused by encode");
+    expectUnchanged(file, same.bytes(), "encoded with nothing edited");
+
+    const auto ranges = reliability::writtenRanges(format(), file);
+    const Bytes other = shiftedFields(file, ranges);
+    const auto edited = format().newWorkingCopy();
+    if (edited->decode(SaveImage(other)) != FileError::None)
+        return 0;
+    SaveImage image(file);
+    if (edited->encode(image) != FileError::None) {
+        expectUnchanged(file, image.bytes(), "a refused encode");
+        return 0;
+    }
+    // The fields of the file first; those of the other image (other ship slots taken, say) only
+    // when a byte outside the first changed.
+    auto outside = reliability::changesOutside(file, image.bytes(), ranges, 1);
+    if (!outside.empty()) {
+        auto both = ranges;
+        const auto otherRanges = reliability::writtenRanges(format(), other);
+        both.insert(both.end(), otherRanges.begin(), otherRanges.end());
+        outside = reliability::changesOutside(file, image.bytes(), both, 1);
+    }
+    if (!outside.empty())
+        fuzz::failCheck(kFuzzer, "encoded with other values: byte " + std::to_string(outside[0]) +
+                                     " changed, in " +
+                                     reliability::fieldAt(reliability::writtenFields(format(), file),
+                                                          outside[0]));
+
+    const auto again = format().newWorkingCopy();
+    if (again->decode(image) != FileError::None)
+        fuzz::failCheck(kFuzzer, "what encode wrote refused by decode");
+    SaveImage twice = image;
+    if (again->encode(twice) != FileError::None)
+        fuzz::failCheck(kFuzzer, "what encode wrote refused by encode");
+    expectUnchanged(image.bytes(), twice.bytes(), "encoded again with nothing edited");
+    return 0;
+}
