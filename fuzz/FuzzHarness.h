@@ -51,5 +51,13 @@ inline constexpr std::size_t kJournalHeaderBytes = 4;
 // journal of the folder) instead of at the Open of the save.
 inline constexpr std::uint8_t kJournalKeepDigest = 0x80;
 inline constexpr std::uint8_t kJournalAtStart = 0x40;
+// Header bits 4-5: what else holds when the journal is resolved (kJournalShift places it).
+enum class JournalScene : std::uint8_t {
+    Plain,       // nothing else
+    Held,        // another program holds the save's lock
+    WritesFail,  // every write to the save stops halfway (a full disk, a pulled stick)
+    ReadsFail,   // every read of the journal or the save fails
+};
+inline constexpr int kJournalSceneShift = 4;
 
 } // namespace navlore::fuzz

@@ -5,16 +5,16 @@
 // (a backup whose record can name it); what starts with '@' also sets the file's time made (the
 // line's number). It aborts unless
 //  - every name backupFileName gives is the name itself up to kLongestBackupFileName bytes, and
-//    else its start, cut between UTF-8 characters, with "~" and eight hexadecimal digits;
+//    else its start, cut between UTF-8 characters (or empty, for a start of continuation bytes
+//    alone), with "~" and eight hexadecimal digits;
 //  - the listing changes no file, lists every file whose name is a backup's name (the save's file
 //    name, ".", YYYYMMDD-HHMMSS, "-N" for N from 2 to 9999 without leading zeros, ".bak") once and
 //    no other, each with the file name, time stamp, sequence and size its name and file give, and
 //    newest first;
 //  - an origin listed is the whole record beside the backup, an absolute path without line breaks
 //    that names a save of the game as long as the backup;
-//  - a backup made then of the first line's file name (with at most the first byte modulo 3, plus
-//    one, kept) is there afterwards with its record, and the only files gone are backups of that
-//    file name and their records.
+//  - a backup made then of the game's save (with at most the first byte modulo 3, plus one, kept) is there afterwards with its record, and the only files gone are backups of that
+//    file name, their records, and temporary copies that a backup left long before.
 
 #include "fuzz/FuzzHarness.h"
 
@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -36,6 +37,7 @@ using namespace navlore;
 constexpr std::string_view kFuzzer = "backups";
 constexpr std::string_view kBak = ".bak";
 constexpr std::string_view kOrigin = ".origin";
+constexpr std::string_view kTemporaryPrefix = ".navlore-backup-";
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -128,7 +130,7 @@ void checkBackupFileName(std::string_view name)
     if (shortened.size() > kLongestBackupFileName || name.substr(0, keep) != shortened.substr(0, keep) ||
         shortened[keep] != '~' || shortened.substr(keep + 1).find_first_not_of("0123456789abcdef") !=
                                       std::string::npos ||
-        (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80))
         fail("a long file name's backups named '" + shortened + "'");
 }
 
@@ -156,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& files = memory.files;
     files.write(save.path, save.bytes);
     std::map<std::string, Bytes> written;
-    std::vector<std::string> names;
+    std::set<std::string> madeLongAgo; // given a time made, long before the backup clock's
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::int64_t line = 0;
     for (std::size_t pos = 0; pos < text.size(); ++line) {
@@ -174,10 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Bytes bytes = content == "*" ? save.bytes : Bytes(content.begin(), content.end());
         const auto path = folder + "/" + std::string(name);
         files.write(path, bytes);
-        if (content.starts_with('@'))
+        if (content.starts_with('@')) {
             files.setMadeAt(path, line);
+            madeLongAgo.emplace(name);
+        }
         written[std::string(name)] = bytes;
-        names.emplace_back(name);
     }
     const auto before = files.fileCount();
 
@@ -221,10 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("listed " + entry.path + " after " + newer.path + ", which is older");
     }
 
-    // A backup made now of the first line's file name, with few kept.
-    if (names.empty())
-        return 0;
-    const auto fileName = backupFileName(names.front());
+    // A backup of the game's save made now, with few kept. (Always of the one file name: the
+    // program remembers every backup it made until it ends, so that it never removes one.)
+    const auto fileName = backupFileName(fileNameOf(save.path));
     setBackupsKept(data[0] % 3 + 1);
     const auto made = backUpSave(gameFolder, fileName, save.bytes.size(),
                                  [&](std::uint64_t offset, std::span<std::uint8_t> out) {
@@ -248,6 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fail("making a backup of " + fileName + " changed " + name);
             continue;
         }
+        // What a backup killed while writing its copy left, long ago.
+        if (name.starts_with(kTemporaryPrefix) && madeLongAgo.contains(name))
+            continue;
         auto backup = std::string_view(name);
         if (backup.ends_with(kOrigin))
             backup.remove_suffix(kOrigin.size());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the fuzzers reach: builds them with clang's source-based coverage (BUILD_DIR, build-coverage
-# by default), replays each fuzzer's corpus once (the kept one in NAVLORE_FUZZ_CORPUS/<name> or
-# build-fuzz/fuzz-corpus/<name> where there is one, the generated seeds otherwise) and prints the
+# by default), replays each fuzzer's corpus once (the generated seeds, and the kept corpus in
+# NAVLORE_FUZZ_CORPUS/<name> or build-fuzz/fuzz-corpus/<name> where there is one) and prints the
 # lines and branches reached, per folder of the sources, then the lines of core/ and formats/ left
 # unreached.
 #   fuzz/coverage.sh [BUILD_DIR]
@@ -26,13 +26,14 @@ mkdir -p "$build/coverage"
 "$build/fuzz/navlore_fuzz_seeds" "$build/fuzz-seeds" 8
 objects=()
 for name in "${names[@]}"; do
-    corpus="$build/fuzz-seeds/$name"
+    # The seeds too: libFuzzer keeps only the inputs that found something new beyond them.
+    corpora=("$build/fuzz-seeds/$name")
     if [ -d "$kept/$name" ] && [ -n "$(ls -A "$kept/$name")" ]; then
-        corpus="$kept/$name"
+        corpora+=("$kept/$name")
     fi
     LLVM_PROFILE_FILE="$build/coverage/$name-%p.profraw" \
-        "$build/fuzz/${name}_fuzzer" -runs=0 "$corpus" >"$build/coverage/$name.log" 2>&1
-    echo "replayed $name: $(find "$corpus" -type f | wc -l) inputs from $corpus"
+        "$build/fuzz/${name}_fuzzer" -runs=0 "${corpora[@]}" >"$build/coverage/$name.log" 2>&1
+    echo "replayed $name: $(find "${corpora[@]}" -type f | wc -l) inputs from ${corpora[*]}"
     objects+=(-object "$build/fuzz/${name}_fuzzer")
 done
 "$profdata" merge -sparse "$build"/coverage/*.profraw -o "$build/coverage/all.profdata"
@@ -43,11 +44,11 @@ done
 
 # Per folder of the sources, the fuzzers' own (fuzz/, tests/) apart.
 python3 - "$build/coverage/summary.json" "$PWD/" <<'PY'
-import json, sys
+import json, os, sys
 root = sys.argv[2]
 folders = {}
 for f in json.load(open(sys.argv[1]))["data"][0]["files"]:
-    name = f["filename"]
+    name = os.path.normpath(os.path.join(root, "build", f["filename"]))
     if not name.startswith(root):
         continue
     folder = name[len(root):].split("/")[0] + "/"

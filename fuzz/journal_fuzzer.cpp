@@ -4,7 +4,8 @@
 //
 // An input is kJournalHeaderBytes bytes, then the journal:
 //   byte 0  bits 0-3: how many of the journal's ranges the save had written (their post-image put
-//           in the file) when it stopped, all of them from 15 on; kJournalKeepDigest,
+//           in the file) when it stopped, all of them from 15 on; bits 4-5: a JournalScene (another
+//           program holding the save, failing writes or reads); kJournalKeepDigest,
 //           kJournalAtStart (FuzzHarness.h)
 //   byte 1-2  where another program changed one byte of the save afterwards (little-endian, taken
 //           modulo the save's length)
@@ -16,10 +17,12 @@
 //  - no file but the save and its journal changed, and nothing new is there but the journal kept
 //    aside;
 //  - the save keeps its length and changes only inside the ranges the journal records, each byte
-//    that changed becoming the byte the journal shows there before the save (its pre-image), and
-//    then only when the journal is gone and the person is told that the save was put back;
+//    that changed becoming the byte the journal shows there before the save (its pre-image);
+//  - a save changed and its journal gone: the person is told that the save was put back;
 //  - a journal not removed is either where it was, byte for byte, or kept aside byte for byte as
-//    <journal>.1.kept, the person told why and where; in both cases the save is untouched;
+//    <journal>.1.kept, the person told why and where; a journal kept aside leaves the save
+//    untouched, and one left where it was leaves it untouched unless writes failed halfway
+//    through putting it back (then the person is told that it is left for the next Open);
 //  - a journal that decodes is encoded back to the very same bytes.
 // libFuzzer ends a run that hangs (-timeout) or allocates more than fuzz/run.sh allows
 // (-malloc_limit_mb), which is far less than the journal's own size bound.
@@ -102,6 +105,56 @@ struct MemoryFiles {
     }
 };
 
+// The memory's files, with the scene's faults on the save and the journal.
+class SceneFileAccess final : public FileAccess {
+public:
+    SceneFileAccess(MemoryFileAccess& files, fuzz::JournalScene scene) : m_files(files), m_scene(scene)
+    {}
+    std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override
+    {
+        auto handle = m_files.open(path, mode);
+        if (!handle || m_scene == fuzz::JournalScene::Plain || m_scene == fuzz::JournalScene::Held)
+            return handle;
+        return std::make_unique<Handle>(std::move(handle), m_scene);
+    }
+    OpenFailure lastOpenFailure() const override { return m_files.lastOpenFailure(); }
+    bool mayExist(const std::string& path) override { return m_files.mayExist(path); }
+    PathInfo lookUp(const std::string& path) override { return m_files.lookUp(path); }
+
+private:
+    class Handle final : public FileHandle {
+    public:
+        Handle(std::unique_ptr<FileHandle> inner, fuzz::JournalScene scene)
+            : m_inner(std::move(inner)), m_scene(scene)
+        {}
+        std::optional<FileInfo> info() override { return m_inner->info(); }
+        std::optional<std::size_t> readAt(std::uint64_t offset, std::uint8_t* buffer,
+                                          std::size_t length) override
+        {
+            if (m_scene == fuzz::JournalScene::ReadsFail)
+                return std::nullopt;
+            return m_inner->readAt(offset, buffer, length);
+        }
+        std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data,
+                            std::size_t length) override
+        {
+            if (m_scene != fuzz::JournalScene::WritesFail)
+                return m_inner->writeAt(offset, data, length);
+            return m_inner->writeAt(offset, data, length / 2);
+        }
+        bool flush() override { return m_inner->flush(); }
+        LockResult lockExclusive() override { return m_inner->lockExclusive(); }
+        bool close() override { return m_inner->close(); }
+
+    private:
+        std::unique_ptr<FileHandle> m_inner;
+        fuzz::JournalScene m_scene;
+    };
+
+    MemoryFileAccess& m_files;
+    fuzz::JournalScene m_scene;
+};
+
 const Bytes& otherSave()
 {
     static const Bytes save = [] {
@@ -147,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[3])
         save[(data[1] | data[2] << 8) % save.size()] ^= data[3];
 
+    const auto scene = static_cast<fuzz::JournalScene>((flags >> fuzz::kJournalSceneShift) & 3);
     MemoryFiles memory;
     auto& files = memory.files;
     files.write(fuzz::kJournalSavePath, save);
@@ -156,10 +210,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.write(journalFile, journal);
     const auto keptFile = journalFile + ".1.kept";
 
+    SceneFileAccess access(files, scene);
+    setFileAccess(&access);
+    std::unique_ptr<FileHandle> holder;
+    if (scene == fuzz::JournalScene::Held) {
+        holder = files.open(fuzz::kJournalSavePath, FileAccessMode::ReadWrite);
+        (void)holder->lockExclusive();
+    }
     if (flags & fuzz::kJournalAtStart)
         resolveAllJournals();
     else
         (void)resolveJournal(fuzz::kJournalSavePath, identity);
+    holder.reset();
+    setFileAccess(&files);
     const auto notices = takeJournalNotices();
 
     const auto* other = files.find(kOtherSavePath);
@@ -175,23 +238,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("files other than the save and its journal appeared or went");
     if ((journalLeft && *journalLeft != journal) || (kept && *kept != journal))
         fail("the journal was changed");
-    if (journalLeft || kept) {
-        if (*after != save)
-            fail("the save changed while its journal stayed");
+    if (*after == save) {
+        // Finished, never begun, or left: nothing put back. A journal removed says nothing.
+        if (!journalLeft && !kept && !notices.empty())
+            fail("a journal removed with nothing put back, yet the person was told something");
         if (kept && (notices.size() != 1 || notices[0].journal != keptFile ||
                      notices[0].kind == JournalNoticeKind::RolledBack))
             fail("a journal kept aside without a notice that says where");
         return 0;
     }
-    if (*after == save) {
-        // Finished, or never begun: removed without a word.
-        if (!notices.empty())
-            fail("a journal removed with nothing put back, yet the person was told something");
-        return 0;
-    }
-    // Put back: only recorded ranges, each changed byte to its pre-image.
+    // Put back, or partly put back: only recorded ranges, each changed byte to its pre-image.
     if (!record)
         fail("a save changed by a journal that does not decode");
+    if (kept)
+        fail("the save changed, yet its journal was kept aside");
     std::size_t at = 0;
     std::size_t next = 0;
     for (std::size_t i = 0; i < save.size(); ++i) {
@@ -208,7 +268,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((*after)[i] != record->before[at + (i - record->ranges[next].offset)])
             fail("byte " + std::to_string(i) + " put back to other than its pre-image");
     }
-    if (notices.size() != 1 || notices[0].kind != JournalNoticeKind::RolledBack)
-        fail("a save put back without telling the person");
+    const auto told = notices.size() == 1 ? notices[0].kind : JournalNoticeKind::NotAFile;
+    if (journalLeft ? told != JournalNoticeKind::Unresolved || scene != fuzz::JournalScene::WritesFail
+                    : told != JournalNoticeKind::RolledBack)
+        fail(journalLeft ? "a save partly put back without a failed write, or untold"
+                         : "a save put back without telling the person");
     return 0;
 }

@@ -130,6 +130,14 @@ bool writeJournalSeeds(const std::filesystem::path& root, int count)
         seed("changed-since", 1, firstRange, 0x40, journal);
         seed("changed-outside", 1, static_cast<std::uint16_t>(format.minFileSize - 1), 1, journal);
         seed("at-start", static_cast<std::uint8_t>(fuzz::kJournalAtStart | 1), 0, 0, journal);
+        const auto scene = [](fuzz::JournalScene s, int written) {
+            return static_cast<std::uint8_t>(static_cast<int>(s) << fuzz::kJournalSceneShift |
+                                             written);
+        };
+        seed("held", scene(fuzz::JournalScene::Held, 1), 0, 0, journal);
+        seed("writes-fail", scene(fuzz::JournalScene::WritesFail, 15), 0, 0, journal);
+        seed("writes-fail-halfway", scene(fuzz::JournalScene::WritesFail, 1), 0, 0, journal);
+        seed("reads-fail", scene(fuzz::JournalScene::ReadsFail, 1), 0, 0, journal);
         Bytes damaged = journal;
         damaged[damaged.size() / 2] ^= 0x01;
         seed("damaged", fuzz::kJournalKeepDigest, 0, 0, damaged);
