@@ -27,6 +27,30 @@ namespace {
 // One session in this many of each kind runs on the disk as well.
 constexpr int kDiskEvery = 1000;
 
+// Whether this session also runs on the disk: the first of each kind (file taken or refused,
+// spoiled in one way or not at all), then one in every kDiskEvery of that kind.
+bool diskRunDue(const reliability::SessionResult& result)
+{
+    static int seen[2][reliability::kSpoilKinds] = {};
+    int& count = seen[result.accepted ? 1 : 0][static_cast<int>(result.spoil)];
+    return count++ % kDiskEvery == 0;
+}
+
+[[noreturn]] void fail(const SaveFormat& format, const Bytes& file,
+                       const reliability::SessionResult& result, const char* where,
+                       const std::vector<std::string>& lines)
+{
+    std::fprintf(stderr, "\n%s, %s: %zu-byte file, %s, %d actions, before the last save: %s\n",
+                 std::string(format.id).c_str(), where, file.size(),
+                 result.accepted ? "accepted" : "refused", result.actions,
+                 result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
+    for (const auto& line : lines)
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    std::abort();
+}
+
+} // namespace
+
 // A folder for the save files of this process and the backups of them, in memory where the
 // system offers it; removed when the fuzzer exits normally.
 const std::string& workFolder()
@@ -54,30 +78,6 @@ const std::string& workFolder()
     (void)cleanup;
     return folder;
 }
-
-// Whether this session also runs on the disk: the first of each kind (file taken or refused,
-// spoiled in one way or not at all), then one in every kDiskEvery of that kind.
-bool diskRunDue(const reliability::SessionResult& result)
-{
-    static int seen[2][reliability::kSpoilKinds] = {};
-    int& count = seen[result.accepted ? 1 : 0][static_cast<int>(result.spoil)];
-    return count++ % kDiskEvery == 0;
-}
-
-[[noreturn]] void fail(const SaveFormat& format, const Bytes& file,
-                       const reliability::SessionResult& result, const char* where,
-                       const std::vector<std::string>& lines)
-{
-    std::fprintf(stderr, "\n%s, %s: %zu-byte file, %s, %d actions, before the last save: %s\n",
-                 std::string(format.id).c_str(), where, file.size(),
-                 result.accepted ? "accepted" : "refused", result.actions,
-                 result.tampered ? reliability::spoilName(result.spoil) : "not spoiled");
-    for (const auto& line : lines)
-        std::fprintf(stderr, "  %s\n", line.c_str());
-    std::abort();
-}
-
-} // namespace
 
 int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size)
 {

@@ -28,6 +28,10 @@ inline constexpr std::size_t kChoiceBytes = 96;
 // pass the same checks and end exactly as it did in memory.
 int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t size);
 
+// A folder of this process's own, in memory where the system offers it (/dev/shm), removed when
+// the fuzzer exits normally; XDG_DATA_HOME points under it.
+const std::string& workFolder();
+
 // --- The parser fuzzers ---
 
 // Prints "<fuzzer>: <what>" and aborts, so that libFuzzer keeps the input; every broken check of a

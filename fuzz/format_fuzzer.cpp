@@ -9,9 +9,15 @@
 //    a save may write shifted along by one), encoded into the image, changes no byte outside the
 //    fields a save of either image may write (tests/support/SaveFields), nor the length; and when
 //    encode refuses it (another protagonist), no byte at all;
-//  - what that encode left decodes to a working copy that, encoded back, changes nothing again.
+//  - what that encode left decodes to a working copy that, encoded back, changes nothing again;
+//  - the file (in memory) under a name of this game is taken for this game; under a name of no
+//    game it is taken for a game only when that game's decode takes it, and for this game when
+//    this game's saves carry a mark and its decode takes it.
 
 #include "fuzz/FuzzHarness.h"
+
+#include "core/FileAccessMemory.h"
+#include "formats/FormatOfFile.h"
 #include "formats/FormatRegistry.h"
 
 #include <algorithm>
@@ -60,6 +66,30 @@ Bytes shiftedFields(const Bytes& image, const std::vector<ByteRange>& ranges)
     return out;
 }
 
+// Which game the file is taken for, by its name and by its content.
+void checkFormatOfFile(const Bytes& file, FileError decoded)
+{
+    MemoryFileAccess files;
+    setFileAccess(&files);
+    std::string named(format().savedNames[0]);
+    if (named.starts_with('*'))
+        named = "savedat1" + named.substr(1);
+    named = "/saves/" + named;
+    const std::string unnamed = "/saves/unknown.bin";
+    files.write(named, file);
+    files.write(unnamed, file);
+    const auto* byName = formatOfAnyFile(named);
+    const auto* byContent = formatOfAnyFile(unnamed);
+    setFileAccess(nullptr);
+    if (byName != &format())
+        fuzz::failCheck(kFuzzer, "a file under a name of this game taken for another");
+    if (byContent && byContent->newWorkingCopy()->decode(SaveImage(file)) != FileError::None)
+        fuzz::failCheck(kFuzzer, "a file taken by its content for " + std::string(byContent->id) +
+                                     ", whose decode refuses it");
+    if (format().carriesMark && decoded == FileError::None && byContent != &format())
+        fuzz::failCheck(kFuzzer, "a save of this game not taken for it by its content");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -70,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((file.size() < format().minFileSize) != (decoded == FileError::TooShort))
         fuzz::failCheck(kFuzzer, "a " + std::to_string(file.size()) + "-byte image decoded as " +
                                      std::to_string(static_cast<int>(decoded)));
+    checkFormatOfFile(file, decoded);
     if (decoded != FileError::None)
         return 0;
 
@@ -78,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::failCheck(kFuzzer, "the image just decoded refused by encode");
     expectUnchanged(file, same.bytes(), "encoded with nothing edited");
 
-    const auto ranges = reliability::writtenRanges(format(), file);
+    // In the order of the file, as changesOutside walks them.
+    auto ranges = reliability::writtenRanges(format(), file);
+    std::sort(ranges.begin(), ranges.end(),
+              [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
     const Bytes other = shiftedFields(file, ranges);
     const auto edited = format().newWorkingCopy();
     if (edited->decode(SaveImage(other)) != FileError::None)

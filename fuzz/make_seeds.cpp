@@ -5,8 +5,8 @@
 //  - tm4_format, tm3_format, lateral_format: the same saves alone, one cut short, one longer;
 //  - journal: journals of saves of journalSave() stopped at each step, put back, finished, its
 //    save changed since, damaged, of the earlier version, resolved at an Open or at the start;
-//  - names, settings, script, backups, cp949: files of each kind as the program writes them or a
-//    person would, and a few it refuses.
+//  - names, settings, settings_file, script, backups, cp949: files of each kind as the program
+//    writes them or a person would, and a few it refuses.
 //
 //   navlore_fuzz_seeds DIR [COUNT]   COUNT saves of each format (8 unless given)
 
@@ -175,7 +175,13 @@ bool writeSettingsSeeds(const std::filesystem::path& root)
     settings.set(openFolderSettingKey("tm4"), "/home/p/games");
     (void)addRecentSave(settings, {"tm3", "/home/p/savedata.cds"});
     (void)addRecentSave(settings, {"tm4", "/home/p/savedat1.tm4"});
-    return writeFile(dir / "written", settings.text()) &&
+    const auto older = folderOf(root, "settings_file");
+    bool ok = writeFile(older / "on", "[Settings]\r\nBackups=1\r\n") &&
+              writeFile(older / "off-quoted", "; the framework's\n[ settings ]\n  backups = \"False\"\n") &&
+              writeFile(older / "number", "[Other]\nBackups=1\n[SETTINGS]\nBACKUPS=-7\nx=y\n") &&
+              writeFile(older / "not-a-number", "[Settings]\nBackups=1\nBackups=yes\n") &&
+              writeFile(older / "too-large", "[Settings]\nBackups=2147483648\n");
+    return ok && writeFile(dir / "written", settings.text()) &&
            writeFile(dir / "by-hand", "# mine\r\n  backups = 0 \r\n\nbackups-kept=x\nnot a "
                                       "setting\n=no key\nrecent-1=lateral|/g/oejeon.dat\n"
                                       "recent-2=tm4\nbackups=1");

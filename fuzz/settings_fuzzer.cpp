@@ -7,6 +7,7 @@
 //  - the recent saves read from them are at most kRecentSavesKept, no path twice, and a save put
 //    first stays first, with the list still within its bound.
 // The reader touches no file; memory is bounded by libFuzzer's -malloc_limit_mb (fuzz/run.sh).
+// settings_file_fuzzer.cpp reads the files themselves.
 
 #include "fuzz/FuzzHarness.h"
 
