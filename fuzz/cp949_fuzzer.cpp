@@ -8,7 +8,7 @@
 //    this build is ICU's "windows-949" converter, so this is ICU's word against the rules the
 //    other builds apply to their tables;
 //  - UTF-8 text of code page 949 characters encodes and decodes back to the same text, in
-//    byteLength bytes;
+//    byteLength bytes; text with any other character (but U+001A) is refused;
 //  - cutToBytes gives a prefix of the text, cut between characters, within the bytes asked for.
 
 #include "fuzz/FuzzHarness.h"
@@ -136,7 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ofCodePage && (!encoded || cp949::decode(*encoded) != bytes))
         fail("text of code page 949 characters encoded and decoded again comes back otherwise: " +
              hex(bytes));
-    if (ofCodePage && encoded->size() != length)
+    // Every build encodes U+001A to the byte 0x1A (which reads back as U+FFFD); any other
+    // character without a code page 949 form is refused.
+    if (encoded && !ofCodePage && bytes.find('\x1A') == std::string_view::npos)
+        fail("text with a character of no code page 949 form encoded: " + hex(bytes));
+    if (encoded && encoded->size() != length)
         fail("byteLength differs from the encoded length: " + hex(bytes));
     const std::size_t limit = size ? data[0] % (size + 1) : 0;
     const auto cut = cp949::cutToBytes(bytes, limit);

@@ -10,9 +10,13 @@
 //    fields a save of either image may write (tests/support/SaveFields), nor the length; and when
 //    encode refuses it (another protagonist), no byte at all;
 //  - what that encode left decodes to a working copy that, encoded back, changes nothing again;
-//  - the file (in memory) under a name of this game is taken for this game; under a name of no
-//    game it is taken for a game only when that game's decode takes it, and for this game when
-//    this game's saves carry a mark and its decode takes it.
+// and, for the inputs whose middle byte is a multiple of 8 (about one in eight: these go through
+// the files in memory, several times the cost of the rest),
+//  - the file (in memory) under a name of this game is taken for this game, by any editor; under
+//    a name of no game it is taken for a game only when that game's decode takes it, and for this
+//    game when this game's saves carry a mark and its decode takes it;
+//  - loaded from that file, the working copy is what decode gives (or the same refusal), and saved
+//    back with nothing edited it leaves the file as it was.
 
 #include "fuzz/FuzzHarness.h"
 
@@ -80,6 +84,30 @@ void checkFormatOfFile(const Bytes& file, FileError decoded)
     files.write(unnamed, file);
     const auto* byName = formatOfAnyFile(named);
     const auto* byContent = formatOfAnyFile(unnamed);
+    for (const auto* editing : saveFormats()) {
+        if (formatOfFile(named, *editing) != &format())
+            fuzz::failCheck(kFuzzer, "a file under a name of this game taken for another in the " +
+                                         std::string(editing->id) + " editor");
+        const auto* taken = formatOfFile(unnamed, *editing);
+        if (taken && taken->newWorkingCopy()->decode(SaveImage(file)) != FileError::None)
+            fuzz::failCheck(kFuzzer, "a file taken by its content for " + std::string(taken->id) +
+                                         ", whose decode refuses it");
+    }
+    // Loaded, and saved back with nothing edited.
+    const auto loaded = format().newWorkingCopy();
+    const auto load = loaded->load(named);
+    if (load != decoded)
+        fuzz::failCheck(kFuzzer, "loaded as " + std::to_string(static_cast<int>(load)) +
+                                     ", decoded as " + std::to_string(static_cast<int>(decoded)));
+    if (load == FileError::None) {
+        const auto saved = loaded->save(named, SaveSession{});
+        const auto* now = files.find(named);
+        if (saved != FileError::None || !now || *now != file)
+            fuzz::failCheck(kFuzzer, "saved with nothing edited: " +
+                                         std::to_string(static_cast<int>(saved)) +
+                                         (now && *now == file ? ", the file as it was"
+                                                              : ", the file changed"));
+    }
     setFileAccess(nullptr);
     if (byName != &format())
         fuzz::failCheck(kFuzzer, "a file under a name of this game taken for another");
@@ -100,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((file.size() < format().minFileSize) != (decoded == FileError::TooShort))
         fuzz::failCheck(kFuzzer, "a " + std::to_string(file.size()) + "-byte image decoded as " +
                                      std::to_string(static_cast<int>(decoded)));
-    checkFormatOfFile(file, decoded);
+    if (!file.empty() && file[file.size() / 2] % 8 == 0)
+        checkFormatOfFile(file, decoded);
     if (decoded != FileError::None)
         return 0;
 
