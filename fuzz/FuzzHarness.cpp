@@ -109,6 +109,70 @@ int runFuzzInput(const SaveFormat& format, const std::uint8_t* data, std::size_t
     return 0;
 }
 
+namespace {
+
+class FaultyMemoryHandle final : public FileHandle {
+public:
+    FaultyMemoryHandle(std::unique_ptr<FileHandle> inner, FaultyMemoryAccess& access)
+        : m_inner(std::move(inner)), m_access(access)
+    {}
+    std::optional<FileInfo> info() override { return m_inner->info(); }
+    std::optional<std::size_t> readAt(std::uint64_t offset, std::uint8_t* buffer,
+                                      std::size_t length) override
+    {
+        if (m_access.faults.readsFail)
+            return std::nullopt;
+        return m_inner->readAt(offset, buffer, length);
+    }
+    std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data,
+                        std::size_t length) override
+    {
+        const int n = ++m_access.writes;
+        const auto& faults = m_access.faults;
+        if (faults.writeStopsHalfway == 0 || n < faults.writeStopsHalfway)
+            return m_inner->writeAt(offset, data, length);
+        if (n == faults.writeStopsHalfway)
+            return m_inner->writeAt(offset, data, length / 2);
+        return faults.laterWritesFail ? 0 : m_inner->writeAt(offset, data, length);
+    }
+    bool flush() override
+    {
+        return ++m_access.flushes != m_access.faults.flushFails && m_inner->flush();
+    }
+    LockResult lockExclusive() override { return m_inner->lockExclusive(); }
+    bool close() override { return m_inner->close(); }
+
+private:
+    std::unique_ptr<FileHandle> m_inner;
+    FaultyMemoryAccess& m_access;
+};
+
+} // namespace
+
+FaultyMemoryAccess::FaultyMemoryAccess(MemoryFileAccess& files, MemoryFaults faults)
+    : faults(faults), m_files(files)
+{
+    setFileAccess(this);
+}
+
+FaultyMemoryAccess::~FaultyMemoryAccess()
+{
+    setFileAccess(nullptr);
+}
+
+std::unique_ptr<FileHandle> FaultyMemoryAccess::open(const std::string& path, FileAccessMode mode)
+{
+    if (mode == FileAccessMode::ReadWrite && faults.writeOpenFails && m_files.mayExist(path)) {
+        m_lastFailure = *faults.writeOpenFails;
+        return nullptr;
+    }
+    auto handle = m_files.open(path, mode);
+    m_lastFailure = handle ? OpenFailure::Other : m_files.lastOpenFailure();
+    if (!handle)
+        return nullptr;
+    return std::make_unique<FaultyMemoryHandle>(std::move(handle), *this);
+}
+
 void failCheck(std::string_view fuzzer, const std::string& what)
 {
     std::fprintf(stderr, "\n%.*s: %s\n", static_cast<int>(fuzzer.size()), fuzzer.data(),

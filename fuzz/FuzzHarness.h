@@ -10,10 +10,12 @@
 // program does to the file between Open and the last Save (reliability::chooseSpoil: its value
 // modulo 16; 1 to 6 spoil the file, 0 and the rest leave it alone).
 
+#include "core/FileAccessMemory.h"
 #include "tests/support/SaveFields.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,37 @@ const std::string& workFolder();
 // parser fuzzer ends this way.
 [[noreturn]] void failCheck(std::string_view fuzzer, const std::string& what);
 
+// Files kept in memory as the file access of a parser fuzzer's run, set for the span of one scope,
+// with the faults of a failing disk: a write that stops halfway, writes that all fail after it, a
+// flush or every read that fails, an open for writing refused, the file held by another program.
+struct MemoryFaults {
+    int writeStopsHalfway = 0;    // the n-th write (counted from 1) writes half its bytes
+    bool laterWritesFail = false; // and every write after it writes nothing
+    int flushFails = 0;           // the n-th flush fails
+    bool readsFail = false;
+    std::optional<OpenFailure> writeOpenFails = std::nullopt;
+};
+class FaultyMemoryAccess final : public FileAccess {
+public:
+    FaultyMemoryAccess(MemoryFileAccess& files, MemoryFaults faults);
+    ~FaultyMemoryAccess() override; // puts the platform's file access back
+    FaultyMemoryAccess(const FaultyMemoryAccess&) = delete;
+    FaultyMemoryAccess& operator=(const FaultyMemoryAccess&) = delete;
+
+    std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override;
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
+    bool mayExist(const std::string& path) override { return m_files.mayExist(path); }
+    PathInfo lookUp(const std::string& path) override { return m_files.lookUp(path); }
+
+    MemoryFaults faults;
+    int writes = 0; // writes and flushes seen so far
+    int flushes = 0;
+
+private:
+    MemoryFileAccess& m_files;
+    OpenFailure m_lastFailure = OpenFailure::Other;
+};
+
 // The per-user data folder's parent (XDG_DATA_HOME) of the fuzzers that keep their files in
 // memory: a path no disk is asked about.
 inline constexpr const char* kMemoryDataHome = "/fuzz-data";
@@ -55,12 +88,12 @@ inline constexpr std::size_t kJournalHeaderBytes = 4;
 // journal of the folder) instead of at the Open of the save.
 inline constexpr std::uint8_t kJournalKeepDigest = 0x80;
 inline constexpr std::uint8_t kJournalAtStart = 0x40;
-// Header bits 4-5: what else holds when the journal is resolved (kJournalShift places it).
+// Header bits 4-5: what else holds when the journal is resolved (kJournalSceneShift places it).
 enum class JournalScene : std::uint8_t {
-    Plain,       // nothing else
-    Held,        // another program holds the save's lock
-    WritesFail,  // every write to the save stops halfway (a full disk, a pulled stick)
-    ReadsFail,   // every read of the journal or the save fails
+    Plain,      // nothing else
+    Held,       // another program holds the save's lock
+    WritesFail, // the first write to the save stops halfway, every later one fails
+    ReadsFail,  // every read of the journal or the save fails
 };
 inline constexpr int kJournalSceneShift = 4;
 

@@ -13,7 +13,8 @@
 //    newest first;
 //  - an origin listed is the whole record beside the backup, an absolute path without line breaks
 //    that names a save of the game as long as the backup;
-//  - a backup made then of the game's save (with at most the first byte modulo 3, plus one, kept) is there afterwards with its record, and the only files gone are backups of that
+//  - a backup made then of the game's save (with at most the first byte modulo 3, plus one, kept)
+//  is there afterwards with its record, and the only files gone are backups of that
 //    file name, their records, and temporary copies that a backup left long before.
 
 #include "fuzz/FuzzHarness.h"
@@ -22,8 +23,8 @@
 #include "core/FileAccessMemory.h"
 #include "core/SaveFile.h"
 #include "formats/FormatOfFile.h"
-#include "tests/reliability/SaveGenerators.h"
 #include "formats/FormatRegistry.h"
+#include "tests/reliability/SaveGenerators.h"
 
 #include <cstdlib>
 #include <map>
@@ -127,9 +128,9 @@ void checkBackupFileName(std::string_view name)
         return;
     }
     const auto keep = shortened.size() - 9;
-    if (shortened.size() > kLongestBackupFileName || name.substr(0, keep) != shortened.substr(0, keep) ||
-        shortened[keep] != '~' || shortened.substr(keep + 1).find_first_not_of("0123456789abcdef") !=
-                                      std::string::npos ||
+    if (shortened.size() > kLongestBackupFileName ||
+        name.substr(0, keep) != shortened.substr(0, keep) || shortened[keep] != '~' ||
+        shortened.substr(keep + 1).find_first_not_of("0123456789abcdef") != std::string::npos ||
         (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80))
         fail("a long file name's backups named '" + shortened + "'");
 }
@@ -172,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkBackupFileName(name);
         if (name.empty() || name.find_first_of("/\\") != std::string_view::npos)
             continue;
-        const auto content = tab == std::string_view::npos ? std::string_view() : entry.substr(tab + 1);
+        const auto content =
+            tab == std::string_view::npos ? std::string_view() : entry.substr(tab + 1);
         const Bytes bytes = content == "*" ? save.bytes : Bytes(content.begin(), content.end());
         const auto path = folder + "/" + std::string(name);
         files.write(path, bytes);
@@ -195,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected += backupNameParts(name) ? 1 : 0;
     }
     if (listed.size() != expected)
-        fail("listed " + std::to_string(listed.size()) + " backups of " +
-             std::to_string(expected) + " there");
+        fail("listed " + std::to_string(listed.size()) + " backups of " + std::to_string(expected) +
+             " there");
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const auto& entry = listed[i];
         const auto name = entry.path.substr(folder.size() + 1);
@@ -219,8 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         const auto& newer = listed[i - 1];
         const bool byTime = newer.madeAt && entry.madeAt && *newer.madeAt != *entry.madeAt;
-        if (byTime ? *newer.madeAt < *entry.madeAt
-                   : std::pair(newer.stamp, newer.sequence) < std::pair(entry.stamp, entry.sequence))
+        if (byTime
+                ? *newer.madeAt < *entry.madeAt
+                : std::pair(newer.stamp, newer.sequence) < std::pair(entry.stamp, entry.sequence))
             fail("listed " + entry.path + " after " + newer.path + ", which is older");
     }
 
@@ -228,14 +231,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // program remembers every backup it made until it ends, so that it never removes one.)
     const auto fileName = backupFileName(fileNameOf(save.path));
     setBackupsKept(data[0] % 3 + 1);
-    const auto made = backUpSave(gameFolder, fileName, save.bytes.size(),
-                                 [&](std::uint64_t offset, std::span<std::uint8_t> out) {
-                                     std::copy_n(save.bytes.begin() +
-                                                     static_cast<std::ptrdiff_t>(offset),
-                                                 out.size(), out.begin());
-                                     return true;
-                                 },
-                                 save.path);
+    const auto made = backUpSave(
+        gameFolder, fileName, save.bytes.size(),
+        [&](std::uint64_t offset, std::span<std::uint8_t> out) {
+            std::copy_n(save.bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(),
+                        out.begin());
+            return true;
+        },
+        save.path);
     setBackupsKept(kBackupsKept);
     if (made.error != BackupError::None)
         fail("no backup made");

@@ -144,8 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("byteLength differs from the encoded length: " + hex(bytes));
     const std::size_t limit = size ? data[0] % (size + 1) : 0;
     const auto cut = cp949::cutToBytes(bytes, limit);
-    if (cut.data() != bytes.data() || cp949::byteLength(cut) > limit ||
-        (utf8 && !validUtf8(cut)))
+    if (cut.data() != bytes.data() || cp949::byteLength(cut) > limit || (utf8 && !validUtf8(cut)))
         fail("cut to " + std::to_string(limit) + " bytes otherwise than asked: " + hex(bytes));
     if (utf8 && cut != cp949::tableCutToBytes(bytes, limit))
         fail("the table builds' rules cut otherwise than this build: " + hex(bytes));

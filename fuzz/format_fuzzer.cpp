@@ -16,7 +16,13 @@
 //    a name of no game it is taken for a game only when that game's decode takes it, and for this
 //    game when this game's saves carry a mark and its decode takes it;
 //  - loaded from that file, the working copy is what decode gives (or the same refusal), and saved
-//    back with nothing edited it leaves the file as it was.
+//    back with nothing edited it leaves the file as it was;
+//  - the working copy with other values, saved into that file on a failing disk (the input's byte
+//    a third of the way in chooses: a write that stops halfway, with later writes that work or
+//    fail, a failing flush, an open for writing refused, another program holding the file, failing
+//    reads), leaves the file as encode leaves the image when the save succeeds, changed only
+//    inside the fields a save writes when it says it was written in part, and else exactly as it
+//    was.
 
 #include "fuzz/FuzzHarness.h"
 
@@ -70,15 +76,95 @@ Bytes shiftedFields(const Bytes& image, const std::vector<ByteRange>& ranges)
     return out;
 }
 
+// Where the file is kept in memory, under a name of this game.
+std::string namedPath()
+{
+    std::string named(format().savedNames[0]);
+    if (named.starts_with('*'))
+        named = "savedat1" + named.substr(1);
+    return "/saves/" + named;
+}
+
+// The faults of the disk that a save of the file meets, chosen by kind.
+fuzz::MemoryFaults faultsOfKind(int kind)
+{
+    fuzz::MemoryFaults faults;
+    switch (kind) {
+    case 1: // a full disk: the first write stops halfway, the rest go through
+        faults.writeStopsHalfway = 1;
+        break;
+    case 2: // a pulled stick: the first write stops halfway, nothing after it is written
+        faults.writeStopsHalfway = 1;
+        faults.laterWritesFail = true;
+        break;
+    case 3:
+        faults.writeStopsHalfway = 2;
+        faults.laterWritesFail = true;
+        break;
+    case 4:
+        faults.flushFails = 1;
+        break;
+    case 5:
+        faults.writeOpenFails = OpenFailure::ReadOnly;
+        break;
+    case 7:
+        faults.readsFail = true;
+        break;
+    default: // 0: none; 6: another program holds the file
+        break;
+    }
+    return faults;
+}
+
+// The working copy `edited` (values other than the file's) saved into the file on a failing disk;
+// `expected` is the file as encode leaves it, `other` the image the values were decoded from.
+void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Bytes& expected,
+                      const Bytes& other, const std::vector<ByteRange>& ranges)
+{
+    const int kind = file[file.size() / 3] % 8;
+    MemoryFileAccess files;
+    const auto named = namedPath();
+    files.write(named, file);
+    fuzz::FaultyMemoryAccess access(files, {});
+    const auto loaded = format().newWorkingCopy();
+    if (loaded->load(named) != FileError::None)
+        fuzz::failCheck(kFuzzer, "a file that decodes refused by load");
+    const auto saving = edited.clone();
+    saving->snapshot() = loaded->snapshot();
+    access.faults = faultsOfKind(kind);
+    std::unique_ptr<FileHandle> holder;
+    if (kind == 6) {
+        holder = files.open(named, FileAccessMode::ReadWrite);
+        (void)holder->lockExclusive();
+    }
+    const auto saved = saving->save(named, SaveSession{});
+    const auto* now = files.find(named);
+    const auto what = "a save on a disk with faults of kind " + std::to_string(kind) + ", " +
+                      std::to_string(static_cast<int>(saved)) + ": ";
+    if (!now || now->size() != file.size())
+        fuzz::failCheck(kFuzzer, what + "the file's length changed");
+    if (saved == FileError::None) {
+        if (*now != expected)
+            fuzz::failCheck(kFuzzer, what + "the file is not as encode leaves it");
+        if (kind == 2 || kind == 5 || kind == 6 || kind == 7)
+            fuzz::failCheck(kFuzzer, what + "succeeded, yet nothing could be written");
+    } else if (saved == FileError::PartlyWritten) {
+        auto both = ranges;
+        const auto otherRanges = reliability::writtenRanges(format(), other);
+        both.insert(both.end(), otherRanges.begin(), otherRanges.end());
+        if (!reliability::changesOutside(file, *now, both, 1).empty())
+            fuzz::failCheck(kFuzzer, what + "changed bytes outside the fields a save writes");
+    } else if (*now != file) {
+        fuzz::failCheck(kFuzzer, what + "refused, yet the file changed");
+    }
+}
+
 // Which game the file is taken for, by its name and by its content.
 void checkFormatOfFile(const Bytes& file, FileError decoded)
 {
     MemoryFileAccess files;
     setFileAccess(&files);
-    std::string named(format().savedNames[0]);
-    if (named.starts_with('*'))
-        named = "savedat1" + named.substr(1);
-    named = "/saves/" + named;
+    const auto named = namedPath();
     const std::string unnamed = "/saves/unknown.bin";
     files.write(named, file);
     files.write(unnamed, file);
@@ -103,10 +189,9 @@ void checkFormatOfFile(const Bytes& file, FileError decoded)
         const auto saved = loaded->save(named, SaveSession{});
         const auto* now = files.find(named);
         if (saved != FileError::None || !now || *now != file)
-            fuzz::failCheck(kFuzzer, "saved with nothing edited: " +
-                                         std::to_string(static_cast<int>(saved)) +
-                                         (now && *now == file ? ", the file as it was"
-                                                              : ", the file changed"));
+            fuzz::failCheck(
+                kFuzzer, "saved with nothing edited: " + std::to_string(static_cast<int>(saved)) +
+                             (now && *now == file ? ", the file as it was" : ", the file changed"));
     }
     setFileAccess(nullptr);
     if (byName != &format())
@@ -128,7 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((file.size() < format().minFileSize) != (decoded == FileError::TooShort))
         fuzz::failCheck(kFuzzer, "a " + std::to_string(file.size()) + "-byte image decoded as " +
                                      std::to_string(static_cast<int>(decoded)));
-    if (!file.empty() && file[file.size() / 2] % 8 == 0)
+    const bool throughFiles = !file.empty() && file[file.size() / 2] % 8 == 0;
+    if (throughFiles)
         checkFormatOfFile(file, decoded);
     if (decoded != FileError::None)
         return 0;
@@ -161,10 +247,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         outside = reliability::changesOutside(file, image.bytes(), both, 1);
     }
     if (!outside.empty())
-        fuzz::failCheck(kFuzzer, "encoded with other values: byte " + std::to_string(outside[0]) +
-                                     " changed, in " +
-                                     reliability::fieldAt(reliability::writtenFields(format(), file),
-                                                          outside[0]));
+        fuzz::failCheck(
+            kFuzzer,
+            "encoded with other values: byte " + std::to_string(outside[0]) + " changed, in " +
+                reliability::fieldAt(reliability::writtenFields(format(), file), outside[0]));
 
     const auto again = format().newWorkingCopy();
     if (again->decode(image) != FileError::None)
@@ -173,5 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again->encode(twice) != FileError::None)
         fuzz::failCheck(kFuzzer, "what encode wrote refused by encode");
     expectUnchanged(image.bytes(), twice.bytes(), "encoded again with nothing edited");
+    if (throughFiles)
+        checkFailingSave(file, *edited, image.bytes(), other, ranges);
     return 0;
 }

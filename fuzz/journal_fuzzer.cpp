@@ -4,7 +4,7 @@
 //
 // An input is kJournalHeaderBytes bytes, then the journal:
 //   byte 0  bits 0-3: how many of the journal's ranges the save had written (their post-image put
-//           in the file) when it stopped, all of them from 15 on; bits 4-5: a JournalScene (another
+//           in the file) when it stopped, 15 for all of them; bits 4-5: a JournalScene (another
 //           program holding the save, failing writes or reads); kJournalKeepDigest,
 //           kJournalAtStart (FuzzHarness.h)
 //   byte 1-2  where another program changed one byte of the save afterwards (little-endian, taken
@@ -105,56 +105,6 @@ struct MemoryFiles {
     }
 };
 
-// The memory's files, with the scene's faults on the save and the journal.
-class SceneFileAccess final : public FileAccess {
-public:
-    SceneFileAccess(MemoryFileAccess& files, fuzz::JournalScene scene) : m_files(files), m_scene(scene)
-    {}
-    std::unique_ptr<FileHandle> open(const std::string& path, FileAccessMode mode) override
-    {
-        auto handle = m_files.open(path, mode);
-        if (!handle || m_scene == fuzz::JournalScene::Plain || m_scene == fuzz::JournalScene::Held)
-            return handle;
-        return std::make_unique<Handle>(std::move(handle), m_scene);
-    }
-    OpenFailure lastOpenFailure() const override { return m_files.lastOpenFailure(); }
-    bool mayExist(const std::string& path) override { return m_files.mayExist(path); }
-    PathInfo lookUp(const std::string& path) override { return m_files.lookUp(path); }
-
-private:
-    class Handle final : public FileHandle {
-    public:
-        Handle(std::unique_ptr<FileHandle> inner, fuzz::JournalScene scene)
-            : m_inner(std::move(inner)), m_scene(scene)
-        {}
-        std::optional<FileInfo> info() override { return m_inner->info(); }
-        std::optional<std::size_t> readAt(std::uint64_t offset, std::uint8_t* buffer,
-                                          std::size_t length) override
-        {
-            if (m_scene == fuzz::JournalScene::ReadsFail)
-                return std::nullopt;
-            return m_inner->readAt(offset, buffer, length);
-        }
-        std::size_t writeAt(std::uint64_t offset, const std::uint8_t* data,
-                            std::size_t length) override
-        {
-            if (m_scene != fuzz::JournalScene::WritesFail)
-                return m_inner->writeAt(offset, data, length);
-            return m_inner->writeAt(offset, data, length / 2);
-        }
-        bool flush() override { return m_inner->flush(); }
-        LockResult lockExclusive() override { return m_inner->lockExclusive(); }
-        bool close() override { return m_inner->close(); }
-
-    private:
-        std::unique_ptr<FileHandle> m_inner;
-        fuzz::JournalScene m_scene;
-    };
-
-    MemoryFileAccess& m_files;
-    fuzz::JournalScene m_scene;
-};
-
 const Bytes& otherSave()
 {
     static const Bytes save = [] {
@@ -188,7 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The save as the stopped save and another program left it.
     Bytes save = fuzz::journalSave();
     if (record && record->checked <= save.size()) {
-        const auto written = std::min<std::size_t>(flags & 0x0F, record->ranges.size());
+        const std::size_t asked = flags & 0x0F;
+        const auto written =
+            asked == 15 ? record->ranges.size() : std::min(asked, record->ranges.size());
         std::size_t at = 0;
         for (std::size_t r = 0; r < written; ++r) {
             const auto& range = record->ranges[r];
@@ -210,8 +162,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.write(journalFile, journal);
     const auto keptFile = journalFile + ".1.kept";
 
-    SceneFileAccess access(files, scene);
-    setFileAccess(&access);
+    fuzz::MemoryFaults faults;
+    if (scene == fuzz::JournalScene::WritesFail) {
+        faults.writeStopsHalfway = 1;
+        faults.laterWritesFail = true;
+    }
+    faults.readsFail = scene == fuzz::JournalScene::ReadsFail;
+    auto access = std::make_unique<fuzz::FaultyMemoryAccess>(files, faults);
     std::unique_ptr<FileHandle> holder;
     if (scene == fuzz::JournalScene::Held) {
         holder = files.open(fuzz::kJournalSavePath, FileAccessMode::ReadWrite);
@@ -222,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         (void)resolveJournal(fuzz::kJournalSavePath, identity);
     holder.reset();
+    access.reset();
     setFileAccess(&files);
     const auto notices = takeJournalNotices();
 
@@ -269,8 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("byte " + std::to_string(i) + " put back to other than its pre-image");
     }
     const auto told = notices.size() == 1 ? notices[0].kind : JournalNoticeKind::NotAFile;
-    if (journalLeft ? told != JournalNoticeKind::Unresolved || scene != fuzz::JournalScene::WritesFail
-                    : told != JournalNoticeKind::RolledBack)
+    if (journalLeft
+            ? told != JournalNoticeKind::Unresolved || scene != fuzz::JournalScene::WritesFail
+            : told != JournalNoticeKind::RolledBack)
         fail(journalLeft ? "a save partly put back without a failed write, or untold"
                          : "a save put back without telling the person");
     return 0;

@@ -57,8 +57,8 @@ bool writeFile(const std::filesystem::path& path, std::string_view bytes)
 
 bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
 {
-    return writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                            bytes.size()));
+    return writeFile(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The fuzzer's folder under root, made.
@@ -98,7 +98,8 @@ bool writeJournalSeeds(const std::filesystem::path& root, int count)
     files.write(fuzz::kJournalSavePath, save);
     const auto identity = *files.identity(fuzz::kJournalSavePath);
     const auto fields = writtenRanges(format, save);
-    const Bytes current(save.begin(), save.begin() + static_cast<std::ptrdiff_t>(format.minFileSize));
+    const Bytes current(save.begin(),
+                        save.begin() + static_cast<std::ptrdiff_t>(format.minFileSize));
     bool ok = true;
     for (int i = 0; i < count; ++i) {
         Rng rng(static_cast<std::uint64_t>(i) * 4099 + 17);
@@ -113,9 +114,8 @@ bool writeJournalSeeds(const std::filesystem::path& root, int count)
         if (ranges.empty())
             continue;
         const int version = i % 4 == 3 ? kOldestJournalVersion : kJournalVersion;
-        const auto journal = encodeJournal(journalRecord(fuzz::kJournalSavePath, identity,
-                                                         save.size(), current, edited, ranges,
-                                                         version));
+        const auto journal = encodeJournal(journalRecord(
+            fuzz::kJournalSavePath, identity, save.size(), current, edited, ranges, version));
         const auto seed = [&](const std::string& name, std::uint8_t flags, std::uint16_t spoilAt,
                               std::uint8_t spoil, const Bytes& bytes) {
             Bytes input{flags, static_cast<std::uint8_t>(spoilAt),
@@ -177,7 +177,8 @@ bool writeSettingsSeeds(const std::filesystem::path& root)
     (void)addRecentSave(settings, {"tm4", "/home/p/savedat1.tm4"});
     const auto older = folderOf(root, "settings_file");
     bool ok = writeFile(older / "on", "[Settings]\r\nBackups=1\r\n") &&
-              writeFile(older / "off-quoted", "; the framework's\n[ settings ]\n  backups = \"False\"\n") &&
+              writeFile(older / "off-quoted",
+                        "; the framework's\n[ settings ]\n  backups = \"False\"\n") &&
               writeFile(older / "number", "[Other]\nBackups=1\n[SETTINGS]\nBACKUPS=-7\nx=y\n") &&
               writeFile(older / "not-a-number", "[Settings]\nBackups=1\nBackups=yes\n") &&
               writeFile(older / "too-large", "[Settings]\nBackups=2147483648\n");
@@ -226,7 +227,9 @@ bool writeBackupSeeds(const std::filesystem::path& root)
     const auto dir = folderOf(root, "backups");
     bool ok = true;
     for (std::uint8_t game = 0; game < 3; ++game) {
-        const std::string save = game == 0 ? "savedat1.tm4" : game == 1 ? "savedata.cds" : "oejeon.dat";
+        const std::string save = game == 0   ? "savedat1.tm4"
+                                 : game == 1 ? "savedata.cds"
+                                             : "oejeon.dat";
         std::string text(1, static_cast<char>(game));
         text += save + ".20240102-030405.bak\t*\n";
         text += save + ".20240102-030405.bak.origin\t/saves/" + save + "\n";

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t line = 0;
         const auto& error = imported.error;
         const auto [end, ec] = std::from_chars(error.data(), error.data() + error.size(), line);
-        const std::string_view rest(end, static_cast<std::size_t>(error.data() + error.size() - end));
+        const std::string_view rest(end,
+                                    static_cast<std::size_t>(error.data() + error.size() - end));
         if (ec != std::errc() || !rest.starts_with("번째 줄: ") || line < 1 || line > lines + 1)
             fail("refused with a message that names no line of the file: " + error);
         if (!sameTables(imported.tables, NameTables{}))
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail(std::string(nameTableFileName(kind)) + " taken with " +
                  std::to_string(table.size()) + " lines");
         if (!holdsSection(text, kind) && table != tableOf(current, kind))
-            fail(std::string(nameTableFileName(kind)) + " changed, yet the file has no section of it");
+            fail(std::string(nameTableFileName(kind)) +
+                 " changed, yet the file has no section of it");
     }
     const auto again = importNames(exportNames(imported.tables), current);
     if (!again.ok)

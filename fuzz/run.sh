@@ -3,9 +3,8 @@
 #   fuzz/run.sh BUILD_DIR SECONDS [NAME ...]
 # The names: the session fuzzers tm4, tm3 and lateral, which get SECONDS each; the parser fuzzers
 # tm4_format, tm3_format, lateral_format, journal, names, settings, settings_file, script, backups
-# and cp949, which
-# get a third of SECONDS each (at least 5; NAVLORE_FUZZ_PARSER_SECONDS sets it). All of them in
-# turn when none is given.
+# and cp949, which get a third of SECONDS each (at least 5; NAVLORE_FUZZ_PARSER_SECONDS sets it).
+# All of them in turn when none is given.
 # Inputs that found something new are kept in NAVLORE_FUZZ_CORPUS/<name> (BUILD_DIR/fuzz-corpus
 # unless set) and reused by the next run, merged down after a run that leaves more than
 # NAVLORE_FUZZ_MERGE_ABOVE (1000) inputs; a crash or a broken check leaves its input in
