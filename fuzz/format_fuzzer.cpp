@@ -20,17 +20,21 @@
 //  - the working copy with other values, saved into that file on a failing disk (the input's byte
 //    a third of the way in chooses: a write that stops halfway, with later writes that work or
 //    fail, a failing flush, an open for writing refused, another program holding the file, failing
-//    reads), leaves the file as encode leaves the image when the save succeeds, changed only
-//    inside the fields a save writes when it says it was written in part, and else exactly as it
-//    was.
+//    reads), through the editors' save session with its backup and journal in memory, leaves the
+//    file as encode leaves the image when the save succeeds, changed only inside the fields a save
+//    writes when it says it was written in part, and else exactly as it was; every backup made
+//    holds the file as it was, and a save that succeeded leaves no journal.
 
 #include "fuzz/FuzzHarness.h"
 
+#include "core/Backup.h"
 #include "core/FileAccessMemory.h"
+#include "core/Journal.h"
 #include "formats/FormatOfFile.h"
 #include "formats/FormatRegistry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -126,6 +130,7 @@ void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Byt
     const auto named = namedPath();
     files.write(named, file);
     fuzz::FaultyMemoryAccess access(files, {});
+    setBackupFiles(&files);
     const auto loaded = format().newWorkingCopy();
     if (loaded->load(named) != FileError::None)
         fuzz::failCheck(kFuzzer, "a file that decodes refused by load");
@@ -137,7 +142,9 @@ void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Byt
         holder = files.open(named, FileAccessMode::ReadWrite);
         (void)holder->lockExclusive();
     }
-    const auto saved = saving->save(named, SaveSession{});
+    const auto saved = saving->save(named, saveSession());
+    holder.reset();
+    setBackupFiles(nullptr);
     const auto* now = files.find(named);
     const auto what = "a save on a disk with faults of kind " + std::to_string(kind) + ", " +
                       std::to_string(static_cast<int>(saved)) + ": ";
@@ -157,6 +164,14 @@ void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Byt
     } else if (*now != file) {
         fuzz::failCheck(kFuzzer, what + "refused, yet the file changed");
     }
+    const auto backups = backupFolder() + "/" + std::string(format().backupFolder);
+    for (const auto& name : files.regularFiles(backups)) {
+        const auto* copy = files.find(backups + "/" + name);
+        if (name.ends_with(".bak") && (!copy || *copy != file))
+            fuzz::failCheck(kFuzzer, what + "the backup " + name + " is not the file as it was");
+    }
+    if (saved == FileError::None && files.find(journalPath(*files.identity(named))))
+        fuzz::failCheck(kFuzzer, what + "a journal left after the save succeeded");
 }
 
 // Which game the file is taken for, by its name and by its content.
@@ -204,6 +219,13 @@ void checkFormatOfFile(const Bytes& file, FileError decoded)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The backups and journals of the saves go to the files in memory.
+    ::setenv("XDG_DATA_HOME", fuzz::kMemoryDataHome, 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -79,6 +79,14 @@ bool writeFormatSeeds(const std::filesystem::path& root, const SaveFormat& forma
         Bytes save = generateSave(format, rng);
         ok = ok && writeFile(dir / ("save-" + std::to_string(i)), save);
         if (i == 0) {
+            // Through the files in memory (the middle byte a multiple of 8), on each failing disk
+            // (the byte a third of the way in): see format_fuzzer.cpp.
+            for (std::uint8_t kind = 0; kind < 8; ++kind) {
+                Bytes faulty = save;
+                faulty[faulty.size() / 2] = 0x40;
+                faulty[faulty.size() / 3] = kind;
+                ok = ok && writeFile(dir / ("failing-disk-" + std::to_string(kind)), faulty);
+            }
             ok = ok && writeFile(dir / "short", Bytes(save.begin(), save.end() - 1));
             save.insert(save.end(), 16, 0x5A);
             ok = ok && writeFile(dir / "longer", save);
