@@ -140,7 +140,10 @@ public:
         return ++m_access.flushes != m_access.faults.flushFails && m_inner->flush();
     }
     LockResult lockExclusive() override { return m_inner->lockExclusive(); }
-    bool close() override { return m_inner->close(); }
+    bool close() override
+    {
+        return m_inner->close() && ++m_access.closes != m_access.faults.closeFails;
+    }
 
 private:
     std::unique_ptr<FileHandle> m_inner;
@@ -153,11 +156,37 @@ FaultyMemoryAccess::FaultyMemoryAccess(MemoryFileAccess& files, MemoryFaults fau
     : faults(faults), m_files(files)
 {
     setFileAccess(this);
+    setBackupFiles(this);
 }
 
 FaultyMemoryAccess::~FaultyMemoryAccess()
 {
     setFileAccess(nullptr);
+    setBackupFiles(nullptr);
+}
+
+std::optional<std::string> FaultyMemoryAccess::writeTemporaryCopy(const std::string& folder,
+                                                                  std::uint64_t size,
+                                                                  const SaveReader& read,
+                                                                  BackupError& error)
+{
+    if (++copies == faults.copyFails) {
+        error = BackupError::CannotWrite;
+        return std::nullopt;
+    }
+    return m_files.writeTemporaryCopy(folder, size, read, error);
+}
+
+BackupRename FaultyMemoryAccess::renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (++renames == faults.renameFails)
+        return BackupRename::Failed;
+    return m_files.renameNoReplace(from, to);
+}
+
+bool FaultyMemoryAccess::syncFolder(const std::string& folder)
+{
+    return ++syncs != faults.syncFails && m_files.syncFolder(folder);
 }
 
 std::unique_ptr<FileHandle> FaultyMemoryAccess::open(const std::string& path, FileAccessMode mode)

@@ -40,20 +40,25 @@ const std::string& workFolder();
 // parser fuzzer ends this way.
 [[noreturn]] void failCheck(std::string_view fuzzer, const std::string& what);
 
-// Files kept in memory as the file access of a parser fuzzer's run, set for the span of one scope,
-// with the faults of a failing disk: a write that stops halfway, writes that all fail after it, a
-// flush or every read that fails, an open for writing refused, the file held by another program.
+// Files kept in memory as the file access and the backups' file operations of a parser fuzzer's
+// run, set for the span of one scope, with the faults of a failing disk: a write that stops
+// halfway, writes that all fail after it, a flush, a close or every read that fails, an open for
+// writing refused; a copy of a backup or a journal, a rename or a folder's flush that fails.
 struct MemoryFaults {
     int writeStopsHalfway = 0;    // the n-th write (counted from 1) writes half its bytes
     bool laterWritesFail = false; // and every write after it writes nothing
     int flushFails = 0;           // the n-th flush fails
+    int closeFails = 0;           // the n-th close fails (after closing the file)
     bool readsFail = false;
     std::optional<OpenFailure> writeOpenFails = std::nullopt;
+    int copyFails = 0;   // the n-th temporary copy (a backup, its record, a journal) fails
+    int renameFails = 0; // the n-th rename of a copy to its name fails
+    int syncFails = 0;   // the n-th flush of a folder fails
 };
-class FaultyMemoryAccess final : public FileAccess {
+class FaultyMemoryAccess final : public FileAccess, public BackupFiles {
 public:
     FaultyMemoryAccess(MemoryFileAccess& files, MemoryFaults faults);
-    ~FaultyMemoryAccess() override; // puts the platform's file access back
+    ~FaultyMemoryAccess() override; // puts the platform's file access and backup files back
     FaultyMemoryAccess(const FaultyMemoryAccess&) = delete;
     FaultyMemoryAccess& operator=(const FaultyMemoryAccess&) = delete;
 
@@ -62,9 +67,33 @@ public:
     bool mayExist(const std::string& path) override { return m_files.mayExist(path); }
     PathInfo lookUp(const std::string& path) override { return m_files.lookUp(path); }
 
+    bool makeFolders(const std::string& folder) override { return m_files.makeFolders(folder); }
+    std::optional<std::string> writeTemporaryCopy(const std::string& folder, std::uint64_t size,
+                                                  const SaveReader& read,
+                                                  BackupError& error) override;
+    BackupRename renameNoReplace(const std::string& from, const std::string& to) override;
+    bool syncFolder(const std::string& folder) override;
+    void removeFile(const std::string& path) override { m_files.removeFile(path); }
+    std::vector<std::string> regularFiles(const std::string& folder) override
+    {
+        return m_files.regularFiles(folder);
+    }
+    std::optional<std::int64_t> madeAt(const std::string& path) override
+    {
+        return m_files.madeAt(path);
+    }
+    void setMadeAt(const std::string& path, std::int64_t seconds) override
+    {
+        m_files.setMadeAt(path, seconds);
+    }
+
     MemoryFaults faults;
-    int writes = 0; // writes and flushes seen so far
+    int writes = 0; // what was seen so far
     int flushes = 0;
+    int closes = 0;
+    int copies = 0;
+    int renames = 0;
+    int syncs = 0;
 
 private:
     MemoryFileAccess& m_files;

@@ -19,8 +19,8 @@
 //    back with nothing edited it leaves the file as it was;
 //  - the working copy with other values, saved into that file on a failing disk (the input's byte
 //    a third of the way in chooses: a write that stops halfway, with later writes that work or
-//    fail, a failing flush, an open for writing refused, another program holding the file, failing
-//    reads), through the editors' save session with its backup and journal in memory, leaves the
+//    fail, a failing flush or close, an open for writing refused, another program holding the file,
+//    failing reads, a failing copy, rename or folder flush of the backup or the journal), through the editors' save session with its backup and journal in memory, leaves the
 //    file as encode leaves the image when the save succeeds, changed only inside the fields a save
 //    writes when it says it was written in part, and else exactly as it was; every backup made
 //    holds the file as it was, and a save that succeeded leaves no journal.
@@ -89,7 +89,7 @@ std::string namedPath()
     return "/saves/" + named;
 }
 
-// The faults of the disk that a save of the file meets, chosen by kind.
+// The faults of the disk that a save of the file meets, chosen by kind (0 to 15).
 fuzz::MemoryFaults faultsOfKind(int kind)
 {
     fuzz::MemoryFaults faults;
@@ -114,6 +114,26 @@ fuzz::MemoryFaults faultsOfKind(int kind)
     case 7:
         faults.readsFail = true;
         break;
+    case 8: // the close after the writes (a network share that reports its error late)
+        faults.closeFails = 1;
+        break;
+    case 9:
+        faults.writeOpenFails = OpenFailure::AccessDenied;
+        break;
+    case 10:
+        faults.writeOpenFails = OpenFailure::InUse;
+        break;
+    case 11: // the backup's copy, then its record, then the journal's copy
+    case 12:
+    case 13:
+        faults.copyFails = kind - 10;
+        break;
+    case 14:
+        faults.renameFails = 1 + kind % 2;
+        break;
+    case 15:
+        faults.syncFails = 1;
+        break;
     default: // 0: none; 6: another program holds the file
         break;
     }
@@ -125,12 +145,11 @@ fuzz::MemoryFaults faultsOfKind(int kind)
 void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Bytes& expected,
                       const Bytes& other, const std::vector<ByteRange>& ranges)
 {
-    const int kind = file[file.size() / 3] % 8;
+    const int kind = file[file.size() / 3] % 16;
     MemoryFileAccess files;
     const auto named = namedPath();
     files.write(named, file);
     fuzz::FaultyMemoryAccess access(files, {});
-    setBackupFiles(&files);
     const auto loaded = format().newWorkingCopy();
     if (loaded->load(named) != FileError::None)
         fuzz::failCheck(kFuzzer, "a file that decodes refused by load");
@@ -144,7 +163,6 @@ void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Byt
     }
     const auto saved = saving->save(named, saveSession());
     holder.reset();
-    setBackupFiles(nullptr);
     const auto* now = files.find(named);
     const auto what = "a save on a disk with faults of kind " + std::to_string(kind) + ", " +
                       std::to_string(static_cast<int>(saved)) + ": ";
@@ -153,7 +171,7 @@ void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Byt
     if (saved == FileError::None) {
         if (*now != expected)
             fuzz::failCheck(kFuzzer, what + "the file is not as encode leaves it");
-        if (kind == 2 || kind == 5 || kind == 6 || kind == 7)
+        if (kind == 2 || kind == 5 || kind == 6 || kind == 7 || kind == 9 || kind == 10)
             fuzz::failCheck(kFuzzer, what + "succeeded, yet nothing could be written");
     } else if (saved == FileError::PartlyWritten) {
         auto both = ranges;

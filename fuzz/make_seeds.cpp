@@ -81,7 +81,7 @@ bool writeFormatSeeds(const std::filesystem::path& root, const SaveFormat& forma
         if (i == 0) {
             // Through the files in memory (the middle byte a multiple of 8), on each failing disk
             // (the byte a third of the way in): see format_fuzzer.cpp.
-            for (std::uint8_t kind = 0; kind < 8; ++kind) {
+            for (std::uint8_t kind = 0; kind < 16; ++kind) {
                 Bytes faulty = save;
                 faulty[faulty.size() / 2] = 0x40;
                 faulty[faulty.size() / 3] = kind;
