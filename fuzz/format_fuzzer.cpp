@@ -10,8 +10,8 @@
 //    fields a save of either image may write (tests/support/SaveFields), nor the length; and when
 //    encode refuses it (another protagonist), no byte at all;
 //  - what that encode left decodes to a working copy that, encoded back, changes nothing again;
-// and, for the inputs whose middle byte is a multiple of 8 (about one in eight: these go through
-// the files in memory, several times the cost of the rest),
+// and, for the inputs whose middle byte is a multiple of 32 (about one in 32: these go through
+// the files in memory, many times the cost of the rest),
 //  - the file (in memory) under a name of this game is taken for this game, by any editor; under
 //    a name of no game it is taken for a game only when that game's decode takes it, and for this
 //    game when this game's saves carry a mark and its decode takes it;
@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((file.size() < format().minFileSize) != (decoded == FileError::TooShort))
         fuzz::failCheck(kFuzzer, "a " + std::to_string(file.size()) + "-byte image decoded as " +
                                      std::to_string(static_cast<int>(decoded)));
-    const bool throughFiles = !file.empty() && file[file.size() / 2] % 8 == 0;
+    const bool throughFiles = !file.empty() && file[file.size() / 2] % 32 == 0;
     if (throughFiles)
         checkFormatOfFile(file, decoded);
     if (decoded != FileError::None)

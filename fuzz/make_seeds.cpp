@@ -79,7 +79,7 @@ bool writeFormatSeeds(const std::filesystem::path& root, const SaveFormat& forma
         Bytes save = generateSave(format, rng);
         ok = ok && writeFile(dir / ("save-" + std::to_string(i)), save);
         if (i == 0) {
-            // Through the files in memory (the middle byte a multiple of 8), on each failing disk
+            // Through the files in memory (the middle byte a multiple of 32), on each failing disk
             // (the byte a third of the way in): see format_fuzzer.cpp.
             for (std::uint8_t kind = 0; kind < 16; ++kind) {
                 Bytes faulty = save;

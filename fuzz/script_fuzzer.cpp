@@ -11,7 +11,6 @@
 
 #include "fuzz/FuzzHarness.h"
 
-#include "core/Json.h"
 #include "framework/Framework.h"
 #include "framework/ScriptHost.h"
 #include "res/resource.h"
@@ -46,6 +45,34 @@ public:
 private:
     std::unique_ptr<CFrameWnd> m_frame;
 };
+
+// Whether text is UTF-8 through and through (no overlong forms, surrogates or values past U+10FFFF):
+// a loop of its own, apart from the core's reading of it, over every byte printed.
+bool utf8Throughout(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        if (n == 0 || b > 0xF4 || i + n > text.size())
+            return false;
+        std::uint32_t c = b & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (t & 0x3F);
+        }
+        if ((n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
+            (n == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += n;
+    }
+    return true;
+}
 
 // Whether line `number` (from 1) of the script holds a command.
 bool holdsCommand(std::string_view script, std::size_t number)
@@ -101,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  ", which holds no command: " + said);
     }
     const auto printed = out.str();
-    if (!isUtf8(printed) || !isUtf8(said))
+    if (!utf8Throughout(printed) || !utf8Throughout(said))
         fail("printed bytes that are not UTF-8");
     for (std::size_t pos = 0; pos < printed.size();) {
         const auto end = printed.find('\n', pos);
