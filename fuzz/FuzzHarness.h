@@ -87,6 +87,13 @@ public:
         m_files.setMadeAt(path, seconds);
     }
 
+    // From now on, these faults, counted from here.
+    void failFromNow(MemoryFaults from)
+    {
+        faults = from;
+        writes = flushes = closes = copies = renames = syncs = 0;
+    }
+
     MemoryFaults faults;
     int writes = 0; // what was seen so far
     int flushes = 0;

@@ -155,7 +155,7 @@ void checkFailingSave(const Bytes& file, const AnyWorkingCopy& edited, const Byt
         fuzz::failCheck(kFuzzer, "a file that decodes refused by load");
     const auto saving = edited.clone();
     saving->snapshot() = loaded->snapshot();
-    access.faults = faultsOfKind(kind);
+    access.failFromNow(faultsOfKind(kind));
     std::unique_ptr<FileHandle> holder;
     if (kind == 6) {
         holder = files.open(named, FileAccessMode::ReadWrite);
