@@ -24,7 +24,8 @@ names=(tm4 tm3 lateral tm4_format tm3_format lateral_format journal names settin
 kept=${NAVLORE_FUZZ_CORPUS:-build-fuzz/fuzz-corpus}
 rm -rf "$build/coverage" "$build/fuzz-seeds"
 mkdir -p "$build/coverage"
-"$build/fuzz/navlore_fuzz_seeds" "$build/fuzz-seeds" 8
+# The generator is built with coverage too; what it reaches is not the fuzzers'.
+LLVM_PROFILE_FILE=/dev/null "$build/fuzz/navlore_fuzz_seeds" "$build/fuzz-seeds" 8
 objects=()
 for name in "${names[@]}"; do
     # The seeds too: libFuzzer keeps only the inputs that found something new beyond them.
