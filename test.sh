@@ -4,7 +4,8 @@
 # NAVLORE_WINDOWS=0 skips it); then builds the browser version with emscripten and runs its tests
 # under Node and in headless Chromium (build-web; NAVLORE_WEB=0 skips it); then runs the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), and, with clang,
-# each save-format fuzzer for a bounded time (build-fuzz; NAVLORE_FUZZ_SECONDS, 30 by default).
+# each fuzzer for a bounded time (build-fuzz; the session fuzzers NAVLORE_FUZZ_SECONDS, 30 by
+# default, the parser fuzzers a third of it each).
 # The Debian package is built as ./package.sh builds it and checked as a player would install it,
 # and the Windows zip as a player unzips it.
 # Any failed test, sanitizer report or fuzzer finding fails the script.

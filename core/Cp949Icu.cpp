@@ -111,6 +111,11 @@ std::optional<std::string> encode(std::string_view utf8)
     if (U_FAILURE(status))
         return std::nullopt;
     out.resize(static_cast<std::size_t>(length));
+    // ICU leaves out characters that show as nothing (zero-width spaces, joiners, direction marks,
+    // variation selectors) instead of stopping at them: they have no code page 949 form, and a
+    // name must not lose them unseen.
+    if (out.size() != byteLength(utf8))
+        return std::nullopt;
     return out;
 }
 

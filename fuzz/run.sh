@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Runs the fuzzers of a fuzz build for a bounded time each, on seed corpora generated fresh.
-#   fuzz/run.sh BUILD_DIR SECONDS [tm4|tm3|lateral ...]
+#   fuzz/run.sh BUILD_DIR SECONDS [NAME ...]
+# The names: the session fuzzers tm4, tm3 and lateral, which get SECONDS each; the parser fuzzers
+# tm4_format, tm3_format, lateral_format, journal, names, settings, settings_file, script, backups
+# and cp949, which get a third of SECONDS each (at least 5; NAVLORE_FUZZ_PARSER_SECONDS sets it).
+# All of them in turn when none is given.
 # Inputs that found something new are kept in NAVLORE_FUZZ_CORPUS/<name> (BUILD_DIR/fuzz-corpus
 # unless set) and reused by the next run, merged down after a run that leaves more than
 # NAVLORE_FUZZ_MERGE_ABOVE (1000) inputs; a crash or a broken check leaves its input in
 # BUILD_DIR/fuzz-artifacts/ and fails the run. Each line printed gives the executions per second.
 set -euo pipefail
 if [ $# -lt 2 ]; then
-    echo "usage: $0 BUILD_DIR SECONDS [tm4|tm3|lateral ...]" >&2
+    echo "usage: $0 BUILD_DIR SECONDS [NAME ...]" >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 names=("$@")
-[ ${#names[@]} -eq 0 ] && names=(tm4 tm3 lateral)
+session_fuzzers=(tm4 tm3 lateral)
+parser_fuzzers=(tm4_format tm3_format lateral_format journal names settings settings_file script backups
+    cp949)
+[ ${#names[@]} -eq 0 ] && names=("${session_fuzzers[@]}" "${parser_fuzzers[@]}")
+parser_seconds=${NAVLORE_FUZZ_PARSER_SECONDS:-$((seconds / 3 > 5 ? seconds / 3 : 5))}
 
 # A smaller quarantine and shorter allocation stacks than AddressSanitizer's defaults: the sessions
 # allocate and free many save-sized buffers, and the default 256 MB quarantine has the system hand
@@ -56,14 +64,23 @@ for name in "${names[@]}"; do
     corpus="${NAVLORE_FUZZ_CORPUS:-$build/fuzz-corpus}/$name"
     log="$build/fuzz-artifacts/$name.log"
     mkdir -p "$corpus"
-    if "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+    # A parser fuzzer runs one reader on inputs of a few kilobytes: any allocation above 64 MB or a
+    # run of more than five seconds is a fault of the reader.
+    limits=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096)
+    for parser in "${parser_fuzzers[@]}"; do
+        if [ "$name" = "$parser" ]; then
+            limits=(-max_total_time="$parser_seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64)
+        fi
+    done
+    if "$build/fuzz/${name}_fuzzer" "${limits[@]}" \
         -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
         "$corpus" "$build/fuzz-seeds/$name" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
         added=$(sed -n 's/^stat::new_units_added: *//p' "$log")
         kept=$(find "$corpus" -type f | wc -l)
-        echo "fuzz $name: ${runs:-?} executions in ${seconds}s (${rate:-?}/s), ${added:-?} new inputs," \
+        time=${limits[0]#-max_total_time=}
+        echo "fuzz $name: ${runs:-?} executions in ${time}s (${rate:-?}/s), ${added:-?} new inputs," \
             "corpus $kept files: passed"
         [ "$kept" -gt "$merge_above" ] && merge_corpus "$name" "$corpus"
     else

@@ -124,6 +124,25 @@ TEST(Cp949Test, TextWithoutACodePage949FormIsRefused)
     EXPECT_FALSE(cp949::encode("\xEF\xBF\xBD"));
 }
 
+// Characters that show as nothing (zero-width spaces and joiners, direction marks, variation
+// selectors, a pasted name may hold them) have no code page 949 form either: refused, never
+// dropped from the name that is written.
+TEST(Cp949Test, InvisibleCharactersAreRefusedNotDropped)
+{
+    const char* const invisible[] = {
+        "\xE2\x80\x8B", // U+200B zero width space
+        "\xE2\x80\x8D", // U+200D zero width joiner
+        "\xE2\x80\x8F", // U+200F right-to-left mark
+        "\xE2\x81\xA0", // U+2060 word joiner
+        "\xEF\xB8\x8F", // U+FE0F variation selector 16
+        "\xCD\x8F",     // U+034F combining grapheme joiner
+    };
+    for (const auto* c : invisible) {
+        EXPECT_FALSE(cp949::encode(std::string("가") + c + "나")) << cp949::decode(c);
+        EXPECT_FALSE(cp949::encode(c));
+    }
+}
+
 TEST(Cp949Test, ByteLengthsAndCuts)
 {
     EXPECT_EQ(cp949::byteLength("가나a"), 5u);
