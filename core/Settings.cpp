@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,12 @@ std::optional<long long> wholeNumber(std::string_view text)
 
 Settings Settings::parse(std::string_view text)
 {
+    // As set() line by line, with each key's place looked up instead of searched for: a file of
+    // many keys is read in one pass.
     Settings settings;
+    auto& entries = settings.m_entries;
+    std::vector<bool> kept;
+    std::unordered_map<std::string_view, std::size_t> placeOf; // keys are views into text
     for (std::size_t pos = 0; pos < text.size();) {
         auto end = text.find('\n', pos);
         if (end == std::string_view::npos)
@@ -46,9 +52,34 @@ Settings Settings::parse(std::string_view text)
         if (equals == std::string_view::npos)
             continue;
         const auto key = trimmedLine(line.substr(0, equals));
-        if (!key.empty())
-            settings.set(key, trimmedLine(line.substr(equals + 1)));
+        const auto value = trimmedLine(line.substr(equals + 1));
+        if (key.empty() || key.find_first_of("\r\n") != std::string_view::npos)
+            continue;
+        const bool removes = value.find_first_of("\r\n") != std::string_view::npos;
+        const auto found = placeOf.find(key);
+        if (found == placeOf.end()) {
+            if (removes)
+                continue;
+            placeOf.emplace(key, entries.size());
+            entries.emplace_back(key, value);
+            kept.push_back(true);
+        } else if (removes) {
+            // Gone; set again later, the key comes last.
+            kept[found->second] = false;
+            placeOf.erase(found);
+        } else {
+            entries[found->second].second = value;
+        }
     }
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < entries.size(); ++from) {
+        if (!kept[from])
+            continue;
+        if (to != from)
+            entries[to] = std::move(entries[from]);
+        ++to;
+    }
+    entries.resize(to);
     return settings;
 }
 

@@ -51,6 +51,26 @@ TEST(SettingsTest, TextRoundTripsAndKeepsKeysItDoesNotKnow)
 }
 
 #ifndef _WIN32
+// A file read at once is what its lines would make, set one after another: a later line of a key
+// wins, a value with a carriage return inside removes the key, and a key set again after that
+// comes last.
+TEST(SettingsTest, AFileIsReadAsItsLinesSetOneAfterAnother)
+{
+    const struct {
+        const char* text;
+        std::vector<std::pair<std::string, std::string>> entries;
+    } cases[] = {
+        {"a=1\nb=2\na=3\n", {{"a", "3"}, {"b", "2"}}},
+        {"a=1\nb=2\na=x\ry\nc=4\n", {{"b", "2"}, {"c", "4"}}},
+        {"a=1\nb=2\na=x\ry\na=5\n", {{"b", "2"}, {"a", "5"}}},
+        {"a=x\ry\n b = 2 \r\n# a=9\nno equals\n=3\n", {{"b", "2"}}},
+        {"k\rey=1\nkey=2", {{"key", "2"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Settings::parse(c.text).entries(), c.entries) << c.text;
+    }
+}
+
 TEST(SettingsTest, TheFileFollowsTheEnvironment)
 {
     const test::ScopedEnvironment home("HOME", "/home/p");
