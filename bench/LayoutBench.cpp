@@ -14,7 +14,7 @@
 #include "core/SaveFile.h"
 #include "core/SaveImage.h"
 #include "formats/FormatRegistry.h"
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/TempFile.h"
@@ -224,7 +224,7 @@ template <class Format> constexpr Hooks hooksOf(std::string_view id)
 const Hooks kHooks[] = {
     hooksOf<Tm4Format>("tm4"),
     hooksOf<Tm3Format>("tm3"),
-    hooksOf<SideStoryFormat>("lateral"),
+    hooksOf<SideStoryFormat>("sidestory"),
 };
 
 // The floor of both benchmarks: one open, one read of the whole file, optionally one write of

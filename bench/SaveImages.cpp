@@ -1,6 +1,6 @@
 #include "bench/SaveImages.h"
 
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
 

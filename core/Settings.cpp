@@ -147,6 +147,27 @@ std::string recentSettingKey(int index)
     return "recent-" + std::to_string(index);
 }
 
+bool carryOverOlderFormatIds(Settings& settings)
+{
+    constexpr std::string_view kOlder = "lateral";
+    constexpr std::string_view kNow = "sidestory";
+    bool changed = false;
+    const auto olderKey = openFolderSettingKey(kOlder);
+    if (const auto folder = settings.value(olderKey)) {
+        if (!settings.value(openFolderSettingKey(kNow)))
+            settings.set(openFolderSettingKey(kNow), *folder);
+        changed = settings.remove(olderKey);
+    }
+    const auto olderPrefix = std::string(kOlder) + "|";
+    for (int i = 1; i <= kRecentSavesKept; ++i) {
+        const auto key = recentSettingKey(i);
+        const auto value = settings.value(key);
+        if (value && value->starts_with(olderPrefix))
+            changed |= settings.set(key, std::string(kNow) + "|" + value->substr(olderPrefix.size()));
+    }
+    return changed;
+}
+
 std::vector<RecentSave> recentSaves(const Settings& settings)
 {
     std::vector<RecentSave> out;
@@ -249,6 +270,7 @@ void loadSettings()
     const auto file = readPlayerFile(path, kPlayerFileMaxBytes);
     if (file.status == PlayerFile::Status::Read) {
         settings() = Settings::parse(file.bytes);
+        carryOverOlderFormatIds(settings());
         return;
     }
     if (file.status != PlayerFile::Status::Missing)

@@ -47,9 +47,15 @@ std::string openFolderSettingKey(std::string_view formatId);
 // "recent-1" (the newest) to "recent-4": saves opened, as "<format id>|<path>".
 std::string recentSettingKey(int index);
 
+// The Side Story editor's format id was "lateral" before it was named for its game: its folder
+// key and its recent saves in settings written then are carried over to "sidestory" (the folder
+// already kept under the new key wins). True when the settings changed. Reading the settings does
+// it.
+bool carryOverOlderFormatIds(Settings& settings);
+
 // The saves opened last, newest first: at most kRecentSavesKept, no path twice.
 struct RecentSave {
-    std::string formatId; // the editor it was opened in: "tm4", "tm3", "lateral"
+    std::string formatId; // the editor it was opened in: "tm4", "tm3", "sidestory"
     std::string path;
     bool operator==(const RecentSave&) const = default;
 };

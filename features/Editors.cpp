@@ -28,7 +28,7 @@ const MenuDialog kDialogs[] = {
     {ID_EDIT_TM3, IDD_TM3, &tm3::kFormat, &create<CTm3Dlg>, &openWith<CTm3Dlg>},
     {ID_SPHINX_QUIZ, IDD_SPHINX, nullptr, &create<CSphinxQuizDlg>, nullptr},
     {ID_COIN_GAME, IDD_COIN, nullptr, &create<CCoinGameDlg>, nullptr},
-    {ID_EDIT_SIDESTORY, IDD_LATERAL, &lateral::kFormat, &create<CTmLateralDlg>,
+    {ID_EDIT_SIDESTORY, IDD_LATERAL, &sidestory::kFormat, &create<CTmLateralDlg>,
      &openWith<CTmLateralDlg>},
 };
 

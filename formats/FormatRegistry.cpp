@@ -1,6 +1,6 @@
 #include "formats/FormatRegistry.h"
 
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr const SaveFormat* kFormats[] = {
     &tm4::kFormat,
     &tm3::kFormat,
-    &lateral::kFormat,
+    &sidestory::kFormat,
 };
 
 } // namespace

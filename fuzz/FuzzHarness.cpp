@@ -211,7 +211,7 @@ void failCheck(std::string_view fuzzer, const std::string& what)
 
 const SaveFormat& journalSaveFormat()
 {
-    return *findSaveFormat("lateral");
+    return *findSaveFormat("sidestory");
 }
 
 const Bytes& journalSave()

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the fuzzers share. The three session fuzzers (tm4, tm3, lateral) run a person's whole
+// What the fuzzers share. The three session fuzzers (tm4, tm3, sidestory) run a person's whole
 // session on a save; the parser fuzzers each run one reader of bytes a player or a disk hands the
 // program, alone, at memory speed.
 //

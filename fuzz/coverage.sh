@@ -19,7 +19,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
     -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >/dev/null
 cmake --build "$build" --target navlore_fuzzers
 
-names=(tm4 tm3 lateral tm4_format tm3_format lateral_format journal names settings settings_file script
+names=(tm4 tm3 sidestory tm4_format tm3_format sidestory_format journal names settings settings_file script
     backups cp949)
 kept=${NAVLORE_FUZZ_CORPUS:-build-fuzz/fuzz-corpus}
 rm -rf "$build/coverage" "$build/fuzz-seeds"

@@ -1,5 +1,5 @@
 // Fuzzes one save format's decoder and encoder alone (NAVLORE_FUZZ_FORMAT: "tm4", "tm3" or
-// "lateral"): any bytes of any length as the file's image. It aborts unless
+// "sidestory"): any bytes of any length as the file's image. It aborts unless
 //  - decode reads nothing past the image (the image holds exactly the input's bytes, so that
 //    AddressSanitizer reports a read beyond them) and refuses an image shorter than the format's
 //    saves as TooShort;

@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzzers, one folder each under DIR, named as the fuzzer:
-//  - tm4, tm3, lateral: generated saves of each format, each followed by the choices of a person
+//  - tm4, tm3, sidestory: generated saves of each format, each followed by the choices of a person
 //    (see FuzzHarness.h), plus a few files the editors refuse and one save for each way of
 //    spoiling the file between Open and Save;
-//  - tm4_format, tm3_format, lateral_format: the same saves alone, one cut short, one longer;
+//  - tm4_format, tm3_format, sidestory_format: the same saves alone, one cut short, one longer;
 //  - journal: journals of saves of journalSave() stopped at each step, put back, finished, its
 //    save changed since, damaged, of the earlier version, resolved at an Open or at the start;
 //  - names, settings, settings_file, script, backups, cp949: files of each kind as the program
@@ -192,7 +192,7 @@ bool writeSettingsSeeds(const std::filesystem::path& root)
               writeFile(older / "too-large", "[Settings]\nBackups=2147483648\n");
     return ok && writeFile(dir / "written", settings.text()) &&
            writeFile(dir / "by-hand", "# mine\r\n  backups = 0 \r\n\nbackups-kept=x\nnot a "
-                                      "setting\n=no key\nrecent-1=lateral|/g/oejeon.dat\n"
+                                      "setting\n=no key\nrecent-1=sidestory|/g/oejeon.dat\n"
                                       "recent-2=tm4\nbackups=1");
 }
 

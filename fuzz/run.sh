@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzzers of a fuzz build for a bounded time each, on seed corpora generated fresh.
 #   fuzz/run.sh BUILD_DIR SECONDS [NAME ...]
-# The names: the session fuzzers tm4, tm3 and lateral, which get SECONDS each; the parser fuzzers
-# tm4_format, tm3_format, lateral_format, journal, names, settings, settings_file, script, backups
+# The names: the session fuzzers tm4, tm3 and sidestory, which get SECONDS each; the parser fuzzers
+# tm4_format, tm3_format, sidestory_format, journal, names, settings, settings_file, script, backups
 # and cp949, which get a third of SECONDS each (at least 5; NAVLORE_FUZZ_PARSER_SECONDS sets it).
 # All of them in turn when none is given.
 # Inputs that found something new are kept in NAVLORE_FUZZ_CORPUS/<name> (BUILD_DIR/fuzz-corpus
@@ -18,8 +18,8 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 names=("$@")
-session_fuzzers=(tm4 tm3 lateral)
-parser_fuzzers=(tm4_format tm3_format lateral_format journal names settings settings_file script backups
+session_fuzzers=(tm4 tm3 sidestory)
+parser_fuzzers=(tm4_format tm3_format sidestory_format journal names settings settings_file script backups
     cp949)
 [ ${#names[@]} -eq 0 ] && names=("${session_fuzzers[@]}" "${parser_fuzzers[@]}")
 parser_seconds=${NAVLORE_FUZZ_PARSER_SECONDS:-$((seconds / 3 > 5 ? seconds / 3 : 5))}

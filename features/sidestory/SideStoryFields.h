@@ -3,7 +3,7 @@
 // The values the Side Story editor shows in its edit boxes, in the order they are exchanged.
 
 #include "features/EditFields.h"
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 
 namespace navlore {
 

@@ -26,8 +26,8 @@ constexpr std::string_view kShipTypeNames[] = {
     "경갤리", "플랜더스", "갤리스", "라레알", "철갑선", "안택선", "관선",
 };
 
-static_assert(std::size(kCannonNames) == lateral::kCannonTypeCount + 1);
-static_assert(std::size(kShipTypeNames) == lateral::kShipTypeCount);
+static_assert(std::size(kCannonNames) == sidestory::kCannonTypeCount + 1);
+static_assert(std::size(kShipTypeNames) == sidestory::kShipTypeCount);
 
 // The file's money is unsigned 32-bit; the money edit shows what fits a signed 32-bit number, so
 // 2^31 and more shows as 2147483647.
@@ -39,7 +39,7 @@ std::int32_t shownMoney(std::int64_t money)
 
 bool isShipType(int type)
 {
-    return type >= 0 && type < static_cast<int>(lateral::kShipTypeCount);
+    return type >= 0 && type < static_cast<int>(sidestory::kShipTypeCount);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ bool CTmLateralDlg::OnInitDialog()
     // position is the fleet slot.
     m_lbShips.AddString(cp949::decode(m_save.ships[0].name));
     for (std::size_t s = 1; s < m_save.ships.size(); ++s) {
-        if (m_save.ships[s].tableIndex == lateral::kEmptySlot)
+        if (m_save.ships[s].tableIndex == sidestory::kEmptySlot)
             break;
         m_lbShips.AddString(cp949::decode(m_save.ships[s].name));
     }
@@ -269,7 +269,7 @@ Bytes CTmLateralDlg::encoded(SideStorySave copy) const
     for (auto& ship : copy.ships)
         ship.touched = 1;
     SaveImage image(m_save.snapshot.bytes);
-    if (lateral::encode(copy, image) != FileError::None)
+    if (sidestory::encode(copy, image) != FileError::None)
         return {};
     return std::move(image).takeBytes();
 }

@@ -3,7 +3,7 @@
 #include "core/SaveFile.h"
 #include "features/EditorSession.h"
 #include "features/sidestory/SideStoryFields.h"
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "framework/Framework.h"
 
 #include <array>
@@ -94,7 +94,7 @@ private:
     // What a save of copy would leave in the file with every ship written back.
     Bytes encoded(SideStorySave copy) const;
 
-    EditorSession m_session{lateral::kFormat, *this, *this};
+    EditorSession m_session{sidestory::kFormat, *this, *this};
 };
 
 } // namespace navlore

@@ -71,6 +71,25 @@ TEST(SettingsTest, AFileIsReadAsItsLinesSetOneAfterAnother)
     }
 }
 
+// Settings written while the Side Story editor's id was "lateral" keep its folder and recent saves.
+TEST(SettingsTest, TheSideStoryEditorsOlderIdIsCarriedOver)
+{
+    auto settings = Settings::parse("open-folder-lateral=/g/side\nrecent-1=tm4|/g/savedat1.tm4\n"
+                                    "recent-2=lateral|/g/oejeon.dat\nopen-folder-tm4=/g\n");
+    EXPECT_TRUE(carryOverOlderFormatIds(settings));
+    EXPECT_EQ(settings.value("open-folder-sidestory"), "/g/side");
+    EXPECT_EQ(settings.value("open-folder-lateral"), std::nullopt);
+    EXPECT_EQ(recentSaves(settings), (std::vector<RecentSave>{{"tm4", "/g/savedat1.tm4"},
+                                                              {"sidestory", "/g/oejeon.dat"}}));
+    EXPECT_FALSE(carryOverOlderFormatIds(settings)); // once
+
+    // A folder kept under the new id already is the newer one.
+    auto both = Settings::parse("open-folder-sidestory=/new\nopen-folder-lateral=/old\n");
+    EXPECT_TRUE(carryOverOlderFormatIds(both));
+    EXPECT_EQ(both.value("open-folder-sidestory"), "/new");
+    EXPECT_EQ(both.entries().size(), 1u);
+}
+
 TEST(SettingsTest, TheFileFollowsTheEnvironment)
 {
     const test::ScopedEnvironment home("HOME", "/home/p");

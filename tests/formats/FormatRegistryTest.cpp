@@ -5,7 +5,7 @@
 
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
@@ -39,12 +39,12 @@ TEST(FormatRegistryTest, EachFormatTellsWhatThePlayerSees)
         EXPECT_EQ(format->backupFolder, known.backupFolder);
         EXPECT_EQ(findSaveFormat(format->id), format);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"tm4", "tm3", "lateral"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"tm4", "tm3", "sidestory"}));
     EXPECT_EQ(findSaveFormat("tm5"), nullptr);
     // The formats' own constants are the registry's.
     EXPECT_EQ(tm4::kMinFileSize, tm4::kFormat.minFileSize);
     EXPECT_EQ(tm3::kMinFileSize, tm3::kFormat.minFileSize);
-    EXPECT_EQ(lateral::kMinFileSize, lateral::kFormat.minFileSize);
+    EXPECT_EQ(sidestory::kMinFileSize, sidestory::kFormat.minFileSize);
 }
 
 // Per format: a save, an edit through the format's own working copy, and the same load, edit and
@@ -66,7 +66,7 @@ void editTm3(Tm3SaveData& data)
     data.money = 4321;
     data.ships[1].crew = 77; // written only with the fleet
 }
-void editLateral(SideStorySave& save)
+void editSideStory(SideStorySave& save)
 {
     save.money = 4321;
     save.learnAll = 0;
@@ -89,12 +89,12 @@ const Through kThrough[] = {
          editTm3(data);
          return tm3::save(path, data, true, SaveSession{});
      }},
-    {"lateral", [] { return test::LateralImage::playing(Protagonist::Second).bytes(); },
-     [](AnyWorkingCopy& wc) { editLateral(*wc.get<SideStorySave>()); },
+    {"sidestory", [] { return test::SideStoryImage::playing(Protagonist::Second).bytes(); },
+     [](AnyWorkingCopy& wc) { editSideStory(*wc.get<SideStorySave>()); },
      [](const std::string& path) {
          SideStorySave save;
          EXPECT_EQ(ReadSideStorySave(path, save), FileError::None);
-         editLateral(save);
+         editSideStory(save);
          return WriteSideStorySave(path, save, SaveSession{});
      }},
 };

@@ -138,14 +138,14 @@ void addValues(FitTexts& texts)
         }
     }
     // Side Story: the ranges of its data exchange, names of 12 and ship names of 14 bytes.
-    const std::pair<int, const char*> lateral[] = {
+    const std::pair<int, const char*> sideStory[] = {
         {1000, "255"},   {1001, "255"},       {1002, "255"},   {1003, "255"},   {1004, "255"},
         {1065, "255"},   {1066, "255"},       {1067, "255"},   {1068, "255"},   {1069, "9999"},
         {1070, "9999"},  {1080, "100000000"}, {1081, "255"},   {1134, "50000"}, {1135, "50000"},
         {1136, "50000"}, {1137, "255"},       {1138, "255"},   {1141, "1000"},  {1142, "1000"},
         {1143, "255"},   {1144, "255"},       {1145, "255"},   {1146, "255"},   {1147, "255"},
         {1148, "255"},   {1149, "255"},       {1173, "32767"}, {1174, "32767"}};
-    for (const auto& [id, value] : lateral)
+    for (const auto& [id, value] : sideStory)
         add(texts, 143, id, {value});
     add(texts, 143, 1171, {syllables(6)});
     add(texts, 143, 1172, {syllables(6)});

@@ -37,8 +37,8 @@ const TextField kFields[] = {
     {tm4::kFormat, "faction name", IDC_FACTION_NAME, 13924, 18},
     {tm3::kFormat, "name 1", IDC_TM3_NAME1, 95, 18},
     {tm3::kFormat, "name 2", IDC_TM3_NAME2, 114, 18},
-    {lateral::kFormat, "name 1", IDC_LAT_NAME1, 6437, 12},
-    {lateral::kFormat, "name 2", IDC_LAT_NAME2, 6450, 12},
+    {sidestory::kFormat, "name 1", IDC_LAT_NAME1, 6437, 12},
+    {sidestory::kFormat, "name 2", IDC_LAT_NAME2, 6450, 12},
 };
 
 std::string hangul(std::size_t count)

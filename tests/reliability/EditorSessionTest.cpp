@@ -3,7 +3,7 @@
 
 #include "tests/reliability/EditorSession.h"
 
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "tests/reliability/SaveGenerators.h"

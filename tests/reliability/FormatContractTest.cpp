@@ -4,7 +4,7 @@
 
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
@@ -46,9 +46,9 @@ const Sample kSamples[] = {
          data.money = 1;
          data.ships[0].crew = 1;
      }},
-    {"lateral", [] { return LateralImage::playing(Protagonist::First).bytes(); },
+    {"sidestory", [] { return SideStoryImage::playing(Protagonist::First).bytes(); },
      []() -> std::optional<Bytes> {
-         return LateralImage().u8(latfile::kRecordFirst, 99).bytes(); // no fame, marker 0
+         return SideStoryImage().u8(latfile::kRecordFirst, 99).bytes(); // no fame, marker 0
      },
      [](AnyWorkingCopy& wc) {
          auto& save = *wc.get<SideStorySave>();

@@ -1,6 +1,6 @@
 #include "tests/reliability/SaveGenerators.h"
 
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
 
@@ -152,7 +152,7 @@ Bytes generateTm3(Rng& rng)
     return image.bytes();
 }
 
-Bytes generateLateral(Rng& rng)
+Bytes generateSideStory(Rng& rng)
 {
     using namespace test::latfile;
     SaveImage image(randomBytes(rng, kMinFileSize + rng.below(64)));
@@ -240,8 +240,8 @@ Bytes generateSave(const SaveFormat& format, Rng& rng)
         return generateTm4(rng);
     if (format == tm3::kFormat)
         return generateTm3(rng);
-    if (format == lateral::kFormat)
-        return generateLateral(rng);
+    if (format == sidestory::kFormat)
+        return generateSideStory(rng);
     return {};
 }
 

@@ -5,12 +5,12 @@
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/SaveFields.h"
 
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
@@ -150,7 +150,7 @@ TEST(SaveProperty, PlainOpenAndSaveChangesNoByte)
     const std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> names = {
         {"tm4", {{13871, 16}, {13888, 16}, {13905, 16}, {13924, 18}}},
         {"tm3", {{95, 18}, {114, 18}}},
-        {"lateral", {}}, // its names are never written
+        {"sidestory", {}}, // its names are never written
     };
     for (const auto* format : saveFormats())
         checkPlainOpenAndSave(*format, names.at(std::string(format->id)));
@@ -415,7 +415,7 @@ std::size_t fameOf(const SideStorySave& s)
                                                 : test::latfile::kFameFirst;
 }
 
-std::vector<Edit<SideStorySave>> lateralEdits()
+std::vector<Edit<SideStorySave>> sideStoryEdits()
 {
     using WC = SideStorySave;
     using namespace test::latfile;
@@ -502,7 +502,7 @@ std::vector<Edit<SideStorySave>> lateralEdits()
 
 TEST(SaveProperty, SideStoryEditsWriteExactlyTheirFields)
 {
-    checkEdits<SideStorySave>(lateral::kFormat, lateralEdits());
+    checkEdits<SideStorySave>(sidestory::kFormat, sideStoryEdits());
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 // fails them.
 
 #include "formats/FormatRegistry.h"
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "formats/tallomar3/Tm3Save.h"
 #include "formats/tallomar4/Tm4Save.h"
 #include "res/resource.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
 
@@ -56,7 +56,7 @@ inline std::size_t tm3MoneyAt(const Bytes&)
     return tm3file::kMoney;
 }
 
-inline std::size_t lateralMoneyAt(const Bytes&)
+inline std::size_t sideStoryMoneyAt(const Bytes&)
 {
     return latfile::kMoney;
 }
@@ -68,14 +68,14 @@ inline constexpr std::array<FormatFacts, 3> kFormats{{
     {"tm3", "Tallomar3", "savedata.cds", "Tallomar3 세이브파일|savedata.cds|", 19780, "tallomar3",
      ID_EDIT_TM3, IDD_TM3, IDC_TM3_SAVE, IDC_TM3_MONEY, &tm3MoneyAt, 3,
      "Tallomar3 세이브파일을 열 수 없습니다."},
-    {"lateral", "Tallomar외전", "oejeon.dat", "Tallomar외전 세이브파일|oejeon.dat|", 17186,
-     "sidestory", ID_EDIT_SIDESTORY, IDD_LATERAL, IDC_LAT_SAVE, IDC_LAT_MONEY, &lateralMoneyAt, 4,
+    {"sidestory", "Tallomar외전", "oejeon.dat", "Tallomar외전 세이브파일|oejeon.dat|", 17186,
+     "sidestory", ID_EDIT_SIDESTORY, IDD_LATERAL, IDC_LAT_SAVE, IDC_LAT_MONEY, &sideStoryMoneyAt, 4,
      "Tallomar외전 세이브파일을 열 수 없습니다."},
 }};
 
 inline constexpr const FormatFacts& kTm4 = kFormats[0];
 inline constexpr const FormatFacts& kTm3 = kFormats[1];
-inline constexpr const FormatFacts& kLateral = kFormats[2];
+inline constexpr const FormatFacts& kSideStory = kFormats[2];
 
 // What the suites know of format; throws when they know nothing of it.
 inline const FormatFacts& facts(const SaveFormat& format)

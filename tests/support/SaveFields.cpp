@@ -1,6 +1,6 @@
 #include "tests/support/SaveFields.h"
 
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
 
@@ -98,17 +98,17 @@ constexpr std::array<Span, 13> kTm3Ship{{
 
 // --- Side Story ------------------------------------------------------------------------------
 
-constexpr std::array<Span, 3> kLateralRecord{{
+constexpr std::array<Span, 3> kSideStoryRecord{{
     {0, 7, "abilities"},
     {8, 7, "levels, experience and age"},
     {20, 1, "learned skills"},
 }};
-constexpr Span kLateralSlot{0, 9, "fleet slot"};
-constexpr std::array<Span, 2> kLateralEntry{{
+constexpr Span kSideStorySlot{0, 9, "fleet slot"};
+constexpr std::array<Span, 2> kSideStoryEntry{{
     {15, 1, "ship type"},
     {17, 5, "maxima"},
 }};
-constexpr std::array<Span, 2> kLateralType{{
+constexpr std::array<Span, 2> kSideStoryType{{
     {0, 2, "turning and propulsion"},
     {3, 3, "crew and capacity"},
 }};
@@ -213,7 +213,7 @@ template <class List> void tm3Fields(const Bytes& file, List& list)
 
 // Which protagonist a Side Story save plays: 1 or 2, 0 when it cannot be told. The one whose fame
 // block alone is in use; with neither in use, the start marker (8 first, 4 second).
-int lateralProtagonist(const Bytes& file)
+int sideStoryProtagonist(const Bytes& file)
 {
     using namespace test::latfile;
     const auto inUse = [&file](std::size_t block) {
@@ -233,25 +233,25 @@ int lateralProtagonist(const Bytes& file)
     return marker == 8 ? 1 : marker == 4 ? 2 : 0;
 }
 
-template <class List> void lateralFields(const Bytes& file, List& list)
+template <class List> void sideStoryFields(const Bytes& file, List& list)
 {
     using namespace test::latfile;
-    const int protagonist = lateralProtagonist(file);
+    const int protagonist = sideStoryProtagonist(file);
     if (file.size() < kMinFileSize || protagonist == 0)
         return;
     const bool second = protagonist == 2;
     list.addRecord("protagonist", List::kNoIndex, second ? kRecordSecond : kRecordFirst,
-                   kLateralRecord);
+                   kSideStoryRecord);
     list.add("money", kMoney, 4);
     list.add("fames", second ? kFameSecond : kFameFirst, 6);
     for (std::size_t s = 0; s < kSlots; ++s) {
-        list.add("fleet slot", s, nullptr, slot(s), kLateralSlot.length);
+        list.add("fleet slot", s, nullptr, slot(s), kSideStorySlot.length);
         const auto e = byteAt(file, slot(s) + kSlotTableIndex);
         if (e < kEntries)
-            list.addRecord("ship-table entry", e, entry(e), kLateralEntry);
+            list.addRecord("ship-table entry", e, entry(e), kSideStoryEntry);
     }
     for (std::size_t t = 0; t < kTypes; ++t)
-        list.addRecord("ship type", t, type(t), kLateralType);
+        list.addRecord("ship type", t, type(t), kSideStoryType);
 }
 
 template <bool Named> auto fieldsOf(const SaveFormat& format, const Bytes& file)
@@ -261,8 +261,8 @@ template <bool Named> auto fieldsOf(const SaveFormat& format, const Bytes& file)
         tm4Fields(file, list);
     else if (format == tm3::kFormat)
         tm3Fields(file, list);
-    else if (format == lateral::kFormat)
-        lateralFields(file, list);
+    else if (format == sidestory::kFormat)
+        sideStoryFields(file, list);
     return list.take();
 }
 

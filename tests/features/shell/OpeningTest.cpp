@@ -12,7 +12,7 @@
 #include "features/tallomar4/NavloreView.h"
 #include "framework/HostRules.h"
 #include "res/resource.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
@@ -29,7 +29,7 @@
 namespace navlore {
 namespace {
 
-using test::LateralImage;
+using test::SideStoryImage;
 using test::readFile;
 using test::RecordingHost;
 using test::TempDir;
@@ -98,7 +98,7 @@ TEST(OpeningTest, TheFileMenuListsTheLastFourSavesAndReopensEachInItsEditor)
 {
     test::TempUserFolders folders;
     TempDir dir;
-    const auto lateral = dir.write("oejeon.dat", LateralImage::playing(Protagonist::First).bytes());
+    const auto sideStory = dir.write("oejeon.dat", SideStoryImage::playing(Protagonist::First).bytes());
     const auto tm3 = dir.write("savedata.cds", Tm3Image().protagonist().bytes());
     std::vector<std::string> tm4;
     for (const char* name : {"savedat1.tm4", "savedat2.tm4", "savedat3.tm4"})
@@ -106,11 +106,11 @@ TEST(OpeningTest, TheFileMenuListsTheLastFourSavesAndReopensEachInItsEditor)
     {
         Program first;
         EXPECT_TRUE(first.recentItems().empty());
-        first.host.fileAnswers = {lateral, tm4[0], tm3, tm4[1], tm4[0], tm4[2]};
+        first.host.fileAnswers = {sideStory, tm4[0], tm3, tm4[1], tm4[0], tm4[2]};
         for (int command : {ID_EDIT_SIDESTORY, ID_FILE_OPEN, ID_EDIT_TM3, ID_FILE_OPEN,
                             ID_FILE_OPEN, ID_FILE_OPEN})
             first.command(command);
-        // Opened: lateral, tm4[0], tm3, tm4[1], tm4[0] again, tm4[2]. The Side Story save fell
+        // Opened: sideStory, tm4[0], tm3, tm4[1], tm4[0] again, tm4[2]. The Side Story save fell
         // off the end; tm4[0] is listed once.
         EXPECT_EQ(first.recentItems(),
                   (std::vector<std::string>{"&1 " + tm4[2] + " (Tallomar4)",
@@ -157,7 +157,7 @@ TEST(OpeningTest, ADroppedSaveOpensInTheEditorItFitsAfterAskingAboutUnsavedEdits
         {"savedat2.tm4", Tm4Image(2).bytes(), 0, "savedat2.tm4 - Tallomar 에디터"},
         {"renamed.bin", Tm4Image(3).bytes(), 0, "renamed.bin - Tallomar 에디터"},
         {"savedata.cds", Tm3Image().protagonist().bytes(), IDD_TM3, "*savedat1.tm4 - Tallomar 에디터"},
-        {"OEJEON.DAT", LateralImage::playing(Protagonist::First).bytes(), IDD_LATERAL,
+        {"OEJEON.DAT", SideStoryImage::playing(Protagonist::First).bytes(), IDD_LATERAL,
          "*savedat1.tm4 - Tallomar 에디터"},
     };
     for (const auto& c : cases) {

@@ -12,7 +12,7 @@
 #include "features/tallomar4/NavloreView.h"
 #include "res/resource.h"
 #include "tests/support/FaultyFileAccess.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/Tm3File.h"
@@ -28,7 +28,7 @@
 namespace navlore {
 namespace {
 
-using test::LateralImage;
+using test::SideStoryImage;
 using test::readFile;
 using test::RecordingHost;
 using test::TempDir;
@@ -193,7 +193,7 @@ TEST(UnsavedChangesTest, ClosingAnEditedDialogAsks)
     const Editor editors[] = {
         {"Tallomar 3", Tm3Image().protagonist().bytes(), "savedata.cds", IDC_TM3_VITALITY,
          ID_EDIT_TM3, 45},
-        {"Side Story", LateralImage::playing(Protagonist::First).bytes(), "oejeon.dat",
+        {"Side Story", SideStoryImage::playing(Protagonist::First).bytes(), "oejeon.dat",
          IDC_LAT_AGE, ID_EDIT_SIDESTORY, 3201 + 14},
     };
     for (const auto& e : editors) {
@@ -252,7 +252,7 @@ TEST(OtherGameTest, EditorsAskBeforeOpeningAnotherGamesSave)
 {
     const Bytes tm4 = Tm4Image(3).bytes();
     const Bytes tm3 = Tm3Image().protagonist().bytes();
-    const Bytes lateral = LateralImage::playing(Protagonist::First).bytes();
+    const Bytes sideStory = SideStoryImage::playing(Protagonist::First).bytes();
     struct Case {
         int command;
         const char* name;
@@ -266,13 +266,13 @@ TEST(OtherGameTest, EditorsAskBeforeOpeningAnotherGamesSave)
          "이 파일은 Tallomar외전 세이브파일로 보입니다. 그래도 열까요?"},
         {ID_EDIT_TM3, "savedata.cds", &tm3, nullptr},
         {ID_EDIT_TM3, "copy.bin", &tm3, nullptr},
-        {ID_EDIT_SIDESTORY, "SAVEDAT9.TM4", &lateral,
+        {ID_EDIT_SIDESTORY, "SAVEDAT9.TM4", &sideStory,
          "이 파일은 Tallomar4 세이브파일로 보입니다. 그래도 열까요?"},
-        {ID_EDIT_SIDESTORY, "savedata.cds", &lateral,
+        {ID_EDIT_SIDESTORY, "savedata.cds", &sideStory,
          "이 파일은 Tallomar3 세이브파일로 보입니다. 그래도 열까요?"},
         {ID_EDIT_SIDESTORY, "oejeon.bak", &tm4,
          "이 파일은 Tallomar4 세이브파일로 보입니다. 그래도 열까요?"},
-        {ID_EDIT_SIDESTORY, "oejeon.dat", &lateral, nullptr},
+        {ID_EDIT_SIDESTORY, "oejeon.dat", &sideStory, nullptr},
     };
     for (const auto& c : cases) {
         for (const Answer answer : {Answer::Yes, Answer::No}) {

@@ -4,7 +4,7 @@
 #include "res/resource.h"
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
@@ -23,7 +23,7 @@ namespace navlore {
 namespace {
 
 using namespace test::latfile;
-using test::LateralImage;
+using test::SideStoryImage;
 using test::readFile;
 using test::RecordingHost;
 using test::slice;
@@ -38,9 +38,9 @@ constexpr char kGwanseon[] = "\xB0\xFC\xBC\xB1";     // 관선
 
 // A save playing the first protagonist, with three ships: slot 0 and slot 1 of type 3 ("버스"),
 // slot 2 of type 5 ("라티나"). Slot 0 carries no cannon (code 0), which shows as "없음".
-LateralImage fleetImage()
+SideStoryImage fleetImage()
 {
-    auto image = LateralImage::playing(Protagonist::First);
+    auto image = SideStoryImage::playing(Protagonist::First);
     for (std::size_t i = 0; i < 7; ++i)
         image.u8(kRecord + i, static_cast<std::uint8_t>(10 + i));
     image.u8(kRecord + 8, 21).u8(kRecord + 9, 22).u16(kRecord + 10, 1234).u16(kRecord + 12, 567);
@@ -57,9 +57,9 @@ LateralImage fleetImage()
 
 class TmLateralDlgTest : public ::testing::Test {
 protected:
-    std::string write(const LateralImage& image)
+    std::string write(const SideStoryImage& image)
     {
-        return m_dir.write(test::kLateral.fileName, image.bytes());
+        return m_dir.write(test::kSideStory.fileName, image.bytes());
     }
 
     // Menu command 32774 with path picked in the open-file dialog; the dialog, if it is shown,
@@ -183,28 +183,28 @@ TEST_F(TmLateralDlgTest, ShipListEndsAtTheFirstEmptySlotAfterSlotZero)
 {
     struct Case {
         const char* what;
-        void (*fleet)(LateralImage&);
+        void (*fleet)(SideStoryImage&);
         std::vector<std::string> listed;
     };
     const std::vector<Case> cases = {
         {"slot 1 empty",
-         [](LateralImage& i) { i.ship(0, 3, 3, 17, "A").ship(2, 4, 3, 17, "C"); },
+         [](SideStoryImage& i) { i.ship(0, 3, 3, 17, "A").ship(2, 4, 3, 17, "C"); },
          {"A"}},
         {"slot 0 empty is still listed",
-         [](LateralImage& i) { i.ship(1, 3, 3, 17, "B").ship(2, 4, 3, 17, "C"); },
+         [](SideStoryImage& i) { i.ship(1, 3, 3, 17, "B").ship(2, 4, 3, 17, "C"); },
          {"", "B", "C"}},
         {"untyped entry listed without name",
-         [](LateralImage& i) { i.ship(0, 3, 3, 17, "A").ship(1, 4, 99, 17, "X"); },
+         [](SideStoryImage& i) { i.ship(0, 3, 3, 17, "A").ship(1, 4, 99, 17, "X"); },
          {"A", ""}},
         {"all ten",
-         [](LateralImage& i) {
+         [](SideStoryImage& i) {
              for (std::uint8_t s = 0; s < 10; ++s)
                  i.ship(s, s, 0, 17, std::string(1, static_cast<char>('a' + s)));
          },
          {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
     };
     for (const auto& c : cases) {
-        auto image = LateralImage::playing(Protagonist::First);
+        auto image = SideStoryImage::playing(Protagonist::First);
         c.fleet(image);
         std::vector<std::string> listed;
         open(write(image), [&](CDialog& d) { listed = items(d, IDC_LAT_SHIP_LIST); });
@@ -418,7 +418,7 @@ class LearnAllTest : public TmLateralDlgTest, public ::testing::WithParamInterfa
 
 TEST_P(LearnAllTest, EverySaveWritesTheSkillsByte)
 {
-    LateralImage image;
+    SideStoryImage image;
     image.u8(kStartMarker, GetParam() == Protagonist::First ? 8 : 4);
     const auto skills = (GetParam() == Protagonist::First ? 3221u : 3248u);
     const auto other = (GetParam() == Protagonist::First ? 3248u : 3221u);
@@ -485,19 +485,19 @@ TEST(TmLateralRefusalTest, UnreadableSavesAreRefused)
          [](const TempDir& dir) {
              auto bytes = fleetImage().bytes();
              bytes.pop_back();
-             return dir.write(test::kLateral.fileName, bytes);
+             return dir.write(test::kSideStory.fileName, bytes);
          },
          "파일이 너무 짧습니다."},
         {"no protagonist",
          [](const TempDir& dir) {
-             return dir.write(test::kLateral.fileName, LateralImage().bytes());
+             return dir.write(test::kSideStory.fileName, SideStoryImage().bytes());
          },
          "주인공을 알 수 없는 세이브파일입니다."},
         {"both fames in use",
          [](const TempDir& dir) {
              auto image = fleetImage();
              image.u8(kFameSecond + 5, 1);
-             return dir.write(test::kLateral.fileName, image.bytes());
+             return dir.write(test::kSideStory.fileName, image.bytes());
          },
          "주인공을 알 수 없는 세이브파일입니다."},
     };
@@ -541,7 +541,7 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
         // the second, and leave both fame blocks in use.
         {"replaced by a save of the other protagonist",
          [](const std::string& path) {
-             test::writeFile(path, LateralImage::playing(Protagonist::Second).bytes());
+             test::writeFile(path, SideStoryImage::playing(Protagonist::Second).bytes());
          },
          "파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오."},
         {"replaced by a folder",
@@ -553,7 +553,7 @@ TEST(TmLateralRefusalTest, SaveThatCannotWriteTellsWhyAndWritesNothing)
     };
     for (const auto& c : cases) {
         TempDir dir;
-        const auto path = dir.write(test::kLateral.fileName, fleetImage().bytes());
+        const auto path = dir.write(test::kSideStory.fileName, fleetImage().bytes());
         RecordingHost host;
         host.fileAnswers.emplace_back(path);
         Bytes spoiled;
@@ -578,7 +578,7 @@ TEST(TmLateralScriptTest, MenuCommandOpensTheEditorAndSaveWritesTheSession)
 {
     TempDir dir;
     const auto image = fleetImage();
-    const auto path = dir.write(test::kLateral.fileName, image.bytes());
+    const auto path = dir.write(test::kSideStory.fileName, image.bytes());
     const auto run = test::runScript("file " + path +
                                      "\n"
                                      "command 32774\n"

@@ -1,8 +1,8 @@
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 
 #include "tests/support/ByteAssertions.h"
 #include "tests/support/Formats.h"
-#include "tests/support/LateralFile.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +16,16 @@ namespace navlore {
 namespace {
 
 using namespace test::latfile;
-using test::LateralImage;
+using test::SideStoryImage;
 using test::readFile;
 using test::slice;
 using test::TempDir;
 
-class LateralSaveTest : public ::testing::Test {
+class SideStorySaveTest : public ::testing::Test {
 protected:
-    std::string write(const LateralImage& image)
+    std::string write(const SideStoryImage& image)
     {
-        return m_dir.write(test::kLateral.fileName, image.bytes());
+        return m_dir.write(test::kSideStory.fileName, image.bytes());
     }
 
     SideStorySave read(const std::string& path)
@@ -59,7 +59,7 @@ TEST(DetectProtagonistTest, FameBlocksFirstThenTheStartMarker)
         {"both blocks", kFameFirst + 1, kFameSecond + 4, 8, Protagonist::Undetermined},
     };
     for (const auto& c : cases) {
-        LateralImage image;
+        SideStoryImage image;
         image.u8(kStartMarker, c.marker);
         if (c.fameByte)
             image.u8(c.fameByte, 1);
@@ -82,7 +82,7 @@ TEST(CannonCodeTest, CodesAndIndexes)
     EXPECT_EQ(cannonCodeFromType(-1), 25);
 }
 
-class ProtagonistRecordTest : public LateralSaveTest,
+class ProtagonistRecordTest : public SideStorySaveTest,
                               public ::testing::WithParamInterface<Protagonist> {
 protected:
     std::size_t record() const { return GetParam() == Protagonist::First ? 3201 : 3228; }
@@ -92,7 +92,7 @@ protected:
 
 TEST_P(ProtagonistRecordTest, ReadsThePlayedRecord)
 {
-    auto image = LateralImage::playing(GetParam());
+    auto image = SideStoryImage::playing(GetParam());
     const auto p = record();
     for (std::size_t i = 0; i < 7; ++i)
         image.u8(p + i, static_cast<std::uint8_t>(10 + i));
@@ -126,7 +126,7 @@ TEST_P(ProtagonistRecordTest, ReadsThePlayedRecord)
 
 TEST_P(ProtagonistRecordTest, WritesThePlayedRecordOnly)
 {
-    const auto image = LateralImage::playing(GetParam());
+    const auto image = SideStoryImage::playing(GetParam());
     const auto path = write(image);
     auto save = read(path);
     save.leadership = 1;
@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(BothProtagonists, ProtagonistRecordTest,
                              return param.param == Protagonist::First ? "First" : "Second";
                          });
 
-TEST_F(LateralSaveTest, StartMarkerChoosesTheRecordWhenNoFameIsInUse)
+TEST_F(SideStorySaveTest, StartMarkerChoosesTheRecordWhenNoFameIsInUse)
 {
-    LateralImage image;
+    SideStoryImage image;
     image.u8(kStartMarker, 4).u8(3228, 77).u8(3201, 11);
     const auto path = write(image);
     auto save = read(path);
@@ -185,18 +185,18 @@ TEST_F(LateralSaveTest, StartMarkerChoosesTheRecordWhenNoFameIsInUse)
     EXPECT_EQ(bytes[3221], image.bytes()[3221]);
 }
 
-TEST_F(LateralSaveTest, LargeMoneyIsWrittenInFourBytes)
+TEST_F(SideStorySaveTest, LargeMoneyIsWrittenInFourBytes)
 {
-    const auto path = write(LateralImage::playing(Protagonist::First));
+    const auto path = write(SideStoryImage::playing(Protagonist::First));
     auto save = read(path);
     save.money = 100000000;
     ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
     EXPECT_EQ(slice(readFile(path), 6463, 4), (std::vector<std::uint8_t>{0x00, 0xE1, 0xF5, 0x05}));
 }
 
-TEST_F(LateralSaveTest, ReadsShipsAndTheirTableEntries)
+TEST_F(SideStorySaveTest, ReadsShipsAndTheirTableEntries)
 {
-    auto image = LateralImage::playing(Protagonist::First);
+    auto image = SideStoryImage::playing(Protagonist::First);
     image.ship(0, 3, 10, 0, "Victoria").ship(1, 7, 24, 20, "\xB0\xFC\xBC\xB1");
     image.ship(2, 39, 25, 17, "Ghost").ship(3, 40, 0, 24, "");
     image.u16(type(24) + kTypeMaxCapacity, 32000).u8(type(24) + kTypeRequiredCrew, 90);
@@ -242,9 +242,9 @@ TEST_F(LateralSaveTest, ReadsShipsAndTheirTableEntries)
     EXPECT_EQ(type.maxCapacity, 32000);
 }
 
-TEST_F(LateralSaveTest, OpeningAndSavingChangesNothing)
+TEST_F(SideStorySaveTest, OpeningAndSavingChangesNothing)
 {
-    auto image = LateralImage::playing(Protagonist::Second);
+    auto image = SideStoryImage::playing(Protagonist::Second);
     image.ship(0, 3, 10, 0, "Victoria").ship(1, 39, 30, 99, "Odd").ship(2, 200, 0, 20, "");
     const auto path = write(image);
     auto save = read(path);
@@ -252,9 +252,9 @@ TEST_F(LateralSaveTest, OpeningAndSavingChangesNothing)
     EXPECT_EQ(readFile(path), image.bytes());
 }
 
-TEST_F(LateralSaveTest, OnlyTouchedShipsAreWritten)
+TEST_F(SideStorySaveTest, OnlyTouchedShipsAreWritten)
 {
-    auto image = LateralImage::playing(Protagonist::First);
+    auto image = SideStoryImage::playing(Protagonist::First);
     image.ship(0, 3, 10, 0, "Victoria").ship(1, 5, 11, 18, "Trinidad");
     const auto path = write(image);
     auto save = read(path);
@@ -281,7 +281,7 @@ TEST_F(LateralSaveTest, OnlyTouchedShipsAreWritten)
 
 // A slot's cannon code is rewritten only when the cannon type differs from the one the code
 // stands for: codes outside 17..24 all stand for "none" and stay as they are.
-TEST_F(LateralSaveTest, CannonCodeChangesOnlyWithTheCannonType)
+TEST_F(SideStorySaveTest, CannonCodeChangesOnlyWithTheCannonType)
 {
     struct Case {
         int fileCode;
@@ -294,7 +294,7 @@ TEST_F(LateralSaveTest, CannonCodeChangesOnlyWithTheCannonType)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.fileCode) + " as type " + std::to_string(c.cannonType));
-        auto image = LateralImage::playing(Protagonist::First);
+        auto image = SideStoryImage::playing(Protagonist::First);
         image.ship(0, 3, 10, c.fileCode, "Victoria");
         const auto path = write(image);
         auto save = read(path);
@@ -305,9 +305,9 @@ TEST_F(LateralSaveTest, CannonCodeChangesOnlyWithTheCannonType)
     }
 }
 
-TEST_F(LateralSaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)
+TEST_F(SideStorySaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)
 {
-    auto image = LateralImage::playing(Protagonist::First);
+    auto image = SideStoryImage::playing(Protagonist::First);
     image.ship(0, 6, 30, 17, "NoType").ship(1, 8, 30, 17, "NoTypeEither");
     const auto path = write(image);
     auto save = read(path);
@@ -324,9 +324,9 @@ TEST_F(LateralSaveTest, TypedShipWritesItsEntryAndUntypedShipDoesNot)
     EXPECT_EQ(slice(bytes, entry(8), 22), slice(image.bytes(), entry(8), 22));
 }
 
-TEST_F(LateralSaveTest, TheLaterOfTwoSlotsSharingAnEntryWins)
+TEST_F(SideStorySaveTest, TheLaterOfTwoSlotsSharingAnEntryWins)
 {
-    auto image = LateralImage::playing(Protagonist::First);
+    auto image = SideStoryImage::playing(Protagonist::First);
     image.ship(2, 5, 4, 17, "Shared").ship(7, 5, 4, 17, "Shared");
     const auto path = write(image);
     auto save = read(path);
@@ -340,9 +340,9 @@ TEST_F(LateralSaveTest, TheLaterOfTwoSlotsSharingAnEntryWins)
               (std::vector<std::uint8_t>{0x22, 0x02}));
 }
 
-TEST_F(LateralSaveTest, ShipTypesAreAlwaysWrittenAroundTheUnusedByte)
+TEST_F(SideStorySaveTest, ShipTypesAreAlwaysWrittenAroundTheUnusedByte)
 {
-    const auto image = LateralImage::playing(Protagonist::First);
+    const auto image = SideStoryImage::playing(Protagonist::First);
     const auto path = write(image);
     auto save = read(path);
     save.shipTypes[0] = {1, 2, 3, 0x0504};
@@ -356,9 +356,9 @@ TEST_F(LateralSaveTest, ShipTypesAreAlwaysWrittenAroundTheUnusedByte)
               (std::vector<std::uint8_t>{9, 8, image.bytes()[type(24) + 2], 7, 0x0B, 0x0A}));
 }
 
-TEST_F(LateralSaveTest, LearnAllIsWrittenOnlyWhenChosen)
+TEST_F(SideStorySaveTest, LearnAllIsWrittenOnlyWhenChosen)
 {
-    const auto image = LateralImage::playing(Protagonist::First);
+    const auto image = SideStoryImage::playing(Protagonist::First);
     const auto path = write(image);
     auto save = read(path);
     ASSERT_EQ(WriteSideStorySave(path, save, SaveSession{}), FileError::None);
@@ -369,10 +369,10 @@ TEST_F(LateralSaveTest, LearnAllIsWrittenOnlyWhenChosen)
     EXPECT_EQ(readFile(path)[3248], image.bytes()[3248]);
 }
 
-TEST_F(LateralSaveTest, ZeroedFamesDoNotMoveLaterSavesToTheOtherRecord)
+TEST_F(SideStorySaveTest, ZeroedFamesDoNotMoveLaterSavesToTheOtherRecord)
 {
     // Plays the first protagonist by its fames; the start marker would name the second.
-    auto image = LateralImage::playing(Protagonist::First);
+    auto image = SideStoryImage::playing(Protagonist::First);
     image.u8(kStartMarker, 4);
     const auto path = write(image);
     auto save = read(path);
@@ -396,7 +396,7 @@ TEST_F(LateralSaveTest, ZeroedFamesDoNotMoveLaterSavesToTheOtherRecord)
     EXPECT_EQ(slice(bytes, kFameSecond, 6), std::vector<std::uint8_t>(6, 0));
 }
 
-TEST_F(LateralSaveTest, ValuesOutsideTheirFieldAreClamped)
+TEST_F(SideStorySaveTest, ValuesOutsideTheirFieldAreClamped)
 {
     struct Case {
         const char* what;
@@ -433,7 +433,7 @@ TEST_F(LateralSaveTest, ValuesOutsideTheirFieldAreClamped)
          {0xFF}},
     };
     for (const auto& c : cases) {
-        auto image = LateralImage::playing(Protagonist::First);
+        auto image = SideStoryImage::playing(Protagonist::First);
         image.u16(kFameFirst, 0).u16(kFameFirst + 2, 0).u16(kFameFirst + 4, 0).u8(kStartMarker, 8);
         image.ship(0, 0, 1, 17, "A");
         const auto path = write(image);
@@ -450,9 +450,9 @@ TEST_F(LateralSaveTest, ValuesOutsideTheirFieldAreClamped)
 
 // The refusals every format shares are in tests/reliability/FormatContractTest.cpp; this one is
 // the Side Story's own.
-TEST_F(LateralSaveTest, WriteRefusesAnUndeterminedProtagonistAndWritesNothing)
+TEST_F(SideStorySaveTest, WriteRefusesAnUndeterminedProtagonistAndWritesNothing)
 {
-    const auto image = LateralImage::playing(Protagonist::First);
+    const auto image = SideStoryImage::playing(Protagonist::First);
     const auto path = write(image);
     auto save = read(path);
     save.leadership = 1;

@@ -3,7 +3,7 @@
 // The Side Story save (oejeon.dat) as the tests know it: every offset written out from the file
 // layout, independent of the editor's own tables, and a builder for images of it.
 
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 #include "tests/support/ImageBuilder.h"
 
 #include <cstddef>
@@ -64,9 +64,9 @@ constexpr std::size_t type(std::size_t t)
 // A Side Story image in memory. Every byte starts as a non-zero filler, so that a stray write shows
 // up as a change. Both fame blocks start unused, the start marker names no protagonist, and every
 // fleet slot is empty.
-class LateralImage final : public ImageBuilder<LateralImage> {
+class SideStoryImage final : public ImageBuilder<SideStoryImage> {
 public:
-    LateralImage() : ImageBuilder(pattern(latfile::kMinFileSize, 0x31, 89))
+    SideStoryImage() : ImageBuilder(pattern(latfile::kMinFileSize, 0x31, 89))
     {
         for (std::size_t i = 0; i < 6; ++i)
             u8(latfile::kFameFirst + i, 0).u8(latfile::kFameSecond + i, 0);
@@ -76,9 +76,9 @@ public:
     }
 
     // A save that plays `who`, told by its fame block.
-    static LateralImage playing(Protagonist who)
+    static SideStoryImage playing(Protagonist who)
     {
-        LateralImage image;
+        SideStoryImage image;
         image.u16((who == Protagonist::Second ? latfile::kFameSecond : latfile::kFameFirst) +
                       latfile::kPirateFame,
                   1200);
@@ -86,7 +86,7 @@ public:
     }
 
     // Fleet slot s pointing at ship-table entry `entry`, whose ship is of `type`.
-    LateralImage& ship(std::size_t s, std::uint8_t entry, std::uint8_t type,
+    SideStoryImage& ship(std::size_t s, std::uint8_t entry, std::uint8_t type,
                        std::uint8_t cannonCode, const std::string& name)
     {
         using namespace latfile;

@@ -13,7 +13,7 @@ namespace navlore {
 // side; a save plays one of them, told by which fame block is in use (or, when neither is, by the
 // start marker). Numbers are unsigned little-endian; texts are code page 949 bytes ended by the
 // first zero byte of their field. Bytes not named here are never interpreted or changed.
-namespace lateral {
+namespace sidestory {
 
 inline constexpr std::size_t kStartMarker = 13; // 8 = first protagonist, 4 = second
 inline constexpr std::uint32_t kMarkerFirst = 8;
@@ -88,24 +88,24 @@ inline constexpr int kNoCannonCode = 25;
 // The highest byte that is read or written is 17185, the last byte of ship-table entry 39.
 inline constexpr std::size_t kMinFileSize = 17186;
 
-} // namespace lateral
+} // namespace sidestory
 
 // Cannon type index (0..8) of a cannon code read from a fleet slot: 17..24 give 0..7, any other
 // code gives 8, "없음".
 constexpr int cannonTypeFromCode(int code)
 {
-    return code >= lateral::kFirstCannonCode &&
-                   code < lateral::kFirstCannonCode + lateral::kCannonTypeCount
-               ? code - lateral::kFirstCannonCode
-               : lateral::kNoCannon;
+    return code >= sidestory::kFirstCannonCode &&
+                   code < sidestory::kFirstCannonCode + sidestory::kCannonTypeCount
+               ? code - sidestory::kFirstCannonCode
+               : sidestory::kNoCannon;
 }
 
 // Cannon code written for a cannon type index: 0..7 give 17..24; 8 ("없음") and any index outside
 // the table give 25.
 constexpr int cannonCodeFromType(int type)
 {
-    return type >= 0 && type < lateral::kCannonTypeCount ? type + lateral::kFirstCannonCode
-                                                         : lateral::kNoCannonCode;
+    return type >= 0 && type < sidestory::kCannonTypeCount ? type + sidestory::kFirstCannonCode
+                                                         : sidestory::kNoCannonCode;
 }
 
 enum class Protagonist { First, Second, Undetermined };
@@ -170,16 +170,16 @@ struct SideStorySave {
     std::string name1; // code page 949 bytes, read only
     std::string name2;
     int learnAll = -1; // 0 = learn all skills chosen (writes 0x1F), -1 = not chosen
-    std::array<LateralShip, lateral::kSlotCount> ships{};
-    std::array<LateralShipType, lateral::kShipTypeCount> shipTypes{};
+    std::array<LateralShip, sidestory::kSlotCount> ships{};
+    std::array<LateralShipType, sidestory::kShipTypeCount> shipTypes{};
     // The file as last read or written; a save goes ahead only while the file still matches it,
     // so `protagonist` is always the one the file on disk plays.
     SaveSnapshot snapshot;
 };
 
-// The four operations of the format (formats/SaveFormat.h): lateral::decode and lateral::encode,
+// The four operations of the format (formats/SaveFormat.h): sidestory::decode and sidestory::encode,
 // ReadSideStorySave (load) and WriteSideStorySave (save); and its entry in the registry.
-namespace lateral {
+namespace sidestory {
 
 // UnknownVariant: DetectProtagonist cannot tell the protagonist.
 FileError decode(const SaveImage& image, SideStorySave& out);
@@ -194,7 +194,7 @@ FileError encode(const SideStorySave& wc, SaveImage& image);
 // "Tallomar외전", oejeon.dat, backups in "sidestory".
 extern const SaveFormat kFormat;
 
-} // namespace lateral
+} // namespace sidestory
 
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out);
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,

@@ -5,5 +5,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return navlore::fuzz::runFuzzInput(*navlore::findSaveFormat("lateral"), data, size);
+    return navlore::fuzz::runFuzzInput(*navlore::findSaveFormat("sidestory"), data, size);
 }

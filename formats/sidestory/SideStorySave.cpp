@@ -1,4 +1,4 @@
-#include "formats/sidestory/LateralSave.h"
+#include "formats/sidestory/SideStorySave.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@ namespace navlore {
 
 namespace {
 
-using namespace lateral;
+using namespace sidestory;
 
 bool fameBlockInUse(const SaveImage& image, std::size_t base)
 {
@@ -127,7 +127,7 @@ Protagonist DetectProtagonist(const SaveImage& image)
     return Protagonist::Undetermined;
 }
 
-FileError lateral::decode(const SaveImage& image, SideStorySave& out)
+FileError sidestory::decode(const SaveImage& image, SideStorySave& out)
 {
     if (image.size() < kMinFileSize)
         return FileError::TooShort;
@@ -171,7 +171,7 @@ FileError lateral::decode(const SaveImage& image, SideStorySave& out)
     return FileError::None;
 }
 
-FileError lateral::encode(const SideStorySave& wc, SaveImage& image)
+FileError sidestory::encode(const SideStorySave& wc, SaveImage& image)
 {
     if (image.size() < kMinFileSize)
         return FileError::TooShort;
@@ -218,20 +218,20 @@ FileError lateral::encode(const SideStorySave& wc, SaveImage& image)
 
 FileError ReadSideStorySave(const std::string& path, SideStorySave& out)
 {
-    return loadSaveFile(path, kMinFileSize, out, &SideStorySave::snapshot, &lateral::decode);
+    return loadSaveFile(path, kMinFileSize, out, &SideStorySave::snapshot, &sidestory::decode);
 }
 
 FileError WriteSideStorySave(const std::string& path, SideStorySave& save,
                              const SaveSession& session)
 {
-    return session.save({path, lateral::kFormat.backupFolder, save.snapshot},
-                        [&save](SaveImage& image) { return lateral::encode(save, image); });
+    return session.save({path, sidestory::kFormat.backupFolder, save.snapshot},
+                        [&save](SaveImage& image) { return sidestory::encode(save, image); });
 }
 
 constexpr FormatOperations<SideStorySave> kOperations{
     &decode, &encode, &ReadSideStorySave, &WriteSideStorySave, &SideStorySave::snapshot};
 constexpr std::string_view kSavedNames[] = {"oejeon.dat"};
-const SaveFormat lateral::kFormat{"lateral",
+const SaveFormat sidestory::kFormat{"sidestory",
                                   "Tallomar외전",
                                   "Tallomar외전 세이브파일|oejeon.dat|",
                                   "Tallomar외전 세이브파일을 열 수 없습니다.",
