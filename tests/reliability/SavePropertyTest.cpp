@@ -140,8 +140,9 @@ void checkPlainOpenAndSave(const SaveFormat& format,
         ASSERT_EQ(wc->save(path, SaveSession{}), FileError::None) << "seed " << seed;
         EXPECT_TRUE(test::sameBytes(file, readFile(path))) << "seed " << seed;
     }
-    if (!names.empty())
+    if (!names.empty()) {
         EXPECT_GT(padded, kImagesPerFormat / 2);
+    }
 }
 
 TEST(SaveProperty, PlainOpenAndSaveChangesNoByte)
