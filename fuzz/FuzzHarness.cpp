@@ -152,6 +152,18 @@ private:
 
 } // namespace
 
+MemoryFiles::MemoryFiles()
+{
+    setFileAccess(&files);
+    setBackupFiles(&files);
+}
+
+MemoryFiles::~MemoryFiles()
+{
+    setFileAccess(nullptr);
+    setBackupFiles(nullptr);
+}
+
 FaultyMemoryAccess::FaultyMemoryAccess(MemoryFileAccess& files, MemoryFaults faults)
     : faults(faults), m_files(files)
 {

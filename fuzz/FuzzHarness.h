@@ -107,6 +107,15 @@ private:
     OpenFailure m_lastFailure = OpenFailure::Other;
 };
 
+// The files in memory, set as the file access and the backups' file operations for one run.
+struct MemoryFiles {
+    MemoryFileAccess files;
+    MemoryFiles();
+    ~MemoryFiles();
+    MemoryFiles(const MemoryFiles&) = delete;
+    MemoryFiles& operator=(const MemoryFiles&) = delete;
+};
+
 // The per-user data folder's parent (XDG_DATA_HOME) of the fuzzers that keep their files in
 // memory: a path no disk is asked about.
 inline constexpr const char* kMemoryDataHome = "/fuzz-data";

@@ -85,20 +85,6 @@ std::optional<NameParts> backupNameParts(std::string_view name)
                      std::string(rest.substr(rest.size() - 15)), sequence};
 }
 
-struct MemoryFiles {
-    MemoryFileAccess files;
-    MemoryFiles()
-    {
-        setFileAccess(&files);
-        setBackupFiles(&files);
-    }
-    ~MemoryFiles()
-    {
-        setFileAccess(nullptr);
-        setBackupFiles(nullptr);
-    }
-};
-
 // The game's save, at /saves/<its first save name, "*" made "savedat1">.
 struct GameSave {
     std::string path;
@@ -155,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string gameFolder(format.backupFolder);
     const auto folder = backupFolder() + "/" + gameFolder;
 
-    MemoryFiles memory;
+    fuzz::MemoryFiles memory;
     auto& files = memory.files;
     files.write(save.path, save.bytes);
     std::map<std::string, Bytes> written;

@@ -90,21 +90,6 @@ void putDigestRight(Bytes& journal)
         journal[body + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(digest >> (8 * i));
 }
 
-// The files in memory, set as the file access and the backups' file operations for one run.
-struct MemoryFiles {
-    MemoryFileAccess files;
-    MemoryFiles()
-    {
-        setFileAccess(&files);
-        setBackupFiles(&files);
-    }
-    ~MemoryFiles()
-    {
-        setFileAccess(nullptr);
-        setBackupFiles(nullptr);
-    }
-};
-
 const Bytes& otherSave()
 {
     static const Bytes save = [] {
@@ -153,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         save[(data[1] | data[2] << 8) % save.size()] ^= data[3];
 
     const auto scene = static_cast<fuzz::JournalScene>((flags >> fuzz::kJournalSceneShift) & 3);
-    MemoryFiles memory;
+    fuzz::MemoryFiles memory;
     auto& files = memory.files;
     files.write(fuzz::kJournalSavePath, save);
     files.write(kOtherSavePath, otherSave());
