@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace navlore::test {
 
@@ -48,6 +49,25 @@ constexpr std::size_t entry(int i)
 {
     return kFleet + kShipStride * static_cast<std::size_t>(i);
 }
+
+// What the editor's lists and combos show, in the order of the values the file keeps.
+inline const std::vector<std::string> kSkillTexts{
+    "항해술", "운용술", "검술", "포술", "사격술", "의학", "웅변", "측량", "역사학",
+    "회계", "조선기술", "신학", "과학", "스페인어", "포르투갈어", "로망스어", "게르만어",
+    "슬라브.그리스어", "아랍어", "페르시아어", "중국어", "힌두어", "위굴어", "아프리카토착어",
+    "중남미토착어", "동남아시아토착어", "동아시아토착어"};
+inline const std::vector<std::string> kFigureheadTexts{
+    "송골매", "요정", "제독", "백조", "말", "표범", "거북이", "이리", "올빼미",
+    "돌고래", "사슴", "상어", "뱀", "코끼리", "위인", "비룡", "불뱀", "정령",
+    "사자", "일각수", "천사", "매", "고래", "인마", "독수리", "바다뱀", "여신",
+    "해신", "수룡", "화신", "청룡", "백호", "불사조", "천마", "사신", "마왕"};
+inline const std::vector<std::string> kShipTypeTexts{
+    "코구", "카라벨", "대형카라벨", "카락", "대형카락", "중카락", "갤리온", "다우"};
+inline const std::vector<std::string> kCannonTexts{"세이커", "캘버린", "페리어", "캐논"};
+inline const std::vector<std::string> kSkillLevelTexts{"0", "1", "2", "3"};
+inline const std::vector<std::string> kJobTexts{"탐험가", "발굴자", "사냥꾼", "정복자"};
+inline const std::vector<std::string> kNationTexts{"포르투갈", "에스파니아"};
+inline const std::vector<std::string> kBloodTypeTexts{"A형", "B형", "O형", "AB형"};
 
 } // namespace tm3file
 

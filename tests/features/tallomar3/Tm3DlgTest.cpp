@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace navlore {
@@ -82,22 +83,15 @@ TEST_F(Tm3DlgTest, OpenShowsTheSaveInTheControls)
 
         const auto& ships = d.control(IDC_TM3_SHIP_LIST)->items;
         EXPECT_EQ(ships, (std::vector<std::string>{"Alpha", "배"}));
-        const auto& skills = d.control(IDC_TM3_SKILL_LIST)->items;
-        ASSERT_EQ(skills.size(), 27u);
-        EXPECT_EQ(skills[0], "항해술");
-        EXPECT_EQ(skills[12], "과학");
-        EXPECT_EQ(skills[13], "스페인어");
-        EXPECT_EQ(skills[26], "동아시아토착어");
-        const auto& figureheads = d.control(IDC_TM3_FIGUREHEAD)->items;
-        ASSERT_EQ(figureheads.size(), 36u);
-        EXPECT_EQ(figureheads[35], "마왕");
-        EXPECT_EQ(d.control(IDC_TM3_SHIP_TYPE)->items,
-                  (std::vector<std::string>{"코구", "카라벨", "대형카라벨", "카락", "대형카락",
-                                            "중카락", "갤리온", "다우"}));
-        EXPECT_EQ(d.control(IDC_TM3_CANNON)->items,
-                  (std::vector<std::string>{"세이커", "캘버린", "페리어", "캐논"}));
-        EXPECT_EQ(d.control(IDC_TM3_SKILL_LEVEL)->items,
-                  (std::vector<std::string>{"0", "1", "2", "3"}));
+        // Every list and combo, whole, against the texts the tests know.
+        const std::pair<int, const std::vector<std::string>&> lists[] = {
+            {IDC_TM3_SKILL_LIST, kSkillTexts}, {IDC_TM3_FIGUREHEAD, kFigureheadTexts},
+            {IDC_TM3_SHIP_TYPE, kShipTypeTexts}, {IDC_TM3_CANNON, kCannonTexts},
+            {IDC_TM3_SKILL_LEVEL, kSkillLevelTexts}, {IDC_TM3_JOB, kJobTexts},
+            {IDC_TM3_NATION, kNationTexts},      {IDC_TM3_BLOOD_TYPE, kBloodTypeTexts},
+        };
+        for (const auto& [id, texts] : lists)
+            EXPECT_EQ(d.control(id)->items, texts) << id;
 
         // Blood type 3, nation 1 and job 2 from the file; nothing else is selected yet.
         EXPECT_EQ(d.getCurSel(IDC_TM3_BLOOD_TYPE), 3);
