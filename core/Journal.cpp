@@ -212,25 +212,25 @@ ReadJournal readJournal(const std::string& path)
     using State = ReadJournal::State;
     const auto look = fileAccess().lookUp(path);
     if (look.kind != PathKind::RegularFile)
-        return {look.kind == PathKind::Missing ? State::Gone : State::NotAFile};
+        return {look.kind == PathKind::Missing ? State::Gone : State::NotAFile, {}};
     if (look.info.size > kMaxJournalSize)
-        return {State::Damaged};
+        return {State::Damaged, {}};
     auto file = fileAccess().open(path, FileAccessMode::Read);
     const auto info = file ? file->info() : std::nullopt;
     if (!info)
-        return {fileAccess().mayExist(path) ? State::Unreadable : State::Gone};
+        return {fileAccess().mayExist(path) ? State::Unreadable : State::Gone, {}};
     if (info->size > kMaxJournalSize)
-        return {State::Damaged};
+        return {State::Damaged, {}};
     Bytes bytes(static_cast<std::size_t>(info->size));
     const auto got = file->readAt(0, bytes.data(), bytes.size());
     (void)file->close();
     if (!got)
-        return {State::Unreadable};
+        return {State::Unreadable, {}};
     if (*got != bytes.size())
-        return {State::Damaged};
+        return {State::Damaged, {}};
     auto record = decodeJournal(bytes);
     if (!record)
-        return {State::Damaged};
+        return {State::Damaged, {}};
     return {State::Whole, std::move(*record)};
 }
 

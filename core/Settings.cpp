@@ -3,6 +3,7 @@
 #include "core/AtomicWrite.h"
 #include "core/SaveFile.h"
 #include "core/System.h"
+#include "core/TextLines.h"
 #include "core/UserData.h"
 
 #include <charconv>
@@ -40,12 +41,8 @@ Settings Settings::parse(std::string_view text)
     auto& entries = settings.m_entries;
     std::vector<bool> kept;
     std::unordered_map<std::string_view, std::size_t> placeOf; // keys are views into text
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const auto line = trimmedLine(text.substr(pos, end - pos));
-        pos = end + 1;
+    for (const auto whole : TextLines(text)) {
+        const auto line = trimmedLine(whole);
         if (line.empty() || line.front() == '#')
             continue;
         const auto equals = line.find('=');
@@ -163,7 +160,8 @@ bool carryOverOlderFormatIds(Settings& settings)
         const auto key = recentSettingKey(i);
         const auto value = settings.value(key);
         if (value && value->starts_with(olderPrefix))
-            changed |= settings.set(key, std::string(kNow) + "|" + value->substr(olderPrefix.size()));
+            changed |=
+                settings.set(key, std::string(kNow) + "|" + value->substr(olderPrefix.size()));
     }
     return changed;
 }
@@ -195,10 +193,10 @@ bool putRecentSaves(Settings& settings, const std::vector<RecentSave>& saves)
     bool changed = false;
     for (int i = 1; i <= kRecentSavesKept; ++i) {
         const auto index = static_cast<std::size_t>(i - 1);
-        changed |= index < saves.size()
-                       ? settings.set(recentSettingKey(i),
-                                      saves[index].formatId + "|" + saves[index].path)
-                       : settings.remove(recentSettingKey(i));
+        changed |=
+            index < saves.size()
+                ? settings.set(recentSettingKey(i), saves[index].formatId + "|" + saves[index].path)
+                : settings.remove(recentSettingKey(i));
     }
     return changed;
 }

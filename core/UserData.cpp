@@ -2,6 +2,7 @@
 
 #include "core/FileAccess.h"
 #include "core/System.h"
+#include "core/TextLines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -128,15 +129,6 @@ std::string asciiLower(std::string text)
     return text;
 }
 
-std::string_view trimmedLine(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 std::string profileSettingsFile(const std::string& registryKey, const std::string& appName)
 {
     const auto base = baseFolder("XDG_CONFIG_HOME", ".config");
@@ -178,13 +170,8 @@ std::optional<std::string> readProfileString(const std::string& registryKey,
     // INI as QSettings writes it: [section] lines, entry=value lines, ; and # comments.
     std::optional<std::string> found;
     bool inSection = false;
-    const std::string_view all = file.bytes;
-    for (std::size_t pos = 0; pos < all.size();) {
-        auto end = all.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = all.size();
-        const auto text = trimmedLine(all.substr(pos, end - pos));
-        pos = end + 1;
+    for (const auto line : TextLines(file.bytes)) {
+        const auto text = trimmedLine(line);
         if (text.empty() || text.front() == ';' || text.front() == '#')
             continue;
         if (text.front() == '[') {

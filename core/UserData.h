@@ -21,10 +21,6 @@ std::string userDataFolder();
 // environment names no home at all.
 std::string userConfigFolder();
 
-// A line of a text file the person may have written, without the spaces, tabs and carriage
-// return around it.
-std::string_view trimmedLine(std::string_view text);
-
 // text with its ASCII capitals made small letters; every other byte (Hangul in UTF-8 included) as
 // it is. For names and values that are compared regardless of case: file names, "True".
 std::string asciiLower(std::string text);

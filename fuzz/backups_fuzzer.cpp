@@ -22,6 +22,7 @@
 #include "core/Backup.h"
 #include "core/FileAccessMemory.h"
 #include "core/SaveFile.h"
+#include "core/TextLines.h"
 #include "formats/FormatOfFile.h"
 #include "formats/FormatRegistry.h"
 #include "tests/reliability/SaveGenerators.h"
@@ -147,13 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, Bytes> written;
     std::set<std::string> madeLongAgo; // given a time made, long before the backup clock's
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::int64_t line = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++line) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const auto entry = text.substr(pos, end - pos);
-        pos = end + 1;
+    std::int64_t line = -1; // the number of the entry, from 0
+    for (const auto entry : TextLines(text)) {
+        ++line;
         const auto tab = entry.find('\t');
         const auto name = entry.substr(0, tab);
         checkBackupFileName(name);

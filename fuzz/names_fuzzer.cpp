@@ -9,6 +9,7 @@
 
 #include "fuzz/FuzzHarness.h"
 
+#include "core/TextLines.h"
 #include "features/tallomar4/NameTables.h"
 
 #include <algorithm>
@@ -37,16 +38,11 @@ bool holdsSection(std::string_view text, NameKind kind)
 {
     constexpr std::string_view kHeaders[] = {"[character]", "[item]", "[faction]", "[protagonist]"};
     const auto header = kHeaders[static_cast<int>(kind)];
-    for (std::size_t pos = 0; pos <= text.size();) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
+    for (auto line : TextLines(text)) {
+        if (line.ends_with('\r'))
             line.remove_suffix(1);
         if (line == header)
             return true;
-        pos = end + 1;
     }
     return false;
 }

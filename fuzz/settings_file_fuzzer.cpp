@@ -10,6 +10,7 @@
 #include "fuzz/FuzzHarness.h"
 
 #include "core/Settings.h"
+#include "core/TextLines.h"
 #include "core/UserData.h"
 
 #include <charconv>
@@ -43,12 +44,8 @@ std::optional<bool> olderBackups(std::string_view text)
 {
     std::optional<std::string> value;
     bool inSettings = false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const auto line = trimmedLine(text.substr(pos, end - pos));
-        pos = end + 1;
+    for (const auto whole : TextLines(text)) {
+        const auto line = trimmedLine(whole);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {

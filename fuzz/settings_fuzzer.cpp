@@ -13,6 +13,7 @@
 #include "fuzz/FuzzHarness.h"
 
 #include "core/Settings.h"
+#include "core/TextLines.h"
 #include "core/UserData.h"
 
 #include <algorithm>
@@ -54,12 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last line that sets each key: "key=value" with spaces around either. A key or value
     // with a carriage return inside is no setting: the key goes.
     std::map<std::string_view, std::string_view> last;
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const auto line = trimmedLine(text.substr(pos, end - pos));
-        pos = end + 1;
+    for (const auto whole : TextLines(text)) {
+        const auto line = trimmedLine(whole);
         const auto equals = line.find('=');
         if (line.empty() || line.front() == '#' || equals == std::string_view::npos)
             continue;

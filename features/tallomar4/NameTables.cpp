@@ -3,6 +3,7 @@
 #include "core/AtomicWrite.h"
 #include "core/Json.h"
 #include "core/System.h"
+#include "core/TextLines.h"
 #include "core/UserData.h"
 
 #include <charconv>
@@ -23,16 +24,10 @@ namespace {
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
+    for (auto line : TextLines(text)) {
+        if (line.ends_with('\r'))
             line.remove_suffix(1);
         lines.emplace_back(line);
-        pos = end + 1;
     }
     return lines;
 }
@@ -281,7 +276,8 @@ std::string saveNameTable(const std::string& folder, NameKind kind,
         reason = "폴더를 만들 수 없습니다.";
     else
         reason = writeFileAtomically(path, text);
-    return reason.empty() ? std::string() : std::string(kCannotSaveNames) + "\n" + path + "\n" + reason;
+    return reason.empty() ? std::string()
+                          : std::string(kCannotSaveNames) + "\n" + path + "\n" + reason;
 }
 
 std::string setNamesInUse(NameKind kind, std::vector<std::string> lines)

@@ -51,7 +51,11 @@ TEST(Cp949Test, EveryTwoByteSequenceMapsAlikeOnEverySystem)
 class Iconv final {
 public:
     Iconv() : m_cd(iconv_open("UTF-8", "CP949")) {}
-    ~Iconv() { iconv_close(m_cd); }
+    ~Iconv()
+    {
+        if (ok())
+            iconv_close(m_cd);
+    }
     bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     std::optional<std::string> decode(std::string in)

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/System.h"
+#include "core/TextLines.h"
 #include "tests/support/Script.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/UserFolders.h"
@@ -163,6 +164,29 @@ TEST(UserDataTest, ProfileEntriesAreReadFromTheSettingsFile)
 
 // A file of the person's own is read only when it is a regular file no larger than allowed: a
 // FIFO, a device or a folder is refused at once, without blocking on it or reading from it.
+TEST(UserDataTest, ATextIsReadAsItsLines)
+{
+    const struct {
+        std::string_view text;
+        std::vector<std::string_view> lines;
+    } cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\n b \n\n", {"a\r", " b ", ""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> lines;
+        for (const auto line : TextLines(c.text))
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+    EXPECT_EQ(trimmedLine(" \t a b\r"), "a b");
+    EXPECT_EQ(trimmedLine(" \r\t"), "");
+}
+
 TEST(UserDataTest, PlayerFilesAreReadOnlyWhenRegularAndSmall)
 {
     using Status = PlayerFile::Status;

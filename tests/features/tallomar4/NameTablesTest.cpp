@@ -114,8 +114,9 @@ TEST(NameTablesTest, CharacterNamesVersionBTradesTwoNames)
     const auto& b = characterNames('B');
     ASSERT_EQ(b.size(), a.size());
     for (std::size_t k = 0; k < a.size(); ++k) {
-        if (k != 1 && k != 2)
+        if (k != 1 && k != 2) {
             EXPECT_EQ(b[k], a[k]) << k;
+        }
     }
     EXPECT_EQ(b[1], "[2]" + a[2].substr(3));
     EXPECT_EQ(b[2], "[3]" + a[1].substr(3));
