@@ -155,9 +155,9 @@ public:
     {
         struct stat st {};
         if (!statPath(path, st))
-            return {errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other};
+            return {errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other, {}};
         if (!S_ISREG(st.st_mode))
-            return {PathKind::Other};
+            return {PathKind::Other, {}};
         return {PathKind::RegularFile,
                 {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
                  static_cast<std::uint64_t>(st.st_size)}};

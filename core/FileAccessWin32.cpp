@@ -187,16 +187,17 @@ public:
         // devices as often as files, and opening a device can do something.
         if (path.starts_with("\\\\.\\") || path.starts_with("\\\\?\\") ||
             path.starts_with("//./") || path.starts_with("//?/"))
-            return {PathKind::Other};
+            return {PathKind::Other, {}};
         WIN32_FILE_ATTRIBUTE_DATA data{};
         if (!::GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)) {
             const auto error = ::GetLastError();
             return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                         ? PathKind::Missing
-                        : PathKind::Other};
+                        : PathKind::Other,
+                    {}};
         }
         if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
-            return {PathKind::Other};
+            return {PathKind::Other, {}};
         return FileAccess::lookUp(path);
     }
 

@@ -125,7 +125,8 @@ PathInfo FileAccess::lookUp(const std::string& path)
     auto file = open(path, FileAccessMode::Read);
     const auto info = file ? file->info() : std::nullopt;
     if (!info)
-        return {lastOpenFailure() == OpenFailure::Missing ? PathKind::Missing : PathKind::Other};
+        return {lastOpenFailure() == OpenFailure::Missing ? PathKind::Missing : PathKind::Other,
+                {}};
     return {PathKind::RegularFile, *info};
 }
 
