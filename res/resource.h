@@ -61,6 +61,7 @@ constexpr int IDS_RESTORE_TARGET_UNREADABLE = 2026; // %1: the save, %2: why it 
 constexpr int IDS_RESTORE_EMPTY_LIST = 2027;     // the list of a save with no backups
 constexpr int IDS_RESTORE_QUESTION = 2028;       // %1: the save, %2: when the backup was made
 constexpr int IDS_RESTORE_BACKS_UP_FIRST = 2029; // added to the question while backups are on
+constexpr int IDS_FIELD_READ_ONLY = 2030; // a value the editor shows and never writes
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half

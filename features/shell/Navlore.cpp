@@ -23,8 +23,6 @@
 
 namespace navlore {
 
-namespace {
-// The settings file's values put in use; what the file does not say stays as the program starts.
 void applySettings()
 {
     setBackupsEnabled(settings().number(kSettingBackups, 1) != 0);
@@ -32,6 +30,7 @@ void applySettings()
     setBackupsKept(kept < 1 ? kMinBackupsKept : static_cast<std::size_t>(kept));
 }
 
+namespace {
 // A menu text that shows & as itself.
 std::string menuText(const std::string& text)
 {

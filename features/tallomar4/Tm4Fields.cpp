@@ -1,5 +1,7 @@
 #include "features/tallomar4/Tm4Fields.h"
 
+#include "features/SaveFieldRows.h"
+#include "features/tallomar4/ModeValues.h"
 #include "res/resource.h"
 
 namespace navlore {
@@ -36,11 +38,52 @@ const EditField<Tm4Values> kFields[] = {
      tm4::kFactionNameWidth, nullptr, &text<&W::m_strFactionName>},
 };
 
+// The fields of a mode's value edits for one entry. Two edits of one label ("투자" under 상업치
+// and under 무장도) are told apart by the label of the edit before them.
+template <class Entry>
+void addModeFields(std::vector<SaveField>& out, std::span<const ModeValue<Entry>> rows,
+                   Entry& entry, const FieldEntry& at)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        std::string label = fieldLabel(row.label);
+        const auto sameLabel = std::count_if(rows.begin(), rows.end(), [&](const auto& other) {
+            return fieldLabel(other.label) == label;
+        });
+        if (sameLabel > 1 && i > 0)
+            label = fieldLabel(rows[i - 1].label) + ' ' + label;
+        SaveField field;
+        nameField(field, row.name, label, at);
+        field.max = row.max;
+        field.read = [&row, &entry] { return FieldValue{row.at(entry), {}}; };
+        field.write = [&row, &entry](const FieldValue& value) {
+            row.at(entry) = static_cast<int>(value.number);
+        };
+        out.push_back(std::move(field));
+    }
+}
+
 } // namespace
 
 std::span<const EditField<Tm4Values>> tm4EditFields()
 {
     return kFields;
+}
+
+std::vector<SaveField> tm4SaveFields(Tm4WorkingCopy& copy)
+{
+    std::vector<SaveField> out;
+    addEditBoxFields(out, tm4EditFields(), kTm4Protagonist, Tm4Values{copy});
+    for (int k = 0; k < tm4::kCharacterCount; ++k)
+        addModeFields(out, characterValues(), copy.m_characters[static_cast<std::size_t>(k)],
+                      {"characters", "인물", k + 1});
+    for (int s = 0; s < copy.m_nShipCount && s < tm4::kShipSlots; ++s)
+        addModeFields(out, shipValues(), copy.m_ships[static_cast<std::size_t>(s)],
+                      {"ships", "배", s + 1});
+    for (int c = 0; c < tm4::kCityCount; ++c)
+        addModeFields(out, cityValues(), copy.m_cities[static_cast<std::size_t>(c)],
+                      {"cities", "도시", c + 1});
+    return out;
 }
 
 } // namespace navlore
