@@ -390,15 +390,13 @@ std::string fieldList()
             << "| name | label | value |\n|---|---|---|\n";
         for (const auto& pattern : fieldPatterns(*format)) {
             out << "| `" << pattern.name << "` | " << pattern.label << " | ";
-            if (pattern.readOnly)
-                out << "text, read only";
-            else if (pattern.kind == FieldKind::Number)
+            if (pattern.kind == FieldKind::Number)
                 out << pattern.min << " to " << pattern.max;
             else if (pattern.maxBytes > 0)
                 out << "text, at most " << pattern.maxBytes << " bytes";
             else
                 out << "text";
-            out << " |\n";
+            out << (pattern.readOnly ? ", read only |\n" : " |\n");
         }
         out << '\n';
     }

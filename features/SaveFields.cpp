@@ -30,8 +30,10 @@ const FormatFields kFormatFields[] = {
     {sidestory::kFormat,
      [](AnyWorkingCopy& copy) { return sideStorySaveFields(*copy.get<SideStorySave>()); },
      [](AnyWorkingCopy& copy) {
-         for (auto& ship : copy.get<SideStorySave>()->ships)
+         for (auto& ship : copy.get<SideStorySave>()->ships) {
              ship.tableIndex = 0;
+             ship.shipType = 0;
+         }
      }},
 };
 
