@@ -120,8 +120,9 @@ std::vector<SaveField> sideStorySaveFields(SideStorySave& save)
 {
     std::vector<SaveField> out;
     // The money edit's row with the file's own number (SideStoryValues::money is what the edit
-    // shows): a money of 2^31 and more reads and compares as it is, and goes back as read.
-    int shownMoney = 0;
+    // shows): a money of 2^31 and more reads and compares as it is, and goes back as read. No
+    // other row reaches SideStoryValues::money; the fields keep their values past this call.
+    static int shownMoney = 0;
     const SideStoryValues protagonist{save, save.ships[0], save.shipTypes[0], shownMoney};
     for (const auto& row : sideStoryEditFields()) {
         if (row.part == kSideStoryMoney) {
