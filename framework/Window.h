@@ -139,6 +139,14 @@ public:
     bool updateDataAllOrNothing();
     virtual void DoDataExchange(class DataExchange& dx);
 
+    // The accessible name of control id where no text on screen names it (a list whose entries
+    // the window changes); empty where the window gives none (AccessibleNames in HostRules.h).
+    virtual std::string unlabelledName(int id) const
+    {
+        (void)id;
+        return {};
+    }
+
     void setObserver(WindowObserver* observer) { m_observer = observer; }
     WindowObserver* observer() const { return m_observer; }
 

@@ -67,6 +67,11 @@ bool CTm3Dlg::dispatch(int id, Notify code)
     return dispatchMessage(this, map, id, code) || CDialog::dispatch(id, code);
 }
 
+std::string CTm3Dlg::unlabelledName(int id) const
+{
+    return id == IDC_TM3_SKILL_LIST ? "기능과 언어" : std::string();
+}
+
 void CTm3Dlg::DoDataExchange(DataExchange& dx)
 {
     CDialog::DoDataExchange(dx);

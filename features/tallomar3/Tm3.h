@@ -24,6 +24,8 @@ public:
 
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
+    // The skills and languages list has no label in the dialog: "기능과 언어".
+    std::string unlabelledName(int id) const override;
     bool OnInitDialog() override;
     bool isModified() const override;
 

@@ -32,6 +32,10 @@ public:
     // Every command and notification also brings the main window's title up to date.
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
+    // The list has no label on the form: a screen reader hears what it lists in the mode shown
+    // ("인물 목록"), "목록" before a mode is chosen. A value edit or combo box the mode shown
+    // leaves without a label is one it does not use: "쓰지 않는 칸".
+    std::string unlabelledName(int id) const override;
     // First display (and the new-document command): writes the members to the controls and
     // names the open save in the title.
     void OnInitialUpdate() override;
