@@ -55,6 +55,7 @@ struct Control {
 };
 
 class Window;
+struct Refusal; // DataExchange.h
 
 // A host's view of one window, told about every change of the window's state.
 class WindowObserver {
@@ -137,6 +138,9 @@ public:
     // its text selected, and no member changes (what the person typed stays in the controls).
     // Only when every check passes are the members read. Returns whether they were.
     bool updateDataAllOrNothing();
+    // What every check of a reading pass refuses of the values the controls show now, in the
+    // exchange's order; nothing is shown and no member changes.
+    std::vector<Refusal> refusedValues();
     virtual void DoDataExchange(class DataExchange& dx);
 
     // The accessible name of control id where no text on screen names it (a list whose entries

@@ -40,6 +40,7 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override;
     bool differsFromSaved() const override;
+    std::unique_ptr<AnyWorkingCopy> pendingWorkingCopy() const override;
 
     void OnSelchangeSkillList();
     void OnSelchangeSkillLevel();
@@ -51,6 +52,7 @@ private:
     void OnSelchangeCannon();
     void OnSelchangeFigurehead();
     void OnSave();
+    void OnViewChanges() { m_session.showChanges(); }
     // The save button's work; whether the file now holds the working copy.
     bool save() override;
 

@@ -40,6 +40,7 @@ bool CNavloreView::dispatch(int id, Notify code)
     static const MessageEntry<CNavloreView> map[] = {
         {ID_FILE_OPEN, Notify::Command, &CNavloreView::OnFileOpen},
         {ID_FILE_SAVE, Notify::Command, &CNavloreView::OnFileSave},
+        {ID_FILE_VIEW_CHANGES, Notify::Command, &CNavloreView::OnViewChanges},
         {ID_NAMES_RENAME, Notify::Command, &CNavloreView::OnRenameSelected},
         {ID_NAMES_TABLES, Notify::Command, &CNavloreView::OnNameTables},
         {IDC_BTN_CHARACTER, Notify::Clicked, &CNavloreView::OnCharacterEdit},

@@ -55,6 +55,8 @@ public:
     // when the file cannot be read. Also used for a file named on the command line.
     void openFile(const std::string& path);
     void OnFileSave();
+    // 파일 → 변경 내용 보기 (Ctrl+D).
+    void OnViewChanges() { m_session.showChanges(); }
     // Save: applies the current edit and writes the working copy. A value that a check refuses
     // stops it before anything reaches the working copy or the file. Returns whether the file
     // now holds the working copy.
@@ -151,6 +153,10 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override { m_savedBytes = encodedWorkingCopy(); }
     bool differsFromSaved() const override { return encodedWorkingCopy() != m_savedBytes; }
+    std::unique_ptr<AnyWorkingCopy> pendingWorkingCopy() const override
+    {
+        return holding(tm4::kFormat, m_copy);
+    }
 
     Tm4WorkingCopy m_copy;
     EditorSession m_session{tm4::kFormat, *this, *this};
