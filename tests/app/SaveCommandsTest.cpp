@@ -135,14 +135,21 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
     }
 }
 
-// show --json fed to apply changes no byte of a save, whatever its other bytes hold; diff of the
-// save with itself lists nothing.
+// show --json fed to apply changes no byte of a save, whatever its other bytes hold and values
+// outside what the editor takes included; diff of the save with itself lists nothing.
 TEST_P(SaveCommandsTest, ShowAppliedChangesNoByte)
 {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Rng rng(seed * 13 + static_cast<std::uint64_t>(test::formatIndex(format())));
-        const auto original = reliability::generateSave(format(), rng);
+        auto original = reliability::generateSave(format(), rng);
+        // Every other save with the largest money its field holds: beyond what the editor takes
+        // (and for Tallomar 4 and Side Story beyond a signed 32-bit number), it goes back as read.
+        if (seed % 2 == 0) {
+            const auto& facts = test::facts(format());
+            std::fill_n(original.begin() + static_cast<std::ptrdiff_t>(facts.moneyAt(original)),
+                        facts.moneyWidth, 0xFF);
+        }
         const auto path = dir.write(fileName(), original);
         const auto show = command({"show", path, "--json"});
         ASSERT_EQ(show.code, kCommandDone) << show.err;
