@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 
 namespace navlore {
 
@@ -181,11 +182,7 @@ std::optional<ReadSave> readWholeSave(const SaveFormat& format, const std::strin
 std::uint64_t bytesOutsideFields(const ReadSave& a, const ReadSave& b)
 {
     auto edited = a.copy->clone();
-    const auto theirs = saveFields(*b.copy);
-    for (const auto& field : saveFields(*edited)) {
-        if (const auto* other = findField(theirs, field.name))
-            field.write(other->value());
-    }
+    copyFieldValues(*b.copy, *edited);
     SaveImage image(a.bytes);
     // An encode that cannot write leaves the image: every byte then counts as it differs.
     (void)edited->encode(image);
@@ -267,8 +264,12 @@ int change(const CommandLine& line, const std::vector<Change>& changes, const Sa
         return kCommandUsage;
     }
     const auto fields = saveFields(*copy);
+    std::unordered_map<std::string_view, const SaveField*> byName;
+    for (const auto& field : fields)
+        byName.emplace(field.name, &field);
     for (const auto& [name, typed] : changes) {
-        const auto* field = findField(fields, name);
+        const auto found = byName.find(name);
+        const auto* field = found == byName.end() ? nullptr : found->second;
         if (!field) {
             err << "navlore: 알 수 없는 항목입니다: " << name << " (navlore show " << path
                 << ")\n";

@@ -10,6 +10,7 @@
 #include "res/resource.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace navlore {
 
@@ -76,10 +77,13 @@ void nameField(SaveField& field, std::string_view rowName, std::string_view rowL
         return;
     }
     const auto dot = rowName.find('.');
+    const auto member = dot == std::string_view::npos ? rowName : rowName.substr(dot);
     const auto number = std::to_string(entry.number);
-    field.name = std::string(entry.list) + '[' + number + ']' +
-                 std::string(dot == std::string_view::npos ? rowName : rowName.substr(dot));
-    field.label = std::string(entry.word) + ' ' + number + " · " + fieldLabel(rowLabel);
+    const auto label = fieldLabel(rowLabel);
+    field.name.reserve(entry.list.size() + number.size() + member.size() + 2);
+    field.name.append(entry.list).append(1, '[').append(number).append(1, ']').append(member);
+    field.label.reserve(entry.word.size() + number.size() + label.size() + 5);
+    field.label.append(entry.word).append(1, ' ').append(number).append(" · ").append(label);
 }
 
 std::vector<SaveField> saveFields(AnyWorkingCopy& copy)
@@ -130,13 +134,36 @@ std::string setField(const SaveField& field, std::string_view typed)
     return {};
 }
 
+namespace {
+
+// The fields by name.
+std::unordered_map<std::string_view, const SaveField*> byName(const std::vector<SaveField>& fields)
+{
+    std::unordered_map<std::string_view, const SaveField*> out;
+    out.reserve(fields.size());
+    for (const auto& field : fields)
+        out.emplace(field.name, &field);
+    return out;
+}
+
+const SaveField* lookUp(const std::unordered_map<std::string_view, const SaveField*>& fields,
+                        std::string_view name)
+{
+    const auto found = fields.find(name);
+    return found == fields.end() ? nullptr : found->second;
+}
+
+} // namespace
+
 std::vector<FieldDifference> fieldDifferences(AnyWorkingCopy& before, AnyWorkingCopy& after)
 {
     const auto from = saveFields(before);
     const auto to = saveFields(after);
+    const auto fromByName = byName(from);
+    const auto toByName = byName(to);
     std::vector<FieldDifference> out;
     for (const auto& field : from) {
-        const auto* other = findField(to, field.name);
+        const auto* other = lookUp(toByName, field.name);
         auto value = field.value();
         if (other && other->value() == value)
             continue;
@@ -144,10 +171,20 @@ std::vector<FieldDifference> fieldDifferences(AnyWorkingCopy& before, AnyWorking
                        other ? std::optional(other->value()) : std::nullopt});
     }
     for (const auto& field : to) {
-        if (!findField(from, field.name))
+        if (!lookUp(fromByName, field.name))
             out.push_back({field.name, field.label, field.kind, std::nullopt, field.value()});
     }
     return out;
+}
+
+void copyFieldValues(AnyWorkingCopy& from, AnyWorkingCopy& to)
+{
+    const auto theirs = saveFields(from);
+    const auto theirsByName = byName(theirs);
+    for (const auto& field : saveFields(to)) {
+        if (const auto* other = lookUp(theirsByName, field.name))
+            field.write(other->value());
+    }
 }
 
 std::vector<FieldPattern> fieldPatterns(const SaveFormat& format)

@@ -83,6 +83,11 @@ struct FieldDifference {
 // format: those of before in its order, then those that only after has.
 std::vector<FieldDifference> fieldDifferences(AnyWorkingCopy& before, AnyWorkingCopy& after);
 
+// Puts the value of every field of `from` into the field of the same name of `to`, two working
+// copies of one format, without any check: `to` then holds `from`'s values in every field both
+// have (what is beyond the fields stays `to`'s own).
+void copyFieldValues(AnyWorkingCopy& from, AnyWorkingCopy& to);
+
 // One row of the list of every field a format can have, for documentation: entries collapsed
 // into one row ("characters[1..73].vitality", "인물 N · 체력").
 struct FieldPattern {

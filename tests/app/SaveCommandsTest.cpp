@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -134,14 +135,21 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
     }
 }
 
-// show --json fed to apply changes no byte of a save, whatever its other bytes hold; diff of the
-// save with itself lists nothing.
+// show --json fed to apply changes no byte of a save, whatever its other bytes hold and values
+// outside what the editor takes included; diff of the save with itself lists nothing.
 TEST_P(SaveCommandsTest, ShowAppliedChangesNoByte)
 {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Rng rng(seed * 13 + static_cast<std::uint64_t>(test::formatIndex(format())));
-        const auto original = reliability::generateSave(format(), rng);
+        auto original = reliability::generateSave(format(), rng);
+        // Every other save with the largest money its field holds: beyond what the editor takes
+        // (and for Tallomar 4 and Side Story beyond a signed 32-bit number), it goes back as read.
+        if (seed % 2 == 0) {
+            const auto& facts = test::facts(format());
+            std::fill_n(original.begin() + static_cast<std::ptrdiff_t>(facts.moneyAt(original)),
+                        facts.moneyWidth, 0xFF);
+        }
         const auto path = dir.write(fileName(), original);
         const auto show = command({"show", path, "--json"});
         ASSERT_EQ(show.code, kCommandDone) << show.err;
@@ -152,6 +160,67 @@ TEST_P(SaveCommandsTest, ShowAppliedChangesNoByte)
         const auto same = command({"diff", path, path});
         EXPECT_EQ(same.code, kCommandDone);
         EXPECT_EQ(same.out, "# 항목 밖에서 다른 바이트: 0\n");
+    }
+}
+
+// A field set by name lands where the file layout keeps that value (the layouts written out in
+// tests/support, not the editors' tables), and no other byte of the save changes.
+TEST_P(SaveCommandsTest, AFieldSetLandsWhereTheFileKeepsIt)
+{
+    using namespace test;
+    // The first fleet entry of a Tallomar 3 save that holds a ship (type byte 0..7): ship 1.
+    const auto firstTm3Ship = [](const Bytes& file) {
+        for (int i = 0; i < tm3file::kFleetEntries; ++i) {
+            if (static_cast<std::int8_t>(file[tm3file::entry(i) + tm3file::kShipType]) >= 0 &&
+                file[tm3file::entry(i) + tm3file::kShipType] <= 7)
+                return tm3file::entry(i);
+        }
+        ADD_FAILURE() << "a save without ships";
+        return std::size_t{0};
+    };
+    struct Case {
+        std::string_view format;
+        std::string assignment;
+        std::function<std::size_t(const Bytes&)> offset;
+        Bytes bytes; // little-endian
+    };
+    const Case cases[] = {
+        {"tm4", "characters[73].luck=42", [](const Bytes&) { return tm4file::tableRecord(72) + 7; },
+         {42}},
+        {"tm4", "cities[97].armamentInvestment=123456",
+         [](const Bytes&) { return tm4file::city(96) + 8; }, {0x40, 0xE2, 0x01, 0x00}},
+        // A text is written zero-filled through its terminator (18 bytes and one).
+        {"tm4", "protagonist.factionName=ABC",
+         [](const Bytes&) { return tm4file::kFactionName; },
+         {'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"tm3", "protagonist.savings=70000", [](const Bytes&) { return tm3file::kSavings; },
+         {0x70, 0x11, 0x01}},
+        {"tm3", "protagonist.intellect=9",
+         [](const Bytes&) { return tm3file::kAbility + 1; }, {9}},
+        {"tm3", "ships[1].crew=999",
+         [&](const Bytes& file) { return firstTm3Ship(file) + tm3file::kShipCrew; },
+         {0xE7, 0x03}},
+        {"sidestory", "protagonist.money=99999999", [](const Bytes&) { return latfile::kMoney; },
+         {0xFF, 0xE0, 0xF5, 0x05}},
+        {"sidestory", "ships[1].crew=999",
+         [](const Bytes&) { return latfile::slot(0) + latfile::kSlotCrew; }, {0xE7, 0x03}},
+        {"sidestory", "shipTypes[25].maxCapacity=30000",
+         [](const Bytes&) { return latfile::type(24) + latfile::kTypeMaxCapacity; },
+         {0x30, 0x75}},
+    };
+    Rng rng(99);
+    const auto original = reliability::generateSave(format(), rng);
+    for (const auto& c : cases) {
+        if (c.format != format().id)
+            continue;
+        SCOPED_TRACE(c.assignment);
+        const auto path = dir.write(fileName(), original);
+        const auto set = command({"set", path, c.assignment});
+        ASSERT_EQ(set.code, kCommandDone) << set.err;
+        auto expected = original;
+        std::copy(c.bytes.begin(), c.bytes.end(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(c.offset(original)));
+        EXPECT_EQ(readFile(path), expected);
     }
 }
 
