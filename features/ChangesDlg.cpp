@@ -27,8 +27,7 @@ std::string oneLine(std::string text)
 
 CChangesDlg::CChangesDlg(std::string heading, std::vector<std::string> rows)
     : CDialog(IDD_CHANGES), m_heading(std::move(heading)), m_rows(std::move(rows))
-{
-}
+{}
 
 bool CChangesDlg::OnInitDialog()
 {
@@ -42,8 +41,8 @@ std::vector<std::string> differenceRows(const std::vector<FieldDifference>& diff
 {
     std::vector<std::string> rows;
     for (const auto& d : differences) {
-        rows.push_back(formatString(IDS_CHANGES_ROW, {d.label, sideText(d.kind, d.before),
-                                                      sideText(d.kind, d.after)}));
+        rows.push_back(formatString(
+            IDS_CHANGES_ROW, {d.label, sideText(d.kind, d.before), sideText(d.kind, d.after)}));
     }
     return rows;
 }
@@ -65,10 +64,10 @@ std::vector<std::string> pendingChangeRows(AnyWorkingCopy& pending, Window& form
         const auto label = names.name(form, static_cast<int>(i));
         const auto refused = std::find_if(refusals.begin(), refusals.end(),
                                           [&c](const Refusal& r) { return r.control == c.id; });
-        rows.push_back(refused == refusals.end()
-                           ? formatString(IDS_CHANGES_TYPED, {label, c.text})
-                           : formatString(IDS_CHANGES_REFUSED,
-                                          {label, c.text, oneLine(refused->message)}));
+        rows.push_back(
+            refused == refusals.end()
+                ? formatString(IDS_CHANGES_TYPED, {label, c.text})
+                : formatString(IDS_CHANGES_REFUSED, {label, c.text, oneLine(refused->message)}));
     }
     return rows;
 }

@@ -14,7 +14,8 @@ namespace navlore {
 
 class CChangesDlg final : public CDialog {
 public:
-    // heading: what is compared with what; rows: the list's rows ("바뀐 내용이 없습니다." for none).
+    // heading: what is compared with what; rows: the list's rows ("바뀐 내용이 없습니다." for
+    // none).
     CChangesDlg(std::string heading, std::vector<std::string> rows);
 
     bool OnInitDialog() override;

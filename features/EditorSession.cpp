@@ -61,7 +61,7 @@ bool EditorSession::isModified() const
 void EditorSession::showChanges()
 {
     if (!m_open) {
-        showNoSaveOpen();
+        host().messageBox(loadString(IDS_NO_SAVE_OPEN), messageCaption());
         return;
     }
     const auto pending = m_editor.pendingWorkingCopy();

@@ -9,6 +9,7 @@
 #include "framework/Resources.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -211,8 +212,8 @@ std::vector<FieldPattern> fieldPatterns(const SaveFormat& format)
             const auto digits = std::to_string(number);
             label.replace(label.find(digits), digits.size(), "N");
         }
-        out.push_back({name, label, field.kind, field.min, field.max, field.maxBytes,
-                       field.readOnly});
+        out.push_back(
+            {name, label, field.kind, field.min, field.max, field.maxBytes, field.readOnly});
     }
     for (const auto& [name, place] : entries) {
         const auto [low, high] = place.second;
@@ -222,6 +223,22 @@ std::vector<FieldPattern> fieldPatterns(const SaveFormat& format)
         pattern.insert(pattern.find('[') + 1, std::to_string(low) + ".." + std::to_string(high));
     }
     return out;
+}
+
+std::uint64_t bytesOutsideFields(const AnyWorkingCopy& a, const Bytes& aBytes, AnyWorkingCopy& b,
+                                 const Bytes& bBytes)
+{
+    auto edited = a.clone();
+    copyFieldValues(b, *edited);
+    SaveImage image(aBytes);
+    // An encode that cannot write leaves the image: every byte then counts as it differs.
+    (void)edited->encode(image);
+    const auto& mine = image.bytes();
+    const auto common = std::min(mine.size(), bBytes.size());
+    std::uint64_t count = std::max(mine.size(), bBytes.size()) - common;
+    for (std::size_t i = 0; i < common; ++i)
+        count += mine[i] != bBytes[i];
+    return count;
 }
 
 } // namespace navlore

@@ -2,10 +2,10 @@
 
 // Every value a save holds as the editors show it, for any format: one list of fields bound to a
 // working copy, each with its stable ASCII name ("characters[12].vitality"), the Korean label with
-// its entry ("인물 12 · 체력"), what it holds, and the editor's own check for a new value. The lists
-// are built from the editors' tables (EditFields.h, tallomar4/ModeValues.h), so that a field's
-// range, label and place in the working copy are written once. What lists and compares saves
-// field by field (the command line, a list of what a save would change) goes through here.
+// its entry ("인물 12 · 체력"), what it holds, and the editor's own check for a new value. The
+// lists are built from the editors' tables (EditFields.h, tallomar4/ModeValues.h), so that a
+// field's range, label and place in the working copy are written once. What lists and compares
+// saves field by field (the command line, a list of what a save would change) goes through here.
 //
 // Entries of an editor's list are numbered from 1, as the lists show them: "characters[1]" is the
 // first character of the character mode, "인물 1" its label.
@@ -13,6 +13,7 @@
 #include "formats/SaveFormat.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,6 +88,12 @@ std::vector<FieldDifference> fieldDifferences(AnyWorkingCopy& before, AnyWorking
 // copies of one format, without any check: `to` then holds `from`'s values in every field both
 // have (what is beyond the fields stays `to`'s own).
 void copyFieldValues(AnyWorkingCopy& from, AnyWorkingCopy& to);
+
+// The bytes in which bBytes differs from aBytes once a's fields hold b's values: what the fields
+// do not tell of the difference (a file's length that differs counts as that many bytes). a and b
+// are working copies of one format decoded from aBytes and bBytes.
+std::uint64_t bytesOutsideFields(const AnyWorkingCopy& a, const Bytes& aBytes, AnyWorkingCopy& b,
+                                 const Bytes& bBytes);
 
 // One row of the list of every field a format can have, for documentation: entries collapsed
 // into one row ("characters[1..73].vitality", "인물 N · 체력").

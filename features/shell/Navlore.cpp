@@ -4,6 +4,7 @@
 #include "core/Journal.h"
 #include "core/Settings.h"
 #include "core/System.h"
+#include "features/ChangesDlg.h"
 #include "features/Editors.h"
 #include "features/OpenSave.h"
 #include "features/minigames/Alert.h"
@@ -203,6 +204,10 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
         return std::make_unique<CRestoreDlg>();
     case IDD_SETTINGS:
         return std::make_unique<CSettingsDlg>();
+    case IDD_CHANGES:
+        // As for a save with nothing changed.
+        return std::make_unique<CChangesDlg>(formatString(IDS_CHANGES_PENDING, {"savedat1.tm4"}),
+                                             std::vector<std::string>{});
     default:
         if (const auto* entry = menuDialogOfTemplate(templateId))
             return entry->create();
