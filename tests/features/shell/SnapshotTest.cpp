@@ -99,12 +99,12 @@ TEST(SnapshotTest, TheMainWindowInEachModeThenEveryDialog)
                   (std::vector<std::string>{"101.png", "101-character.png", "101-fleet.png",
                                             "101-city.png", "101-item.png", "100.png", "139.png",
                                             "140.png", "141.png", "142.png", "143.png",
-                                            "144.png", "145.png", "146.png", "147.png"}));
+                                            "144.png", "145.png", "146.png", "147.png", "148.png"}));
         EXPECT_EQ(host.modes,
                   (std::vector<int>{CNavloreView::kModeNone, CNavloreView::kModeCharacter,
                                     CNavloreView::kModeFleet, CNavloreView::kModeCity,
                                     CNavloreView::kModeItem}));
-        EXPECT_EQ(host.results, std::vector<int>(10, IDCANCEL));
+        EXPECT_EQ(host.results, std::vector<int>(11, IDCANCEL));
         EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(folder)));
     }
 }
@@ -134,7 +134,7 @@ TEST(SnapshotTest, EveryControlThatTakesTheFocusHasANameForAScreenReader)
             listNames.push_back(names.name(window, list));
     };
     EXPECT_EQ(runSnapshots(app, dir.path() + "/snapshots", host), 0);
-    EXPECT_EQ(windows, 15);
+    EXPECT_EQ(windows, 16);
     EXPECT_EQ(listNames, (std::vector<std::string>{"목록", "인물 목록", "함대 목록", "도시 목록",
                                                    "아이템 목록"}));
 }
