@@ -5,7 +5,9 @@
 //   navlore --snapshot DIR [FILE]  writes DIR/<template id>.png of every window, then quits
 //   navlore --quit-on-paint      quits when the main window is first painted (start-up timing)
 //   navlore --version, --help (-h)
+//   navlore show|diff|set|apply|fields ...  the saves' fields, no window (SaveCommands.h)
 
+#include "app/SaveCommands.h"
 #include "app/WindowHost.h"
 #include "core/FileAccess.h"
 #include "core/System.h"
@@ -29,7 +31,12 @@ constexpr const char* kUsage = "사용법: navlore [파일]\n"
                                "        navlore --version\n"
                                "        navlore --script 파일|-\n"
                                "        navlore --snapshot 폴더 [파일]\n"
-                               "        navlore --quit-on-paint [파일]\n";
+                               "        navlore --quit-on-paint [파일]\n"
+                               "        navlore show 세이브 [--json] [--game 게임]\n"
+                               "        navlore diff 세이브1 세이브2 [--json] [--game 게임]\n"
+                               "        navlore set 세이브 이름=값... [--game 게임]\n"
+                               "        navlore apply 세이브 바꿀내용.json|- [--game 게임]\n"
+                               "        navlore fields\n";
 
 // The command line as the README gives it, in the interface's language: what a player uses
 // first, then what the developers and the tests use.
@@ -39,6 +46,15 @@ constexpr const char* kHelp =
     "                                   Tallomar 4 세이브파일을 주면 바로 엽니다\n"
     "  navlore --help, -h               이 도움말을 보여 줍니다\n"
     "  navlore --version                버전과 이 빌드의 창 툴킷을 보여 줍니다\n"
+    "  navlore show 세이브 [--json]     세이브파일의 모든 항목을 이름과 값으로 보여 줍니다\n"
+    "  navlore diff 세이브1 세이브2 [--json]\n"
+    "                                   같은 게임의 두 세이브파일에서 다른 항목을 보여 줍니다\n"
+    "  navlore set 세이브 이름=값...    항목을 바꾸어 저장합니다 (에디터와 같은 검사, 백업)\n"
+    "  navlore apply 세이브 바꿀내용.json|-\n"
+    "                                   show --json이나 diff --json의 값으로 항목을 바꿉니다\n"
+    "  navlore fields                   모든 게임의 항목 이름을 보여 줍니다\n"
+    "                                   (게임은 파일 이름이나 내용으로 알아내고,\n"
+    "                                   --game tm4|tm3|sidestory로 정할 수 있습니다)\n"
     "\n"
     "개발자용:\n"
     "  navlore --script 파일|-          스크립트 모드: 창 없이 스크립트가 조작합니다\n"
@@ -50,7 +66,9 @@ constexpr const char* kHelp =
     "  navlore --quit-on-paint [파일]   메인 창이 처음 그려지면 끝냅니다\n"
     "                                   (시작 시간을 잴 때 씁니다)\n"
     "\n"
-    "종료 코드: 0 성공, 1 스크립트의 줄을 실행할 수 없음, 2 사용법 오류.\n"
+    "종료 코드: 0 성공, 1 스크립트의 줄을 실행할 수 없음 (diff: 세이브파일이 다름),\n"
+    "  2 사용법 오류, 3 세이브파일을 읽을 수 없음, 4 바꿀 수 없는 값 (아무것도 쓰지 않음),\n"
+    "  5 세이브파일에 저장할 수 없음.\n"
     "사용설명서: man navlore (한국어: man -L ko navlore), Windows에서는 읽어보기.txt.\n"
     "스크립트의 명령과 출력은 README와 man navlore에 있습니다.\n";
 
@@ -135,6 +153,9 @@ int run(int argc, char** argv, const std::vector<std::string>& args)
             std::cout << kUsage << '\n' << kHelp;
         return 0;
     }
+    // The save commands read and write files only: no window toolkit is loaded.
+    if (navlore::isSaveCommand(first))
+        return navlore::runSaveCommand(args, std::cin, std::cout, std::cerr);
     if (first == "--script")
         return n == 3 ? runScript(args[2]) : usage();
     if (first == "--snapshot")

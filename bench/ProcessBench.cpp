@@ -1,5 +1,7 @@
 // Whole processes, each beside its floor in the same run (the two alternate round by round):
 //   script-session   — `navlore --script` playing a whole Tallomar 4 session, beside /bin/true;
+//   save-show, save-diff — `navlore show --json` of a full Tallomar 4 save and `navlore diff` of it
+//                      and a copy, beside `navlore --version`: neither loads a window toolkit;
 //   startup/<platform> — `navlore --quit-on-paint` beside the bare Qt window (bench/BareWindow),
 //                      both quitting on their first paint; offscreen always, xcb when DISPLAY is
 //                      set (bench/run.sh starts Xvfb for it).
@@ -226,6 +228,32 @@ void registerScriptSession(SummaryReporter& reporter, const test::TempDir& dir)
     reporter.expect("script-session", {"peak_MB", 15, "MB"});
 }
 
+// `navlore show` and `navlore diff` of full Tallomar 4 saves beside `navlore --version`, the
+// program's own start-up: reading and comparing saves adds little to it.
+void registerSaveCommands(SummaryReporter& reporter, const test::TempDir& dir)
+{
+    const auto image = fullTm4Image();
+    const auto savePath = dir.write("savedat1.tm4", image);
+    // A copy: diff reads, decodes, compares and encodes all the same (and exits 0).
+    const auto copyPath = dir.write("savedat2.tm4", image);
+    const auto env = environmentWith();
+    const std::pair<std::string, std::vector<std::string>> commands[] = {
+        {"save-show", {NAVLORE_EXE, "show", savePath, "--json"}},
+        {"save-diff", {NAVLORE_EXE, "diff", savePath, copyPath}},
+    };
+    for (const auto& [name, argv] : commands) {
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [=](benchmark::State& state) {
+                                         benchProcesses(state, {NAVLORE_EXE, "--version"}, argv,
+                                                        env, "version", [] {});
+                                     })
+            ->Iterations(40)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        reporter.expect(name, {"wall_ratio", 1.5, "x"});
+    }
+}
+
 #ifdef BARE_WINDOW_EXE
 void registerStartup(SummaryReporter& reporter, const std::string& platform)
 {
@@ -255,6 +283,7 @@ int main(int argc, char** argv)
     navlore::test::TempDir dir;
     SummaryReporter reporter;
     registerScriptSession(reporter, dir);
+    registerSaveCommands(reporter, dir);
 #ifdef BARE_WINDOW_EXE
     registerStartup(reporter, "offscreen");
     if (const char* display = std::getenv("DISPLAY"); display && *display)

@@ -120,4 +120,286 @@ std::string jsonString(std::string_view raw)
     return out;
 }
 
+const JsonValue* JsonValue::member(std::string_view name) const
+{
+    for (const auto& [key, value] : members) {
+        if (key == name)
+            return &value;
+    }
+    return nullptr;
+}
+
+namespace {
+
+class JsonReader final {
+public:
+    explicit JsonReader(std::string_view text) : m_text(text) {}
+
+    std::optional<JsonValue> read(std::string* error)
+    {
+        JsonValue value;
+        if (!isUtf8(m_text))
+            m_error = "the text is not UTF-8";
+        else if (readValue(value, 0)) {
+            skipBlanks();
+            if (m_at == m_text.size())
+                return value;
+            fail("text after the value");
+        }
+        if (error)
+            *error = m_error + " (byte " + std::to_string(m_at) + ")";
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;
+
+    bool fail(const char* what)
+    {
+        if (m_error.empty())
+            m_error = what;
+        return false;
+    }
+
+    void skipBlanks()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' ||
+                                        m_text[m_at] == '\n' || m_text[m_at] == '\r'))
+            ++m_at;
+    }
+
+    bool take(char c)
+    {
+        skipBlanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    bool word(std::string_view w)
+    {
+        if (m_text.substr(m_at, w.size()) != w)
+            return fail("an unknown word");
+        m_at += w.size();
+        return true;
+    }
+
+    bool readValue(JsonValue& out, int depth)
+    {
+        skipBlanks();
+        if (m_at >= m_text.size())
+            return fail("a value is missing");
+        const char c = m_text[m_at];
+        if (c == '{' || c == '[') {
+            if (depth >= kMaxDepth)
+                return fail("nested too deep");
+            return c == '{' ? readObject(out, depth + 1) : readArray(out, depth + 1);
+        }
+        if (c == '"') {
+            out.type = JsonValue::Type::String;
+            return readString(out.text);
+        }
+        if (c == 't' || c == 'f') {
+            out.type = JsonValue::Type::Boolean;
+            out.boolean = c == 't';
+            return word(out.boolean ? "true" : "false");
+        }
+        if (c == 'n') {
+            out.type = JsonValue::Type::Null;
+            return word("null");
+        }
+        out.type = JsonValue::Type::Number;
+        return readNumber(out.text);
+    }
+
+    bool readObject(JsonValue& out, int depth)
+    {
+        out.type = JsonValue::Type::Object;
+        ++m_at;
+        if (take('}'))
+            return true;
+        do {
+            skipBlanks();
+            std::string key;
+            if (m_at >= m_text.size() || m_text[m_at] != '"')
+                return fail("a member name is missing");
+            if (!readString(key))
+                return false;
+            if (!take(':'))
+                return fail("':' is missing");
+            JsonValue value;
+            if (!readValue(value, depth))
+                return false;
+            out.members.emplace_back(std::move(key), std::move(value));
+        } while (take(','));
+        return take('}') || fail("',' or '}' is missing");
+    }
+
+    bool readArray(JsonValue& out, int depth)
+    {
+        out.type = JsonValue::Type::Array;
+        ++m_at;
+        if (take(']'))
+            return true;
+        do {
+            JsonValue value;
+            if (!readValue(value, depth))
+                return false;
+            out.items.push_back(std::move(value));
+        } while (take(','));
+        return take(']') || fail("',' or ']' is missing");
+    }
+
+    bool digits()
+    {
+        const auto start = m_at;
+        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9')
+            ++m_at;
+        return m_at > start;
+    }
+
+    bool readNumber(std::string& out)
+    {
+        const auto start = m_at;
+        if (m_text[m_at] == '-')
+            ++m_at;
+        const auto intStart = m_at;
+        if (!digits())
+            return fail("not a value");
+        if (m_text[intStart] == '0' && m_at - intStart > 1)
+            return fail("a number with a leading zero");
+        if (m_at < m_text.size() && m_text[m_at] == '.') {
+            ++m_at;
+            if (!digits())
+                return fail("a number without digits after '.'");
+        }
+        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
+            ++m_at;
+            if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'))
+                ++m_at;
+            if (!digits())
+                return fail("a number without digits in its exponent");
+        }
+        out = std::string(m_text.substr(start, m_at - start));
+        return true;
+    }
+
+    // Four hexadecimal digits at m_at.
+    bool hex4(unsigned& out)
+    {
+        if (m_text.size() - m_at < 4)
+            return fail("a short \\u escape");
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = m_text[m_at++];
+            out <<= 4;
+            if (c >= '0' && c <= '9')
+                out |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                out |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                out |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                return fail("a \\u escape that is not hexadecimal");
+        }
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, unsigned cp)
+    {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    bool readString(std::string& out)
+    {
+        ++m_at; // the opening quote
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return true;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return fail("a control character in a string");
+            if (c != '\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (m_at >= m_text.size())
+                break;
+            const char e = m_text[m_at++];
+            switch (e) {
+            case '"':
+            case '\\':
+            case '/':
+                out.push_back(e);
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u': {
+                unsigned cp = 0;
+                if (!hex4(cp))
+                    return false;
+                if (cp >= 0xDC00 && cp <= 0xDFFF)
+                    return fail("a lone surrogate escape");
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (m_text.substr(m_at, 2) != "\\u")
+                        return fail("a lone surrogate escape");
+                    m_at += 2;
+                    if (!hex4(low))
+                        return false;
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return fail("a lone surrogate escape");
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                appendUtf8(out, cp);
+                break;
+            }
+            default:
+                return fail("an unknown escape");
+            }
+        }
+        return fail("a string without its closing quote");
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::string m_error;
+};
+
+} // namespace
+
+std::optional<JsonValue> readJson(std::string_view text, std::string* error)
+{
+    return JsonReader(text).read(error);
+}
+
 } // namespace navlore

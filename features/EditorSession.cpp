@@ -1,9 +1,12 @@
 #include "features/EditorSession.h"
 
+#include "features/ChangesDlg.h"
 #include "features/OpenSave.h"
 #include "features/OtherGame.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
+#include "framework/Resources.h"
+#include "res/resource.h"
 
 namespace navlore {
 
@@ -53,6 +56,18 @@ bool EditorSession::save()
 bool EditorSession::isModified() const
 {
     return m_open && (m_form.controlsEdited() || m_editor.differsFromSaved());
+}
+
+void EditorSession::showChanges()
+{
+    if (!m_open) {
+        host().messageBox(loadString(IDS_NO_SAVE_OPEN), messageCaption());
+        return;
+    }
+    const auto pending = m_editor.pendingWorkingCopy();
+    CChangesDlg dialog(formatString(IDS_CHANGES_PENDING, {m_path}),
+                       pendingChangeRows(*pending, m_form));
+    dialog.DoModal();
 }
 
 bool EditorSession::canLeave()

@@ -9,6 +9,7 @@
 #include "formats/SaveFormat.h"
 #include "framework/Window.h"
 
+#include <memory>
 #include <string>
 
 namespace navlore {
@@ -34,7 +35,19 @@ public:
     // Whether a save of the values the controls show now would leave anything else in the file
     // than rememberSaved last remembered.
     virtual bool differsFromSaved() const = 0;
+    // The working copy as a save would write it now, apart from what the controls show that no
+    // check has taken yet; its snapshot is the file as read or last saved.
+    virtual std::unique_ptr<AnyWorkingCopy> pendingWorkingCopy() const = 0;
 };
+
+// A working copy of format holding copy, for pendingWorkingCopy.
+template <class WorkingCopy>
+std::unique_ptr<AnyWorkingCopy> holding(const SaveFormat& format, WorkingCopy copy)
+{
+    auto any = format.newWorkingCopy();
+    *any->template get<WorkingCopy>() = std::move(copy);
+    return any;
+}
 
 class EditorSession {
 public:
@@ -70,6 +83,10 @@ public:
     // 저장할까요?". True when the caller may go on: nothing unsaved, 아니요, or 예 and the save
     // succeeded.
     bool canLeave();
+
+    // "변경 내용 보기": what a Save now would change, field by field, in its dialog; with no save
+    // open it says so.
+    void showChanges();
 
 private:
     const SaveFormat& m_format;

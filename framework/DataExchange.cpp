@@ -28,6 +28,10 @@ bool isBlank(char c)
 
 void DataExchange::fail(int id, const std::string& message)
 {
+    if (m_refusals) {
+        m_refusals->push_back({id, message});
+        return;
+    }
     host().messageBox(message, messageCaption());
     m_window.setFocus(id);
     // As the platform does, the text of the failing edit is selected, ready to be typed over.

@@ -16,8 +16,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace navlore {
+
+// A value a check refused: the control that shows it and the message the check shows.
+struct Refusal {
+    int control = -1;
+    std::string message;
+    bool operator==(const Refusal&) const = default;
+};
 
 class DataExchange final {
 public:
@@ -27,6 +35,11 @@ public:
     // member changes.
     struct CheckOnly {};
     DataExchange(Window& window, CheckOnly) : m_window(window), m_saving(true), m_checkOnly(true) {}
+    // A pass that checks every control and keeps what each refusal says in `refusals`, showing
+    // nothing, moving no focus and changing no member.
+    DataExchange(Window& window, std::vector<Refusal>& refusals)
+        : m_window(window), m_saving(true), m_checkOnly(true), m_refusals(&refusals)
+    {}
 
     Window& window() { return m_window; }
     bool saving() const { return m_saving; }
@@ -36,7 +49,8 @@ public:
     // True while this pass still exchanges (not stopped by a failure).
     bool active() const { return !m_failed; }
 
-    // Shows message, puts the focus on control id with its text selected and stops the pass.
+    // Shows message, puts the focus on control id with its text selected and stops the pass (in
+    // a pass that keeps refusals: keeps it and goes on).
     void fail(int id, const std::string& message);
 
 private:
@@ -44,6 +58,7 @@ private:
     bool m_saving;
     bool m_checkOnly = false;
     bool m_failed = false;
+    std::vector<Refusal>* m_refusals = nullptr;
 };
 
 // A whole number as the platform reads one: optional blanks, an optional sign, decimal digits,

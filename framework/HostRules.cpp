@@ -405,6 +405,280 @@ std::string shownStaticText(const Control& c)
     return lines;
 }
 
+// --- What a screen reader is told ---
+
+AccessibleRole accessibleRole(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static:
+        return AccessibleRole::Label;
+    case ControlKind::Icon:
+        return AccessibleRole::Graphic;
+    case ControlKind::Edit:
+        return AccessibleRole::Edit;
+    case ControlKind::Button:
+    case ControlKind::DefButton:
+        return AccessibleRole::PushButton;
+    case ControlKind::Radio:
+        return AccessibleRole::RadioButton;
+    case ControlKind::GroupBox:
+        return AccessibleRole::Grouping;
+    case ControlKind::ListBox:
+        return AccessibleRole::List;
+    case ControlKind::ComboBox:
+        return AccessibleRole::ComboBox;
+    }
+    return AccessibleRole::Label;
+}
+
+namespace {
+
+// A control's place in dialog units; a combo box by its face only (the rest of its template
+// height is the dropped list's).
+struct Box {
+    int x, y, right, bottom;
+};
+
+constexpr int kComboFaceHeight = 12;
+// How far a label may reach past the start of its field, and a unit start before the end of its
+// own (templates overlap them by a unit or two).
+constexpr int kSlack = 2;
+// A static further than this from the end of the field before it is no unit of that field.
+constexpr int kUnitReach = 8;
+// A unit may stand this much nearer to the field after it than to its own ("생년월일: [ ]년 [ ]월
+// [ ]일" leaves one unit less after "월" than before it).
+constexpr int kUnitTie = 1;
+// How far above its field a label may sit.
+constexpr int kLabelAbove = 14;
+// How far a group's title may sit above its box, and reach into it.
+constexpr int kTitleAbove = 6;
+constexpr int kTitleInside = 4;
+
+Box boxOf(const ControlTemplate& c)
+{
+    const int height = c.kind == ControlKind::ComboBox ? std::min(c.cy, kComboFaceHeight) : c.cy;
+    return {c.x, c.y, c.x + c.cx, c.y + height};
+}
+
+bool sameLine(const Box& a, const Box& b)
+{
+    return a.y < b.bottom && b.y < a.bottom;
+}
+
+bool isField(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::ComboBox ||
+           kind == ControlKind::ListBox;
+}
+
+// The innermost group box that holds control index (its top left corner), -1 for none.
+int enclosingGroup(const DialogTemplate& t, std::size_t index)
+{
+    const auto& c = t.controls[index];
+    int best = -1;
+    long bestArea = 0;
+    for (std::size_t g = 0; g < t.controls.size(); ++g) {
+        const auto& box = t.controls[g];
+        if (g == index || box.kind != ControlKind::GroupBox)
+            continue;
+        if (c.x < box.x || c.x >= box.x + box.cx || c.y < box.y || c.y >= box.y + box.cy)
+            continue;
+        const long area = long(box.cx) * box.cy;
+        if (best < 0 || area < bestArea) {
+            best = static_cast<int>(g);
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// A group's title: the group box itself when it has a caption, else the static just above it.
+int groupTitle(const DialogTemplate& t, int group)
+{
+    if (group < 0)
+        return -1;
+    const auto& box = t.controls[std::size_t(group)];
+    if (!spokenText(box.text).empty())
+        return group;
+    int best = -1;
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const auto& c = t.controls[i];
+        const int bottom = c.y + c.cy;
+        if (c.kind != ControlKind::Static || bottom < box.y - kTitleAbove ||
+            bottom > box.y + kTitleInside || c.x < box.x - kTitleInside || c.x >= box.x + box.cx)
+            continue;
+        if (best < 0 || bottom > t.controls[std::size_t(best)].y + t.controls[std::size_t(best)].cy)
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+} // namespace
+
+AccessibleNames::AccessibleNames(const DialogTemplate& t)
+    : m_sources(t.controls.size()), m_shownIn(t.controls.size())
+{
+    const std::size_t n = t.controls.size();
+    std::vector<Box> boxes;
+    std::vector<int> groups;
+    for (std::size_t i = 0; i < n; ++i) {
+        boxes.push_back(boxOf(t.controls[i]));
+        groups.push_back(enclosingGroup(t, i));
+    }
+    auto isStatic = [&](std::size_t i) { return t.controls[i].kind == ControlKind::Static; };
+
+    // Units first: a static on a field's line, right after its end and no nearer to a field after
+    // it, belongs to that field.
+    std::vector<bool> isUnit(n, false);
+    for (std::size_t s = 0; s < n; ++s) {
+        if (!isStatic(s))
+            continue;
+        const std::string& raw = t.controls[s].text;
+        if (const auto last = raw.find_last_not_of(' ');
+            last != std::string::npos && raw[last] == ':')
+            continue; // "직감:" labels what follows it
+        int before = -1, after = -1;
+        for (std::size_t f = 0; f < n; ++f) {
+            if (!isField(t.controls[f].kind) || !sameLine(boxes[f], boxes[s]))
+                continue;
+            // A list box has no units: what stands beside it labels the field after it.
+            if (t.controls[f].kind != ControlKind::ListBox && boxes[f].right <= boxes[s].x + kSlack &&
+                (before < 0 || boxes[f].right > boxes[std::size_t(before)].right))
+                before = static_cast<int>(f);
+            if (boxes[f].x >= boxes[s].right - kSlack &&
+                (after < 0 || boxes[f].x < boxes[std::size_t(after)].x))
+                after = static_cast<int>(f);
+        }
+        if (before < 0)
+            continue;
+        const int gapBefore = boxes[s].x - boxes[std::size_t(before)].right;
+        const bool nearerAfter =
+            after >= 0 && boxes[std::size_t(after)].x - boxes[s].right + kUnitTie < gapBefore;
+        if (gapBefore > kUnitReach || nearerAfter)
+            continue;
+        isUnit[s] = true;
+        auto& unit = m_sources[std::size_t(before)].unit;
+        if (unit < 0 || boxes[s].x < boxes[std::size_t(unit)].x)
+            unit = static_cast<int>(s);
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& source = m_sources[i];
+        const auto kind = t.controls[i].kind;
+        if (kind == ControlKind::GroupBox)
+            source.title = groupTitle(t, static_cast<int>(i));
+        else if (kind == ControlKind::Radio || isField(kind))
+            source.title = groupTitle(t, groups[i]);
+        if (!isField(kind))
+            continue;
+        const Box& field = boxes[i];
+        int left = -1, above = -1;
+        for (std::size_t s = 0; s < n; ++s) {
+            if (!isStatic(s) || isUnit[s] || groups[s] != groups[i])
+                continue;
+            const Box& label = boxes[s];
+            if (sameLine(label, field) && label.right <= field.x + kSlack) {
+                if (left < 0 || label.right > boxes[std::size_t(left)].right)
+                    left = static_cast<int>(s);
+            } else if (label.bottom <= field.y + kSlack && field.y - label.bottom <= kLabelAbove &&
+                       label.x < field.right && field.x < label.right) {
+                if (above < 0 || label.bottom > boxes[std::size_t(above)].bottom)
+                    above = static_cast<int>(s);
+            }
+        }
+        source.label = left >= 0 ? left : above;
+    }
+
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const int from : {m_sources[i].label, m_sources[i].unit, m_sources[i].title}) {
+            if (from >= 0 && from != static_cast<int>(i))
+                m_shownIn[std::size_t(from)].push_back(static_cast<int>(i));
+        }
+    }
+}
+
+std::string AccessibleNames::name(const Window& window, int index) const
+{
+    const auto& controls = window.controls();
+    const auto& c = controls[std::size_t(index)];
+    const auto& source = m_sources[std::size_t(index)];
+    auto textOf = [&](int i) {
+        return i < 0 ? std::string() : spokenText(shownStaticText(controls[std::size_t(i)]));
+    };
+    switch (c.kind) {
+    case ControlKind::Radio: {
+        const std::string title = textOf(source.title);
+        const std::string own = spokenText(c.text);
+        return title.empty() ? own : title + ", " + own;
+    }
+    case ControlKind::Edit:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox: {
+        for (const int from : {source.label, source.title}) {
+            if (auto text = textOf(from); !text.empty())
+                return text;
+        }
+        return spokenText(window.unlabelledName(c.id));
+    }
+    case ControlKind::GroupBox:
+        return textOf(source.title);
+    case ControlKind::Icon:
+        return {};
+    default:
+        return textOf(index);
+    }
+}
+
+std::string AccessibleNames::description(const Window& window, int index) const
+{
+    const int unit = m_sources[std::size_t(index)].unit;
+    return unit < 0 ? std::string() : spokenText(window.controls()[std::size_t(unit)].text);
+}
+
+std::string accessibleValue(const Control& c)
+{
+    switch (c.kind) {
+    case ControlKind::Edit:
+    case ControlKind::ComboBox:
+        return c.text;
+    case ControlKind::ListBox:
+        return c.selection >= 0 && c.selection < static_cast<int>(c.items.size())
+                   ? c.items[std::size_t(c.selection)]
+                   : std::string();
+    default:
+        return {};
+    }
+}
+
+std::string spokenText(std::string_view text)
+{
+    std::string out;
+    bool space = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&')
+                ++i;
+            else
+                continue;
+        }
+        if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += ch;
+    }
+    if (!out.empty() && out.back() == ':') {
+        out.pop_back();
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+    }
+    return out;
+}
+
 // --- The program's icon ---
 
 std::vector<std::uint32_t> appIconPixels(int size)

@@ -248,6 +248,74 @@ int caretAfter(TextChange change, std::size_t shownLength);
 // inside a word); any other control's text as it is.
 std::string shownStaticText(const Control& c);
 
+// --- What a screen reader is told ---
+
+// The role a control plays for assistive technology, one per kind of control.
+enum class AccessibleRole {
+    Label,       // a static text
+    Graphic,     // an icon
+    Edit,        // a text field
+    PushButton,  // a push button, the default one included
+    RadioButton, // one choice of a radio group
+    Grouping,    // a group box
+    List,        // a list box; its entries are its options
+    ComboBox,    // a drop-down or drop-list combo box
+};
+AccessibleRole accessibleRole(ControlKind kind);
+
+// Where the accessible name of each control of a template comes from, worked out once from where
+// the controls sit, as a sighted person reads the window (template order alone does not say it:
+// the main form lists its three name labels before their three edits, the Side Story editor puts
+// "매력:" after the edits):
+// - an edit, list or combo box is named by the static on its line to its left, the nearest one
+//   that is no other field's unit, else by the static just above it (a field's label over it,
+//   as the main form's combo boxes have theirs);
+// - a static right after an edit or combo box on its line, about as near to it as to any field
+//   after it and not ending in a colon, is that field's unit ("년", "마리", "(1~999)"): its
+//   description, not a label (a list box has none);
+// - a radio button is named by its group's title joined with its own text ("선 공, 주인공"); a
+//   group's title is its group box's caption, or, for an untitled group box, the static just
+//   above it (the main form's mode captions);
+// - a list without a label takes its group's title, else the name its window gives it
+//   (Window::unlabelledName);
+// - a push button, a radio button and a group box name themselves.
+// Names follow the texts as they change: they are read from the window's controls each time.
+class AccessibleNames {
+public:
+    explicit AccessibleNames(const DialogTemplate& t);
+
+    // The control's name: the label's or its own text, its mnemonic '&' gone, spaces run
+    // together, without the trailing colon of a label ("자금   :" gives "자금").
+    std::string name(const Window& window, int index) const;
+    // What is said after the name: a field's unit; empty for none.
+    std::string description(const Window& window, int index) const;
+    // The controls whose name or description shows control index's text (a label, a unit, a
+    // group's title); a host names them again when that text changes.
+    const std::vector<int>& shownIn(int index) const { return m_shownIn[std::size_t(index)]; }
+
+    // The static (or group box) each control's name is read from, -1 for its own text.
+    int labelOf(int index) const { return m_sources[std::size_t(index)].label; }
+    int unitOf(int index) const { return m_sources[std::size_t(index)].unit; }
+    int titleOf(int index) const { return m_sources[std::size_t(index)].title; }
+
+private:
+    struct Source {
+        int label = -1;
+        int unit = -1;
+        int title = -1; // the group's title: a group box with a caption, or a static
+    };
+    std::vector<Source> m_sources;
+    std::vector<std::vector<int>> m_shownIn;
+};
+
+// What a screen reader says for a control's state, beside its name: an edit's text, the entry
+// a list or combo box shows; empty for the other kinds.
+std::string accessibleValue(const Control& c);
+
+// A text as a screen reader should hear it: the mnemonic '&' gone ("&&" stays one '&'), line
+// breaks and runs of spaces one space, no spaces at either end, a trailing colon dropped.
+std::string spokenText(std::string_view text);
+
 // --- The program's icon ---
 
 // A small ship's wheel on a transparent ground, size x size pixels (16 and 32 are the sizes

@@ -425,6 +425,14 @@ bool Window::updateDataAllOrNothing()
     return updateData(true);
 }
 
+std::vector<Refusal> Window::refusedValues()
+{
+    std::vector<Refusal> refusals;
+    DataExchange check(*this, refusals);
+    DoDataExchange(check);
+    return refusals;
+}
+
 void Window::DoDataExchange(DataExchange&) {}
 
 } // namespace navlore

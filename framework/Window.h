@@ -55,6 +55,7 @@ struct Control {
 };
 
 class Window;
+struct Refusal; // DataExchange.h
 
 // A host's view of one window, told about every change of the window's state.
 class WindowObserver {
@@ -137,7 +138,18 @@ public:
     // its text selected, and no member changes (what the person typed stays in the controls).
     // Only when every check passes are the members read. Returns whether they were.
     bool updateDataAllOrNothing();
+    // What every check of a reading pass refuses of the values the controls show now, in the
+    // exchange's order; nothing is shown and no member changes.
+    std::vector<Refusal> refusedValues();
     virtual void DoDataExchange(class DataExchange& dx);
+
+    // The accessible name of control id where no text on screen names it (a list whose entries
+    // the window changes); empty where the window gives none (AccessibleNames in HostRules.h).
+    virtual std::string unlabelledName(int id) const
+    {
+        (void)id;
+        return {};
+    }
 
     void setObserver(WindowObserver* observer) { m_observer = observer; }
     WindowObserver* observer() const { return m_observer; }

@@ -24,6 +24,7 @@ constexpr int IDD_RENAME = 144;  // renaming the selected entry
 constexpr int IDD_NAMES = 145;   // the four name tables
 constexpr int IDD_SETTINGS = 146; // Navlore's settings
 constexpr int IDD_RESTORE = 147; // restoring a save from one of its backups
+constexpr int IDD_CHANGES = 148; // what a save or a restore would change
 
 // Commands of the menu that are the program's own; the standard ones (ID_FILE_OPEN, ...) come
 // with the framework, as do the dialog buttons IDOK and IDCANCEL and the framework's strings
@@ -42,6 +43,7 @@ constexpr int ID_FILE_RECENT2 = 32781;
 constexpr int ID_FILE_RECENT3 = 32782;
 constexpr int ID_FILE_RECENT4 = 32783;
 constexpr int ID_FILE_RESTORE = 32779;       // 파일 → 백업에서 복원
+constexpr int ID_FILE_VIEW_CHANGES = 32784;  // 파일 → 변경 내용 보기, Ctrl+D
 
 // Messages and texts of the shell's windows (string table).
 constexpr int IDS_RECENT_SAVE_MISSING = 2001;    // above the path of a recent save gone
@@ -61,6 +63,15 @@ constexpr int IDS_RESTORE_TARGET_UNREADABLE = 2026; // %1: the save, %2: why it 
 constexpr int IDS_RESTORE_EMPTY_LIST = 2027;     // the list of a save with no backups
 constexpr int IDS_RESTORE_QUESTION = 2028;       // %1: the save, %2: when the backup was made
 constexpr int IDS_RESTORE_BACKS_UP_FIRST = 2029; // added to the question while backups are on
+constexpr int IDS_FIELD_READ_ONLY = 2030; // a value the editor shows and never writes
+constexpr int IDS_NO_CHANGES = 2031;       // the list of what a save would change, empty
+constexpr int IDS_CHANGES_ROW = 2032;      // %1: the field, %2: its value now, %3: the new one
+constexpr int IDS_CHANGES_NO_VALUE = 2033; // a side that lacks the field
+constexpr int IDS_CHANGES_TYPED = 2034;    // %1: the field, %2: the text typed
+constexpr int IDS_CHANGES_REFUSED = 2035;  // %1: the field, %2: the text typed, %3: the reason
+constexpr int IDS_CHANGES_PENDING = 2036;  // heading; %1: the save
+constexpr int IDS_CHANGES_BACKUP = 2037;   // heading; %1: the save, %2: when the backup was made
+constexpr int IDS_CHANGES_OTHER_BYTES = 2038; // %1: bytes outside known fields that differ
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half
@@ -175,6 +186,7 @@ constexpr int IDC_TM3_SKILL_LIST = 1151;
 constexpr int IDC_TM3_SKILL_LEVEL = 1114;
 
 constexpr int IDC_TM3_SAVE = 1139;
+constexpr int IDC_TM3_VIEW_CHANGES = 1190; // 변경 내용 보기
 
 // Fleet
 constexpr int IDC_TM3_SHIP_LIST = 1140;
@@ -250,6 +262,7 @@ constexpr int IDC_LAT_NAME1 = 1171;          // static: first name line
 constexpr int IDC_LAT_NAME2 = 1172;          // static: second name line
 
 constexpr int IDC_LAT_SAVE = 1139;
+constexpr int IDC_LAT_VIEW_CHANGES = 1190; // 변경 내용 보기
 
 // Ships; the values marked "per type" belong to the ship's type, not to the ship
 constexpr int IDC_LAT_SHIP_LIST = 1060;
@@ -304,3 +317,10 @@ constexpr int IDC_RESTORE_SAVE = 1621;    // combo: the saves that have backups,
 constexpr int IDC_RESTORE_TARGET = 1622;  // static: where 복원 writes, or why it cannot
 constexpr int IDC_RESTORE_LIST = 1623;    // list: the chosen save's backups, newest first
 constexpr int IDC_RESTORE_RESTORE = 1624; // 복원
+constexpr int IDC_RESTORE_COMPARE = 1625; // 백업과 비교
+
+// ---------------------------------------------------------------------------------------------
+// What a save or a restore would change (IDD_CHANGES): 닫기 is IDOK.
+
+constexpr int IDC_CHANGES_HEADING = 1640; // static: what is compared with what
+constexpr int IDC_CHANGES_LIST = 1641;    // list: a row per field that would change

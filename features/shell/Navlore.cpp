@@ -4,6 +4,7 @@
 #include "core/Journal.h"
 #include "core/Settings.h"
 #include "core/System.h"
+#include "features/ChangesDlg.h"
 #include "features/Editors.h"
 #include "features/OpenSave.h"
 #include "features/minigames/Alert.h"
@@ -23,8 +24,6 @@
 
 namespace navlore {
 
-namespace {
-// The settings file's values put in use; what the file does not say stays as the program starts.
 void applySettings()
 {
     setBackupsEnabled(settings().number(kSettingBackups, 1) != 0);
@@ -32,6 +31,7 @@ void applySettings()
     setBackupsKept(kept < 1 ? kMinBackupsKept : static_cast<std::size_t>(kept));
 }
 
+namespace {
 // A menu text that shows & as itself.
 std::string menuText(const std::string& text)
 {
@@ -204,6 +204,10 @@ std::unique_ptr<CDialog> CNavloreApp::createDialog(int templateId)
         return std::make_unique<CRestoreDlg>();
     case IDD_SETTINGS:
         return std::make_unique<CSettingsDlg>();
+    case IDD_CHANGES:
+        // As for a save with nothing changed.
+        return std::make_unique<CChangesDlg>(formatString(IDS_CHANGES_PENDING, {"savedat1.tm4"}),
+                                             std::vector<std::string>{});
     default:
         if (const auto* entry = menuDialogOfTemplate(templateId))
             return entry->create();

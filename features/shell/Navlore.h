@@ -5,6 +5,10 @@
 
 namespace navlore {
 
+// The settings file's values put in use (the backups); what the file does not say stays as the
+// program starts. After loadSettings(), in every run that may save.
+void applySettings();
+
 // The About box (template 100).
 class CAboutDlg final : public CDialog {
 public:

@@ -1,6 +1,7 @@
 #include "features/shell/RestoreDlg.h"
 
 #include "core/Restore.h"
+#include "features/ChangesDlg.h"
 #include "formats/FormatRegistry.h"
 #include "framework/FileMessages.h"
 #include "framework/Host.h"
@@ -48,8 +49,7 @@ std::string backupRowText(const BackupEntry& backup, bool identical)
 CRestoreDlg::CRestoreDlg(std::string openSave)
     : CDialog(IDD_RESTORE),
       m_openSave(openSave.empty() ? std::string() : absoluteSavePath(openSave))
-{
-}
+{}
 
 bool CRestoreDlg::OnInitDialog()
 {
@@ -68,6 +68,7 @@ bool CRestoreDlg::dispatch(int id, Notify code)
         {IDC_RESTORE_SAVE, Notify::SelChange, &CRestoreDlg::OnSelchangeSave},
         {IDC_RESTORE_LIST, Notify::SelChange, &CRestoreDlg::OnSelchangeList},
         {IDC_RESTORE_RESTORE, Notify::Clicked, &CRestoreDlg::OnRestore},
+        {IDC_RESTORE_COMPARE, Notify::Clicked, &CRestoreDlg::OnCompare},
     };
     return dispatchMessage(this, map, id, code) || CDialog::dispatch(id, code);
 }
@@ -99,9 +100,9 @@ void CRestoreDlg::fillSaves()
     }
     resetContent(IDC_RESTORE_SAVE);
     for (const auto& save : m_saves) {
-        addString(IDC_RESTORE_SAVE,
-                  save.path.empty() ? formatString(IDS_RESTORE_UNRECORDED, {save.fileName})
-                                    : save.path);
+        addString(IDC_RESTORE_SAVE, save.path.empty()
+                                        ? formatString(IDS_RESTORE_UNRECORDED, {save.fileName})
+                                        : save.path);
     }
     m_nSave = m_saves.empty() ? -1 : 0;
     // The open save without backups of its own: its name's backups whose folder was not recorded
@@ -122,6 +123,7 @@ void CRestoreDlg::fillBackups()
 {
     resetContent(IDC_RESTORE_LIST);
     enableWindow(IDC_RESTORE_RESTORE, false);
+    enableWindow(IDC_RESTORE_COMPARE, false);
     m_current = {};
     if (m_nSave < 0) {
         setText(IDC_RESTORE_TARGET, loadString(IDS_RESTORE_NO_BACKUPS));
@@ -146,8 +148,8 @@ void CRestoreDlg::fillBackups()
         bool identical = false;
         if (m_current.error == FileError::None && backup.size == m_current.snapshot.size) {
             const auto read = readWholeSave(backup.path);
-            identical = read.error == FileError::None &&
-                        read.snapshot.bytes == m_current.snapshot.bytes;
+            identical =
+                read.error == FileError::None && read.snapshot.bytes == m_current.snapshot.bytes;
         }
         addString(IDC_RESTORE_LIST, backupRowText(backup, identical));
     }
@@ -170,13 +172,50 @@ void CRestoreDlg::OnSelchangeSave()
     fillBackups();
 }
 
-void CRestoreDlg::OnSelchangeList()
+const BackupEntry* CRestoreDlg::chosenBackup() const
 {
     const int row = getCurSel(IDC_RESTORE_LIST);
-    const bool backup = m_nSave >= 0 && row >= 0 &&
-                        static_cast<std::size_t>(row) <
-                            m_saves[static_cast<std::size_t>(m_nSave)].backups.size();
+    if (m_nSave < 0 || row < 0)
+        return nullptr;
+    const auto& backups = m_saves[static_cast<std::size_t>(m_nSave)].backups;
+    return static_cast<std::size_t>(row) < backups.size() ? &backups[std::size_t(row)] : nullptr;
+}
+
+void CRestoreDlg::OnSelchangeList()
+{
+    const bool backup = chosenBackup() != nullptr;
     enableWindow(IDC_RESTORE_RESTORE, backup);
+    // A comparison needs the save as it is now.
+    enableWindow(IDC_RESTORE_COMPARE, backup && m_current.error == FileError::None);
+}
+
+void CRestoreDlg::OnCompare()
+{
+    const auto* backup = chosenBackup();
+    if (!backup || m_current.error != FileError::None)
+        return;
+    const auto& game = format();
+    const auto read = readWholeSave(backup->path);
+    const auto now = game.newWorkingCopy();
+    const auto then = game.newWorkingCopy();
+    FileError error = read.error;
+    if (error == FileError::None)
+        error = now->decode(SaveImage(m_current.snapshot.bytes));
+    if (error == FileError::None)
+        error = then->decode(SaveImage(read.snapshot.bytes));
+    if (error != FileError::None) {
+        tell(std::string(game.cannotOpen) + "\n" + backup->path + "\n" + reasonText(error));
+        return;
+    }
+    auto rows = differenceRows(fieldDifferences(*now, *then));
+    if (const auto other =
+            bytesOutsideFields(*now, m_current.snapshot.bytes, *then, read.snapshot.bytes)) {
+        rows.push_back(formatString(IDS_CHANGES_OTHER_BYTES, {std::to_string(other)}));
+    }
+    const auto& save = m_saves[static_cast<std::size_t>(m_nSave)];
+    CChangesDlg dialog(formatString(IDS_CHANGES_BACKUP, {save.path, whenText(*backup)}),
+                       std::move(rows));
+    dialog.DoModal();
 }
 
 void CRestoreDlg::OnRestore()
@@ -216,8 +255,8 @@ void CRestoreDlg::OnRestore()
     if (host().question(ask, messageCaption(), QuestionButtons::YesNo) != Answer::Yes)
         return;
 
-    const auto result = restoreBackup(backup.path, path, game.backupFolder, current.snapshot,
-                                      saveSession());
+    const auto result =
+        restoreBackup(backup.path, path, game.backupFolder, current.snapshot, saveSession());
     if (result.error != RestoreError::None) {
         tell(loadString(IDS_CANNOT_RESTORE) + "\n" +
              restoreReasonText(result, current.snapshot.size));

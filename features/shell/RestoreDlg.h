@@ -19,7 +19,8 @@ namespace navlore {
 // (restoreBackup) and ends the dialog; the caller opens the save in its editor. A backup whose
 // save is not recorded asks for the save in the open-file dialog first. A backup of another length
 // than the save, a save that changed since it was listed, or any failure of the save session is
-// told, and the dialog stays with its lists read again.
+// told, and the dialog stays with its lists read again. 백업과 비교 shows what restoring the chosen
+// backup would change in the save as it is now.
 class CRestoreDlg final : public CDialog {
 public:
     // openSave: the path of the save open in the main form, shown first; empty with none.
@@ -31,6 +32,9 @@ public:
     void OnSelchangeSave();
     void OnSelchangeList();
     void OnRestore();
+    // 백업과 비교: what restoring the chosen backup would change in the save, field by field, in
+    // the "변경 내용 보기" dialog.
+    void OnCompare();
 
     // After a restore: its save and the save's format; nullptr while nothing was restored.
     const SaveFormat* m_pRestoredFormat = nullptr;
@@ -47,6 +51,8 @@ private:
     const SaveFormat& format() const;
     void fillSaves();
     void fillBackups();
+    // The backup chosen in the list; nullptr when the list shows none.
+    const BackupEntry* chosenBackup() const;
 
     std::string m_openSave;
     int m_nGame = 0;

@@ -1,5 +1,6 @@
 #include "features/sidestory/SideStoryFields.h"
 
+#include "features/SaveFieldRows.h"
 #include "res/resource.h"
 
 namespace navlore {
@@ -101,11 +102,72 @@ const EditField<SideStoryValues> kFields[] = {
      &type<&Type::maxCapacity>},
 };
 
+// Whether the row's value is kept in the ship's ship-table entry rather than in its fleet slot.
+bool isEntryValue(const EditField<SideStoryValues>& row)
+{
+    return row.number == &ship<&Ship::maxCannons> || row.number == &ship<&Ship::maxCrew> ||
+           row.number == &ship<&Ship::maxCargo>;
+}
+
 } // namespace
 
 std::span<const EditField<SideStoryValues>> sideStoryEditFields()
 {
     return kFields;
+}
+
+std::vector<SaveField> sideStorySaveFields(SideStorySave& save)
+{
+    std::vector<SaveField> out;
+    // The money edit's row with the file's own number (SideStoryValues::money is what the edit
+    // shows): a money of 2^31 and more reads and compares as it is, and goes back as read. No
+    // other row reaches SideStoryValues::money; the fields keep their values past this call.
+    static int shownMoney = 0;
+    const SideStoryValues protagonist{save, save.ships[0], save.shipTypes[0], shownMoney};
+    for (const auto& row : sideStoryEditFields()) {
+        if (row.part == kSideStoryMoney) {
+            auto field = editBoxField(row, protagonist, {});
+            field.read = [&save] { return FieldValue{save.money, {}}; };
+            field.write = [&save](const FieldValue& value) { save.money = value.number; };
+            out.push_back(std::move(field));
+        } else if (row.part == kSideStoryProtagonist && row.kind != EditKind::Radio) {
+            auto field = editBoxField(row, protagonist, {});
+            // The names are static texts of the editor: the save's names are never written.
+            field.readOnly = row.kind == EditKind::Text;
+            out.push_back(std::move(field));
+        }
+    }
+    // The ship list: slot 0, then every slot up to the first empty one. A ship whose values are
+    // set is saved, as a ship selected in the editor is.
+    for (std::size_t s = 0; s < save.ships.size(); ++s) {
+        auto& ship = save.ships[s];
+        if (s > 0 && ship.tableIndex == sidestory::kEmptySlot)
+            break;
+        const SideStoryValues values{save, ship, save.shipTypes[0], shownMoney};
+        // A slot whose ship-table entry was not read (no entry, or none of a ship type) has
+        // nowhere to keep the entry's values: they show, and are never written.
+        const bool hasEntry = ship.tableIndex >= 0 &&
+                              ship.tableIndex < sidestory::kShipTableEntries &&
+                              ship.shipType >= 0 &&
+                              ship.shipType < static_cast<int>(sidestory::kShipTypeCount);
+        for (const auto& row : sideStoryEditFields()) {
+            if (row.part != kSideStoryShip)
+                continue;
+            auto field = editBoxField(row, values, {"ships", "배", static_cast<int>(s) + 1});
+            field.readOnly = !hasEntry && isEntryValue(row);
+            field.write = [&ship, write = std::move(field.write)](const FieldValue& value) {
+                write(value);
+                ship.touched = 1;
+            };
+            out.push_back(std::move(field));
+        }
+    }
+    for (std::size_t t = 0; t < save.shipTypes.size(); ++t) {
+        const SideStoryValues values{save, save.ships[0], save.shipTypes[t], shownMoney};
+        addEditBoxFields(out, sideStoryEditFields(), kSideStoryShipType, values,
+                         {"shipTypes", "배 종류", static_cast<int>(t) + 1});
+    }
+    return out;
 }
 
 } // namespace navlore

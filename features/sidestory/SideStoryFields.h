@@ -3,6 +3,7 @@
 // The values the Side Story editor shows in its edit boxes, in the order they are exchanged.
 
 #include "features/EditFields.h"
+#include "features/SaveFields.h"
 #include "formats/sidestory/SideStorySave.h"
 
 namespace navlore {
@@ -26,5 +27,10 @@ inline constexpr int kSideStoryShip = 3;
 inline constexpr int kSideStoryShipType = 4;
 
 std::span<const EditField<SideStoryValues>> sideStoryEditFields();
+
+// Every field of the save as the editor shows it (SaveFields.h): the protagonist's, those of each
+// ship of the ship list, then those of each of the 25 ship types. The money is the file's own
+// number, 2^31 and more included; the names are shown only (read only).
+std::vector<SaveField> sideStorySaveFields(SideStorySave& save);
 
 } // namespace navlore

@@ -53,6 +53,7 @@ bool CTmLateralDlg::dispatch(int id, Notify code)
     static const MessageEntry<CTmLateralDlg> map[] = {
         {IDC_LAT_SHIP_LIST, Notify::SelChange, &CTmLateralDlg::OnSelchangeShipList},
         {IDC_LAT_SAVE, Notify::Clicked, &CTmLateralDlg::OnSaveSideStory},
+        {IDC_LAT_VIEW_CHANGES, Notify::Clicked, &CTmLateralDlg::OnViewChanges},
         {IDC_LAT_LEARN_ALL, Notify::Clicked, &CTmLateralDlg::OnLearnAll},
         {IDC_LAT_SHIP_TYPE, Notify::SelChange, &CTmLateralDlg::OnSelchangeShipType},
         {IDC_LAT_CANNON, Notify::SelChange, &CTmLateralDlg::OnSelchangeCannon},

@@ -66,9 +66,14 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override;
     bool differsFromSaved() const override;
+    std::unique_ptr<AnyWorkingCopy> pendingWorkingCopy() const override
+    {
+        return holding(sidestory::kFormat, pendingCopy());
+    }
 
     void OnSelchangeShipList();
     void OnSaveSideStory();
+    void OnViewChanges() { m_session.showChanges(); }
     // The save button's work; whether the file now holds the working copy.
     bool save() override;
     void OnLearnAll();

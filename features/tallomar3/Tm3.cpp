@@ -63,8 +63,14 @@ bool CTm3Dlg::dispatch(int id, Notify code)
         {IDC_TM3_CANNON, Notify::SelChange, &CTm3Dlg::OnSelchangeCannon},
         {IDC_TM3_FIGUREHEAD, Notify::SelChange, &CTm3Dlg::OnSelchangeFigurehead},
         {IDC_TM3_SAVE, Notify::Clicked, &CTm3Dlg::OnSave},
+        {IDC_TM3_VIEW_CHANGES, Notify::Clicked, &CTm3Dlg::OnViewChanges},
     };
     return dispatchMessage(this, map, id, code) || CDialog::dispatch(id, code);
+}
+
+std::string CTm3Dlg::unlabelledName(int id) const
+{
+    return id == IDC_TM3_SKILL_LIST ? "기능과 언어" : std::string();
 }
 
 void CTm3Dlg::DoDataExchange(DataExchange& dx)
@@ -296,6 +302,15 @@ Bytes CTm3Dlg::encoded(bool withFleet) const
     if (tm3::encode(data, image, withFleet) != FileError::None)
         return {};
     return std::move(image).takeBytes();
+}
+
+std::unique_ptr<AnyWorkingCopy> CTm3Dlg::pendingWorkingCopy() const
+{
+    Tm3SaveData data = m_saveData;
+    copyProtagonistTo(data);
+    if (shipShown())
+        copyShipTo(data);
+    return holding(tm3::kFormat, std::move(data));
 }
 
 void CTm3Dlg::rememberSaved()

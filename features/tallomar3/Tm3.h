@@ -24,6 +24,8 @@ public:
 
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
+    // The skills and languages list has no label in the dialog: "기능과 언어".
+    std::string unlabelledName(int id) const override;
     bool OnInitDialog() override;
     bool isModified() const override;
 
@@ -38,6 +40,7 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override;
     bool differsFromSaved() const override;
+    std::unique_ptr<AnyWorkingCopy> pendingWorkingCopy() const override;
 
     void OnSelchangeSkillList();
     void OnSelchangeSkillLevel();
@@ -49,6 +52,7 @@ private:
     void OnSelchangeCannon();
     void OnSelchangeFigurehead();
     void OnSave();
+    void OnViewChanges() { m_session.showChanges(); }
     // The save button's work; whether the file now holds the working copy.
     bool save() override;
 

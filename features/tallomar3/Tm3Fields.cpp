@@ -1,5 +1,6 @@
 #include "features/tallomar3/Tm3Fields.h"
 
+#include "features/SaveFieldRows.h"
 #include "res/resource.h"
 
 namespace navlore {
@@ -86,6 +87,17 @@ const EditField<Tm3Values> kFields[] = {
 std::span<const EditField<Tm3Values>> tm3EditFields()
 {
     return kFields;
+}
+
+std::vector<SaveField> tm3SaveFields(Tm3SaveData& save)
+{
+    std::vector<SaveField> out;
+    addEditBoxFields(out, tm3EditFields(), kTm3Protagonist, Tm3Values{save, save.ships[0]});
+    for (int i = 0; i < save.shipCount && i < tm3::kFleetEntries; ++i) {
+        const Tm3Values values{save, save.ships[static_cast<std::size_t>(i)]};
+        addEditBoxFields(out, tm3EditFields(), kTm3Ship, values, {"ships", "배", i + 1});
+    }
+    return out;
 }
 
 } // namespace navlore

@@ -3,6 +3,7 @@
 // The values the Tallomar 3 editor shows in its edit boxes, in the order they are exchanged.
 
 #include "features/EditFields.h"
+#include "features/SaveFields.h"
 #include "formats/tallomar3/Tm3Save.h"
 
 namespace navlore {
@@ -18,5 +19,9 @@ inline constexpr int kTm3Protagonist = 0;
 inline constexpr int kTm3Ship = 1;
 
 std::span<const EditField<Tm3Values>> tm3EditFields();
+
+// Every field of the save as the editor shows it (SaveFields.h): the protagonist's, then those of
+// each ship of the fleet.
+std::vector<SaveField> tm3SaveFields(Tm3SaveData& save);
 
 } // namespace navlore

@@ -40,6 +40,7 @@ bool CNavloreView::dispatch(int id, Notify code)
     static const MessageEntry<CNavloreView> map[] = {
         {ID_FILE_OPEN, Notify::Command, &CNavloreView::OnFileOpen},
         {ID_FILE_SAVE, Notify::Command, &CNavloreView::OnFileSave},
+        {ID_FILE_VIEW_CHANGES, Notify::Command, &CNavloreView::OnViewChanges},
         {ID_NAMES_RENAME, Notify::Command, &CNavloreView::OnRenameSelected},
         {ID_NAMES_TABLES, Notify::Command, &CNavloreView::OnNameTables},
         {IDC_BTN_CHARACTER, Notify::Clicked, &CNavloreView::OnCharacterEdit},
@@ -116,6 +117,24 @@ bool CNavloreView::openFileAfterAsking(const std::string& path)
 
 // The order of the exchange decides which message a failed check shows first and which members
 // a failed read leaves alone: everything after the failing control keeps its value.
+std::string CNavloreView::unlabelledName(int id) const
+{
+    if (id != IDC_LIST)
+        return "쓰지 않는 칸";
+    switch (m_nMode) {
+    case kModeCharacter:
+        return "인물 목록";
+    case kModeFleet:
+        return "함대 목록";
+    case kModeCity:
+        return "도시 목록";
+    case kModeItem:
+        return "아이템 목록";
+    default:
+        return "목록";
+    }
+}
+
 void CNavloreView::DoDataExchange(DataExchange& dx)
 {
     ddxControl(dx, IDC_PAIR_DATA, m_btnPairData);

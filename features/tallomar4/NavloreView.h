@@ -32,6 +32,10 @@ public:
     // Every command and notification also brings the main window's title up to date.
     bool dispatch(int id, Notify code) override;
     void DoDataExchange(DataExchange& dx) override;
+    // The list has no label on the form: a screen reader hears what it lists in the mode shown
+    // ("인물 목록"), "목록" before a mode is chosen. A value edit or combo box the mode shown
+    // leaves without a label is one it does not use: "쓰지 않는 칸".
+    std::string unlabelledName(int id) const override;
     // First display (and the new-document command): writes the members to the controls and
     // names the open save in the title.
     void OnInitialUpdate() override;
@@ -51,6 +55,8 @@ public:
     // when the file cannot be read. Also used for a file named on the command line.
     void openFile(const std::string& path);
     void OnFileSave();
+    // 파일 → 변경 내용 보기 (Ctrl+D).
+    void OnViewChanges() { m_session.showChanges(); }
     // Save: applies the current edit and writes the working copy. A value that a check refuses
     // stops it before anything reaches the working copy or the file. Returns whether the file
     // now holds the working copy.
@@ -147,6 +153,10 @@ private:
     FileError writeSave(const std::string& path, const SaveSession& session) override;
     void rememberSaved() override { m_savedBytes = encodedWorkingCopy(); }
     bool differsFromSaved() const override { return encodedWorkingCopy() != m_savedBytes; }
+    std::unique_ptr<AnyWorkingCopy> pendingWorkingCopy() const override
+    {
+        return holding(tm4::kFormat, m_copy);
+    }
 
     Tm4WorkingCopy m_copy;
     EditorSession m_session{tm4::kFormat, *this, *this};

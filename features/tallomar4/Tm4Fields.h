@@ -4,6 +4,7 @@
 // exchanged. (The values of the edit modes below are ModeValues.h's.)
 
 #include "features/EditFields.h"
+#include "features/SaveFields.h"
 #include "formats/tallomar4/Tm4Save.h"
 
 namespace navlore {
@@ -15,5 +16,9 @@ struct Tm4Values {
 inline constexpr int kTm4Protagonist = 0;
 
 std::span<const EditField<Tm4Values>> tm4EditFields();
+
+// Every field of the save as the main form shows it (SaveFields.h): the protagonist's edit boxes,
+// then the value edits of each character, ship and city.
+std::vector<SaveField> tm4SaveFields(Tm4WorkingCopy& copy);
 
 } // namespace navlore

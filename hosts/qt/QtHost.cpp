@@ -370,7 +370,8 @@ void prepareToolkit()
 // the window's state through WindowObserver, and the person's actions sent back as user*() calls.
 class WindowWidget final : public QWidget, public WindowObserver {
 public:
-    WindowWidget(Window& window, QWidget* parent) : QWidget(parent), m_window(window)
+    WindowWidget(Window& window, QWidget* parent)
+        : QWidget(parent), m_window(window), m_names(window.dialogTemplate())
     {
         const auto& t = window.dialogTemplate();
         setFont(templateFont(t));
@@ -422,7 +423,13 @@ public:
                    : nullptr;
     }
 
-    void controlChanged(int index) override { sync(index); }
+    void controlChanged(int index) override
+    {
+        sync(index);
+        // A label, unit or group title that changed renames the controls that show it.
+        for (const int named : m_names.shownIn(index))
+            nameForScreenReader(named);
+    }
     void focusChanged(int index) override
     {
         if (index >= 0 && index < static_cast<int>(m_widgets.size()))
@@ -726,10 +733,30 @@ private:
         }
         w->setEnabled(c.enabled);
         w->setVisible(c.visible);
+        nameForScreenReader(index);
         m_syncing = wasSyncing;
     }
 
+    // The name and description a screen reader hears for control index (AccessibleNames); Qt
+    // gives the role and the value of each kind of widget itself. A field's label is its buddy,
+    // which a screen reader shows as the field's "labelled by" relation.
+    void nameForScreenReader(int index)
+    {
+        QWidget* w = m_widgets[static_cast<std::size_t>(index)];
+        const QString name = qs(m_names.name(m_window, index));
+        const QString description = qs(m_names.description(m_window, index));
+        if (w->accessibleName() != name)
+            w->setAccessibleName(name);
+        if (w->accessibleDescription() != description)
+            w->setAccessibleDescription(description);
+        if (const int label = m_names.labelOf(index); label >= 0) {
+            if (auto* l = qobject_cast<QLabel*>(m_widgets[static_cast<std::size_t>(label)]))
+                l->setBuddy(w);
+        }
+    }
+
     Window& m_window;
+    const AccessibleNames m_names;
     std::vector<QWidget*> m_widgets;
     bool m_syncing = false;
     int m_acting = -1; // the control the person is acting on, -1 for none
@@ -949,6 +976,14 @@ void fitCaption(QMessageBox& box)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A screen reader announces a message box by its caption and its text, as it reads a Windows
+// message box.
+void announce(QMessageBox& box)
+{
+    box.setAccessibleName(box.windowTitle());
+    box.setAccessibleDescription(box.text());
+}
+
 } // namespace
 
 void QtHost::messageBox(const std::string& text, const std::string& caption)
@@ -958,6 +993,7 @@ void QtHost::messageBox(const std::string& text, const std::string& caption)
     QMessageBox box(QMessageBox::Warning, qs(caption), qs(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     fitCaption(box);
+    announce(box);
     box.exec();
 }
 
@@ -981,6 +1017,7 @@ Answer QtHost::question(const std::string& text, const std::string& caption,
             box.setEscapeButton(made.back().first);
     }
     fitCaption(box);
+    announce(box);
     box.exec();
     for (const auto& [button, answer] : made) {
         if (box.clickedButton() == button)

@@ -7,8 +7,11 @@
 #include "framework/FrameworkIds.h"
 #include "framework/Resources.h"
 #include "framework/Window.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -250,6 +253,130 @@ END
     w.setText(11, text);
     EXPECT_EQ(shownStaticText(w.controls()[0]), "가나\n다라마\n\n바\n사");
     EXPECT_EQ(shownStaticText(w.controls()[1]), text);
+}
+
+TEST(HostRulesTest, EachControlIsNamedByWhatAPersonReadsForIt)
+{
+    // What a screen reader calls a control of the program's own templates: the label on its line
+    // or above it, whichever order the template lists them in; a unit after a field is its
+    // description and never the next field's label; a radio button carries its group's title.
+    const struct {
+        int templateId;
+        int id;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {IDD_NAVLORE_FORM, IDC_FIRST_NAME, "First Name", ""},
+        {IDD_NAVLORE_FORM, IDC_MIDDLE_NAME, "Middle Name", ""},
+        {IDD_NAVLORE_FORM, IDC_FAMILY_NAME, "Family Name", ""},
+        {IDD_NAVLORE_FORM, IDC_MONEY, "자금", ""},
+        {IDD_NAVLORE_FORM, IDC_FACTION_NAME, "세력명", ""},
+        {IDD_NAVLORE_FORM, IDC_BTN_FLEET, "함대 에디트", ""},
+        {IDD_NAVLORE_FORM, IDC_APPLY, "확 인", ""},
+        {IDD_TM3, IDC_TM3_CUR_YEAR, "현재", "년"},
+        {IDD_TM3, IDC_TM3_CUR_MONTH, "현재", "월"},
+        {IDD_TM3, IDC_TM3_BIRTH_DAY, "생년월일", "일"},
+        {IDD_TM3, IDC_TM3_NAME2, "이름", ""},
+        {IDD_TM3, IDC_TM3_BLOOD_TYPE, "혈액형", ""},
+        {IDD_TM3, IDC_TM3_SKILL_LEVEL, "레벨", ""},
+        {IDD_TM3, IDC_TM3_SHIP_LIST, "함대", ""},
+        {IDD_TM3, IDC_TM3_MAX_PROPULSION, "최대추진력", ""},
+        {IDD_SPHINX, IDC_SPHINX_Q2_MONSTERS, "괴물의 총합", ""},
+        {IDD_SPHINX, IDC_SPHINX_Q2_ANSWER, "답", "마리"},
+        {IDD_SPHINX, IDC_SPHINX_Q4_LEGS_AFTER,
+         "나중, 다리4개 괴물이 새로 태어난 후 모든 괴물의 다리 총 수", ""},
+        {IDD_COIN, IDC_COIN_RIVAL_FIRST, "선 공, 베로디노", ""},
+        {IDD_COIN, IDC_COIN_COUNT, "동전의 개수", "개"},
+        {IDD_LATERAL, IDC_LAT_LEADERSHIP, "통솔력", ""},
+        {IDD_LATERAL, IDC_LAT_CHARM, "매력", ""},
+        {IDD_LATERAL, IDC_LAT_INTUITION, "직감", ""},
+        {IDD_LATERAL, IDC_LAT_SWORDSMANSHIP, "검술", ""},
+        {IDD_LATERAL, IDC_LAT_BATTLE_LEVEL, "전투레벨", ""},
+        {IDD_LATERAL, IDC_LAT_ADVENTURE_FAME, "모험명성", ""},
+        {IDD_LATERAL, IDC_LAT_SHIP_LIST, "함선", ""},
+        {IDD_LATERAL, IDC_LAT_SHIP_TYPE, "함선 종류", ""},
+        {IDD_LATERAL, IDC_LAT_MAX_CANNONS, "최대 대포", "문"},
+        {IDD_LATERAL, IDC_LAT_CREW, "현 선원", "명"},
+        {IDD_LATERAL, IDC_LAT_TURNING, "선회", ""},
+        {IDD_LATERAL, IDC_LAT_REQUIRED_CREW, "필요운항", ""},
+        {IDD_LATERAL, IDC_LAT_LEARN_ALL, "모든 기능 습득", ""},
+        {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_ON, "세이브파일 백업, 저장하기 전에 백업을 만듭니다", ""},
+        {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_KEPT, "세이브파일마다 남길 백업 수", "(1~999)"},
+        {IDD_NAMES, IDC_NAMES_LIST, "이름표", ""},
+        {IDD_RESTORE, IDC_RESTORE_LIST, "백업 (새것부터)", ""},
+        {IDD_RENAME, IDC_RENAME_NEW, "새 이름", ""},
+        {IDD_ABOUTBOX, IDOK, "확인", ""},
+    };
+    for (const auto& c : cases) {
+        Window w(c.templateId);
+        const AccessibleNames names(w.dialogTemplate());
+        const int index = w.indexOf(c.id);
+        ASSERT_GE(index, 0) << c.templateId << " " << c.id;
+        EXPECT_EQ(names.name(w, index), c.name) << c.templateId << " " << c.id;
+        EXPECT_EQ(names.description(w, index), c.description) << c.templateId << " " << c.id;
+    }
+}
+
+TEST(HostRulesTest, TheMainFormsNamesFollowItsModesLabels)
+{
+    Window w(IDD_NAVLORE_FORM);
+    const AccessibleNames names(w.dialogTemplate());
+    const struct {
+        int label; // the static a mode sets
+        const char* text;
+        int control; // the control named after it
+        const char* name;
+    } cases[] = {
+        {IDC_LABEL_VALUE1, "체력:", IDC_VALUE1, "체력"},
+        {IDC_LABEL_VALUE6, "운:", IDC_VALUE6, "운"},
+        {IDC_LABEL_COMBO1, "무기", IDC_COMBO1, "무기"},
+        {IDC_LABEL_COMBO7, "원하는 레벨선택", IDC_COMBO7, "원하는 레벨선택"},
+        {IDC_LABEL_SHARE2, "세력2", IDC_SHARE2, "세력2"},
+        {IDC_CAPTION_RECRUIT, "등용", IDC_NOT_RECRUITED, "등용, 비등용"},
+        {IDC_CAPTION_SHARE_TAKE, "도시점유율얻기", IDC_SHARE_MONOPOLY, "도시점유율얻기, 독 점"},
+        {IDC_CAPTION_ITEM, "아이템 소유여부", IDC_ITEM_ALL_OWNED, "아이템 소유여부, 전체 소유"},
+    };
+    for (const auto& c : cases) {
+        const int label = w.indexOf(c.label);
+        const int control = w.indexOf(c.control);
+        w.setText(c.label, c.text);
+        EXPECT_EQ(names.name(w, control), c.name) << c.text;
+        const auto& shownIn = names.shownIn(label);
+        EXPECT_NE(std::find(shownIn.begin(), shownIn.end(), control), shownIn.end()) << c.text;
+    }
+    // A share without a holder leaves its label empty: the edit takes its group's title.
+    w.setText(IDC_CAPTION_SHARES, "도시점유(%)");
+    w.setText(IDC_LABEL_SHARE3, "");
+    EXPECT_EQ(names.name(w, w.indexOf(IDC_SHARE3)), "도시점유(%)");
+    // A list nothing on screen names asks its window; a plain window gives no name.
+    EXPECT_EQ(names.name(w, w.indexOf(IDC_LIST)), "");
+}
+
+TEST(HostRulesTest, RolesValuesAndSpokenTexts)
+{
+    EXPECT_EQ(accessibleRole(ControlKind::DefButton), AccessibleRole::PushButton);
+    EXPECT_EQ(accessibleRole(ControlKind::ListBox), AccessibleRole::List);
+    EXPECT_EQ(accessibleRole(ControlKind::GroupBox), AccessibleRole::Grouping);
+
+    Window w(IDD_TM3);
+    w.setText(IDC_TM3_MONEY, "1200");
+    w.addString(IDC_TM3_SHIP_LIST, "가");
+    w.addString(IDC_TM3_SHIP_LIST, "나");
+    EXPECT_EQ(accessibleValue(*w.control(IDC_TM3_MONEY)), "1200");
+    EXPECT_EQ(accessibleValue(*w.control(IDC_TM3_SHIP_LIST)), "");
+    w.setCurSel(IDC_TM3_SHIP_LIST, 1);
+    EXPECT_EQ(accessibleValue(*w.control(IDC_TM3_SHIP_LIST)), "나");
+
+    const struct {
+        const char* text;
+        const char* spoken;
+    } texts[] = {
+        {"열기(&O)...", "열기(O)..."}, {"R&&D", "R&D"},       {"자금   :", "자금"},
+        {"  저     장 ", "저 장"},     {"가\n\n나", "가 나"}, {":", ""},
+        {"", ""},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(spokenText(t.text), t.spoken) << t.text;
 }
 
 TEST(HostRulesTest, TheIconIsAWheelOnATransparentGround)

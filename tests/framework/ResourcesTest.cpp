@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <utility>
+
 namespace navlore {
 namespace {
 
 TEST(ResourcesTest, TheProgramsScriptHoldsEveryWindow)
 {
     const auto& res = resources();
-    for (int id : {100, 101, 139, 140, 141, 142, 143, 144, 145, 146, 147})
+    for (int id : {100, 101, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148})
         EXPECT_TRUE(res.dialogs.count(id)) << id;
     EXPECT_EQ(res.dialogs.at(101).controls.size(), 83u);
-    EXPECT_EQ(res.dialogs.at(143).controls.size(), 79u);
+    EXPECT_EQ(res.dialogs.at(143).controls.size(), 80u);
     EXPECT_EQ(res.dialogs.at(140).controls.size(), 33u);
     EXPECT_EQ(loadString(57344), " ");
     EXPECT_EQ(loadString(61714), "%1와(과) %2 사이의 정수를 입력하십시오.");
@@ -19,26 +23,30 @@ TEST(ResourcesTest, TheProgramsScriptHoldsEveryWindow)
     const auto& menu = res.menus.at(128).items;
     ASSERT_EQ(menu.size(), 7u);
     EXPECT_EQ(menu[0].text, "파일(&F)");
-    ASSERT_EQ(menu[0].items.size(), 9u);
-    EXPECT_EQ(menu[0].items[0].text, "백업 폴더 열기");
-    EXPECT_EQ(menu[0].items[0].command, 32775);
-    EXPECT_EQ(menu[0].items[1].text, "백업에서 복원...");
-    EXPECT_EQ(menu[0].items[1].command, 32779);
-    EXPECT_EQ(menu[0].items[2].text, "선택한 항목 이름 바꾸기(F2)...");
-    EXPECT_EQ(menu[0].items[2].command, 32776);
-    EXPECT_EQ(menu[0].items[3].text, "이름표...");
-    EXPECT_EQ(menu[0].items[3].command, 32777);
-    EXPECT_EQ(menu[0].items[4].text, "설정...");
-    EXPECT_EQ(menu[0].items[4].command, 32778);
-    // The recent saves' places, filled in (or left out) as the menu is built.
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(menu[0].items[5 + i].command, 32780 + i);
+    const std::pair<std::string, int> fileItems[] = {
+        {"변경 내용 보기(Ctrl+D)...", 32784},
+        {"백업 폴더 열기", 32775},
+        {"백업에서 복원...", 32779},
+        {"선택한 항목 이름 바꾸기(F2)...", 32776},
+        {"이름표...", 32777},
+        {"설정...", 32778},
+        // The recent saves' places, filled in (or left out) as the menu is built.
+        {"최근 파일 1", 32780},
+        {"최근 파일 2", 32781},
+        {"최근 파일 3", 32782},
+        {"최근 파일 4", 32783},
+    };
+    ASSERT_EQ(menu[0].items.size(), std::size(fileItems));
+    for (std::size_t i = 0; i < std::size(fileItems); ++i) {
+        EXPECT_EQ(menu[0].items[i].text, fileItems[i].first) << i;
+        EXPECT_EQ(menu[0].items[i].command, fileItems[i].second) << i;
+    }
     EXPECT_EQ(menu[1].text, "열기(&O)...");
     EXPECT_EQ(menu[1].command, 57601);
     EXPECT_EQ(menu[4].items[0].items[0].text, "코인게임(구캐릭터)");
     EXPECT_EQ(menu[4].items[0].items[0].command, 32773);
     EXPECT_EQ(menu[6].command, 57665);
-    EXPECT_EQ(res.accelerators.at(128).entries.size(), 14u);
+    EXPECT_EQ(res.accelerators.at(128).entries.size(), 15u);
 }
 
 TEST(ResourcesTest, ReportsSyntaxErrorsWithTheLine)

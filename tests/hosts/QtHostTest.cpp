@@ -7,12 +7,14 @@
 
 #include "framework/Framework.h"
 #include "framework/Host.h"
+#include "framework/HostRules.h"
 #include "framework/Window.h"
 #include "res/resource.h"
 #include "tests/hosts/QtTestApp.h"
 #include "tests/support/TempFile.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -134,6 +136,58 @@ TEST(QtHostTest, AMessageBoxIsWideEnoughForItsCaption)
         else
             host.messageBox("정수를 입력하십시오.", "Tallomar 에디터");
         EXPECT_GE(width, captionWidth + 120) << (question ? "question" : "message");
+    }
+}
+
+// What a screen reader reads from each widget through Qt's accessibility: the name and
+// description the host rules give its control, in every template, following a label the program
+// changes; a message box is announced with its caption and its text.
+TEST(QtHostTest, EveryControlIsNamedForAScreenReader)
+{
+    app();
+    const auto said = [](QWidget* widget, QAccessible::Text what) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(what).toStdString() : std::string("(none)");
+    };
+    for (const auto& [id, t] : resources().dialogs) {
+        Window w(id);
+        const AccessibleNames names(t);
+        auto widget = createWindowWidget(w);
+        for (int i = 0; i < static_cast<int>(w.controls().size()); ++i) {
+            QWidget* control = controlWidget(*widget, i);
+            if (w.controls()[std::size_t(i)].kind == ControlKind::Static ||
+                w.controls()[std::size_t(i)].kind == ControlKind::Icon)
+                continue;
+            EXPECT_EQ(said(control, QAccessible::Name), names.name(w, i)) << id << " " << i;
+            EXPECT_EQ(said(control, QAccessible::Description), names.description(w, i))
+                << id << " " << i;
+        }
+    }
+
+    Window form(IDD_NAVLORE_FORM);
+    auto widget = createWindowWidget(form);
+    form.setText(IDC_LABEL_VALUE2, "민첩:");
+    form.setText(IDC_CAPTION_RECRUIT, "등용");
+    EXPECT_EQ(said(controlWidget(*widget, form.indexOf(IDC_VALUE2)), QAccessible::Name), "민첩");
+    EXPECT_EQ(said(controlWidget(*widget, form.indexOf(IDC_RECRUIT)), QAccessible::Name),
+              "등용, 등 용");
+
+    QtHost host;
+    for (const bool question : {false, true}) {
+        std::string name, description;
+        QTimer::singleShot(0, [&] {
+            auto* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            name = said(box, QAccessible::Name);
+            description = said(box, QAccessible::Description);
+            static_cast<QDialog*>(box)->done(0);
+        });
+        if (question)
+            host.question("저장할까요?", "Tallomar 에디터", QuestionButtons::YesNo);
+        else
+            host.messageBox("정수를 입력하십시오.", "Tallomar 에디터");
+        EXPECT_EQ(name, "Tallomar 에디터");
+        EXPECT_EQ(description, question ? "저장할까요?" : "정수를 입력하십시오.");
     }
 }
 
