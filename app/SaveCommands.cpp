@@ -251,10 +251,9 @@ int change(const CommandLine& line, const std::vector<Change>& changes, const Sa
            std::ostream& err)
 {
     const auto& path = line.operands[0];
-    // Backups as the settings say; a journal writes only into a save of a game Navlore knows.
+    // Backups as the settings say.
     loadSettings();
     applySettings();
-    setSaveGameOf(&gameOfSave);
     auto copy = loadSave(line, path, err);
     if (!copy)
         return kSaveUnreadable;
@@ -410,6 +409,9 @@ int runSaveCommand(const std::vector<std::string>& args, std::istream& in, std::
     const auto line = parse(args, err);
     if (!line)
         return kCommandUsage;
+    // A journal of an unfinished save, which a read resolves first, writes only into a save of a
+    // game Navlore knows; so does a save's own journal.
+    setSaveGameOf(&gameOfSave);
     if (line->command == "show")
         return show(*line, out, err);
     if (line->command == "diff")
