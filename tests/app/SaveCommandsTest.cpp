@@ -13,6 +13,7 @@
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/Formats.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,26 @@ TEST(SaveCommandsRefusalTest, RefusedAsTheEditorRefusesAndNothingIsWritten)
         EXPECT_EQ(readFile(path), original);
     }
 }
+
+#ifndef _WIN32
+// set saves through the editors' save session: a save another program holds locked is not
+// written, and the session's reason is told.
+TEST(SaveCommandsSessionTest, ALockedSaveIsNotWritten)
+{
+    TempDir dir;
+    Rng rng(3);
+    const auto original = reliability::generateSave(tm3::kFormat, rng);
+    const auto path = dir.write("savedata.cds", original);
+    test::LockHolder holder(path);
+    ASSERT_TRUE(holder.locked());
+    const auto set = command({"set", path, "protagonist.luck=7", "protagonist.fame=8"});
+    EXPECT_EQ(set.code, kSaveNotWritten);
+    EXPECT_NE(set.err.find("파일에 저장할 수 없습니다.\n다른 프로그램이 파일을 쓰고 있습니다."),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(readFile(path), original);
+}
+#endif
 
 } // namespace
 } // namespace navlore
