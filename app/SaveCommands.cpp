@@ -61,11 +61,11 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::ostr
         }
     }
     const auto n = line.operands.size();
-    const bool fits = line.command == "show"     ? n == 1
-                      : line.command == "diff"   ? n == 2
-                      : line.command == "set"    ? n >= 2
-                      : line.command == "apply"  ? n == 2
-                                                 : n == 0 && !line.game;
+    const bool fits = line.command == "show"    ? n == 1
+                      : line.command == "diff"  ? n == 2
+                      : line.command == "set"   ? n >= 2
+                      : line.command == "apply" ? n == 2
+                                                : n == 0 && !line.game;
     const bool jsonFits = line.command == "show" || line.command == "diff" || !line.json;
     if (!fits || !jsonFits) {
         err << "navlore: " << line.command << "의 인자가 맞지 않습니다. (navlore --help)\n";
@@ -95,7 +95,8 @@ const SaveFormat* formatOf(const CommandLine& line, const std::string& path, std
     if (const auto* format = formatOfAnyFile(path))
         return format;
     err << "navlore: " << path
-        << ": 어느 게임의 세이브파일인지 알 수 없습니다. --game tm4, tm3, sidestory로 알려 주십시오.\n";
+        << ": 어느 게임의 세이브파일인지 알 수 없습니다. --game tm4, tm3, sidestory로 알려 "
+           "주십시오.\n";
     return nullptr;
 }
 
@@ -142,15 +143,17 @@ int show(const CommandLine& line, std::ostream& out, std::ostream& err)
         out << "{\"game\":" << jsonString(copy->format().id) << ",\"fields\":[\n";
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const auto& field = fields[i];
-            out << "{\"name\":" << jsonString(field.name) << ",\"label\":"
-                << jsonString(field.label) << ",\"value\":" << jsonValue(field.kind, field.value())
+            out << "{\"name\":" << jsonString(field.name)
+                << ",\"label\":" << jsonString(field.label)
+                << ",\"value\":" << jsonValue(field.kind, field.value())
                 << (i + 1 < fields.size() ? "},\n" : "}\n");
         }
         out << "]}\n";
         return kCommandDone;
     }
     for (const auto& field : fields)
-        out << field.name << '\t' << textValue(field.kind, field.value()) << '\t' << field.label << '\n';
+        out << field.name << '\t' << textValue(field.kind, field.value()) << '\t' << field.label
+            << '\n';
     return kCommandDone;
 }
 
@@ -206,8 +209,8 @@ int diff(const CommandLine& line, std::ostream& out, std::ostream& err)
         if (!formatB)
             return kSaveUnreadable;
         if (!(*formatB == *format)) {
-            err << "navlore: 두 파일은 같은 게임의 세이브파일이 아닙니다: " << format->title
-                << ", " << formatB->title << '\n';
+            err << "navlore: 두 파일은 같은 게임의 세이브파일이 아닙니다: " << format->title << ", "
+                << formatB->title << '\n';
             return kCommandUsage;
         }
     }
@@ -270,8 +273,7 @@ int change(const CommandLine& line, const std::vector<Change>& changes, const Sa
         const auto found = byName.find(name);
         const auto* field = found == byName.end() ? nullptr : found->second;
         if (!field) {
-            err << "navlore: 알 수 없는 항목입니다: " << name << " (navlore show " << path
-                << ")\n";
+            err << "navlore: 알 수 없는 항목입니다: " << name << " (navlore show " << path << ")\n";
             return kChangeRefused;
         }
         if (const auto reason = setField(*field, typed); !reason.empty()) {
@@ -344,8 +346,7 @@ int apply(const CommandLine& line, std::istream& in, std::ostream& err)
     if (!json)
         return bad("JSON이 아닙니다: " + error);
     const auto* fields = json->member("fields");
-    if (json->type != JsonValue::Type::Object || !fields ||
-        fields->type != JsonValue::Type::Array)
+    if (json->type != JsonValue::Type::Object || !fields || fields->type != JsonValue::Type::Array)
         return bad("\"fields\" 배열이 있는 JSON 객체가 아닙니다.");
     const SaveFormat* named = nullptr;
     if (const auto* game = json->member("game")) {

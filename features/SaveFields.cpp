@@ -211,8 +211,8 @@ std::vector<FieldPattern> fieldPatterns(const SaveFormat& format)
             const auto digits = std::to_string(number);
             label.replace(label.find(digits), digits.size(), "N");
         }
-        out.push_back({name, label, field.kind, field.min, field.max, field.maxBytes,
-                       field.readOnly});
+        out.push_back(
+            {name, label, field.kind, field.min, field.max, field.maxBytes, field.readOnly});
     }
     for (const auto& [name, place] : entries) {
         const auto [low, high] = place.second;
