@@ -34,6 +34,15 @@ struct CommandLine {
     const SaveFormat* game = nullptr; // --game
 };
 
+// The ids --game takes: "tm4, tm3, sidestory".
+std::string formatIds()
+{
+    std::string out;
+    for (const auto* format : saveFormats())
+        out.append(out.empty() ? "" : ", ").append(format->id);
+    return out;
+}
+
 // The command line's options and operands; nullopt after a message on err for a usage error.
 std::optional<CommandLine> parse(const std::vector<std::string>& args, std::ostream& err)
 {
@@ -45,12 +54,13 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::ostr
             line.json = true;
         } else if (arg == "--game") {
             if (i + 1 == args.size()) {
-                err << "navlore: --game 다음에 게임(tm4, tm3, sidestory)이 있어야 합니다.\n";
+                err << "navlore: --game 다음에 게임(" << formatIds() << ")이 있어야 합니다.\n";
                 return std::nullopt;
             }
             line.game = findSaveFormat(args[++i]);
             if (!line.game) {
-                err << "navlore: 알 수 없는 게임입니다: " << args[i] << " (tm4, tm3, sidestory)\n";
+                err << "navlore: 알 수 없는 게임입니다: " << args[i] << " (" << formatIds()
+                    << ")\n";
                 return std::nullopt;
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
@@ -94,9 +104,8 @@ const SaveFormat* formatOf(const CommandLine& line, const std::string& path, std
         return line.game;
     if (const auto* format = formatOfAnyFile(path))
         return format;
-    err << "navlore: " << path
-        << ": 어느 게임의 세이브파일인지 알 수 없습니다. --game tm4, tm3, sidestory로 알려 "
-           "주십시오.\n";
+    err << "navlore: " << path << ": 어느 게임의 세이브파일인지 알 수 없습니다. --game "
+        << formatIds() << "로 알려 주십시오.\n";
     return nullptr;
 }
 
@@ -237,10 +246,9 @@ int change(const CommandLine& line, const std::vector<Change>& changes, const Sa
            std::ostream& err)
 {
     const auto& path = line.operands[0];
-    // Backups as the settings say; a journal writes only into a save of a game Navlore knows.
+    // Backups as the settings say.
     loadSettings();
     applySettings();
-    setSaveGameOf(&gameOfSave);
     auto copy = loadSave(line, path, err);
     if (!copy)
         return kSaveUnreadable;
@@ -394,6 +402,9 @@ int runSaveCommand(const std::vector<std::string>& args, std::istream& in, std::
     const auto line = parse(args, err);
     if (!line)
         return kCommandUsage;
+    // A journal of an unfinished save, which a read resolves first, writes only into a save of a
+    // game Navlore knows; so does a save's own journal.
+    setSaveGameOf(&gameOfSave);
     if (line->command == "show")
         return show(*line, out, err);
     if (line->command == "diff")

@@ -18,12 +18,12 @@ namespace navlore {
 
 // The exit statuses of the save commands.
 enum SaveCommandStatus : int {
-    kCommandDone = 0,       // done; for diff: the saves hold the same
-    kSavesDiffer = 1,       // diff: the saves differ
-    kCommandUsage = 2,      // usage error: options, NAME=VALUE, the JSON of apply, two games
-    kSaveUnreadable = 3,    // a save cannot be read, or is no save of a game Navlore edits
-    kChangeRefused = 4,     // set, apply: an unknown field, or a value the editor refuses
-    kSaveNotWritten = 5,    // set, apply: the save cannot be written; the file is as it was
+    kCommandDone = 0,    // done; for diff: the saves hold the same
+    kSavesDiffer = 1,    // diff: the saves differ
+    kCommandUsage = 2,   // usage error: options, NAME=VALUE, the JSON of apply, two games
+    kSaveUnreadable = 3, // a save cannot be read, or is no save of a game Navlore edits
+    kChangeRefused = 4,  // set, apply: an unknown field, or a value the editor refuses
+    kSaveNotWritten = 5, // set, apply: the save cannot be written; the file is as it was
 };
 
 // Whether word (the first argument) is one of the save commands.

@@ -242,11 +242,11 @@ void registerSaveCommands(SummaryReporter& reporter, const test::TempDir& dir)
         {"save-diff", {NAVLORE_EXE, "diff", savePath, copyPath}},
     };
     for (const auto& [name, argv] : commands) {
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [=](benchmark::State& state) {
-                                         benchProcesses(state, {NAVLORE_EXE, "--version"}, argv,
-                                                        env, "version", [] {});
-                                     })
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [=](benchmark::State& state) {
+                benchProcesses(state, {NAVLORE_EXE, "--version"}, argv, env, "version", [] {});
+            })
             ->Iterations(40)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

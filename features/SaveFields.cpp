@@ -158,8 +158,12 @@ const SaveField* lookUp(const std::unordered_map<std::string_view, const SaveFie
 
 std::vector<FieldDifference> fieldDifferences(AnyWorkingCopy& before, AnyWorkingCopy& after)
 {
-    const auto from = saveFields(before);
-    const auto to = saveFields(after);
+    return fieldDifferences(saveFields(before), saveFields(after));
+}
+
+std::vector<FieldDifference> fieldDifferences(const std::vector<SaveField>& from,
+                                              const std::vector<SaveField>& to)
+{
     const auto fromByName = byName(from);
     const auto toByName = byName(to);
     std::vector<FieldDifference> out;

@@ -83,6 +83,10 @@ struct FieldDifference {
 // The fields whose values differ between before and after, two working copies of the same
 // format: those of before in its order, then those that only after has.
 std::vector<FieldDifference> fieldDifferences(AnyWorkingCopy& before, AnyWorkingCopy& after);
+// The same over two field lists of one format (tm4SaveFields(...) of the file as read and of
+// an editor's working copy, say).
+std::vector<FieldDifference> fieldDifferences(const std::vector<SaveField>& before,
+                                              const std::vector<SaveField>& after);
 
 // Puts the value of every field of `from` into the field of the same name of `to`, two working
 // copies of one format, without any check: `to` then holds `from`'s values in every field both

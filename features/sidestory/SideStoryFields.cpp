@@ -146,10 +146,9 @@ std::vector<SaveField> sideStorySaveFields(SideStorySave& save)
         const SideStoryValues values{save, ship, save.shipTypes[0], shownMoney};
         // A slot whose ship-table entry was not read (no entry, or none of a ship type) has
         // nowhere to keep the entry's values: they show, and are never written.
-        const bool hasEntry = ship.tableIndex >= 0 &&
-                              ship.tableIndex < sidestory::kShipTableEntries &&
-                              ship.shipType >= 0 &&
-                              ship.shipType < static_cast<int>(sidestory::kShipTypeCount);
+        const bool hasEntry =
+            ship.tableIndex >= 0 && ship.tableIndex < sidestory::kShipTableEntries &&
+            ship.shipType >= 0 && ship.shipType < static_cast<int>(sidestory::kShipTypeCount);
         for (const auto& row : sideStoryEditFields()) {
             if (row.part != kSideStoryShip)
                 continue;

@@ -87,7 +87,8 @@ std::vector<SaveField> tm4SaveFields(Tm4WorkingCopy& copy)
     const auto characterLabels = modeLabels(characterValues());
     for (int k = 0; k < tm4::kCharacterCount; ++k)
         addModeFields(out, characterValues(), characterLabels,
-                      copy.m_characters[static_cast<std::size_t>(k)], {"characters", "인물", k + 1});
+                      copy.m_characters[static_cast<std::size_t>(k)],
+                      {"characters", "인물", k + 1});
     const auto shipLabels = modeLabels(shipValues());
     for (int s = 0; s < copy.m_nShipCount && s < tm4::kShipSlots; ++s)
         addModeFields(out, shipValues(), shipLabels, copy.m_ships[static_cast<std::size_t>(s)],

@@ -13,6 +13,7 @@
 #include "tests/reliability/EditorDriver.h"
 #include "tests/reliability/SaveGenerators.h"
 #include "tests/support/Formats.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,8 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
         std::map<std::string, std::string> listed;
         for (const auto& d : fieldDifferences(*copy, *after)) {
             ASSERT_TRUE(d.before && d.after) << d.name;
-            EXPECT_EQ(shownValue(d.kind, *d.before), shownValue(d.kind, findField(fields, d.name)->value()));
+            EXPECT_EQ(shownValue(d.kind, *d.before),
+                      shownValue(d.kind, findField(fields, d.name)->value()));
             listed[d.name] = shownValue(d.kind, *d.after);
         }
         EXPECT_EQ(listed, edits);
@@ -185,26 +187,38 @@ TEST_P(SaveCommandsTest, AFieldSetLandsWhereTheFileKeepsIt)
         Bytes bytes; // little-endian
     };
     const Case cases[] = {
-        {"tm4", "characters[73].luck=42", [](const Bytes&) { return tm4file::tableRecord(72) + 7; },
+        {"tm4",
+         "characters[73].luck=42",
+         [](const Bytes&) { return tm4file::tableRecord(72) + 7; },
          {42}},
-        {"tm4", "cities[97].armamentInvestment=123456",
-         [](const Bytes&) { return tm4file::city(96) + 8; }, {0x40, 0xE2, 0x01, 0x00}},
+        {"tm4",
+         "cities[97].armamentInvestment=123456",
+         [](const Bytes&) { return tm4file::city(96) + 8; },
+         {0x40, 0xE2, 0x01, 0x00}},
         // A text is written zero-filled through its terminator (18 bytes and one).
-        {"tm4", "protagonist.factionName=ABC",
+        {"tm4",
+         "protagonist.factionName=ABC",
          [](const Bytes&) { return tm4file::kFactionName; },
          {'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"tm3", "protagonist.savings=70000", [](const Bytes&) { return tm3file::kSavings; },
+        {"tm3",
+         "protagonist.savings=70000",
+         [](const Bytes&) { return tm3file::kSavings; },
          {0x70, 0x11, 0x01}},
-        {"tm3", "protagonist.intellect=9",
-         [](const Bytes&) { return tm3file::kAbility + 1; }, {9}},
-        {"tm3", "ships[1].crew=999",
+        {"tm3", "protagonist.intellect=9", [](const Bytes&) { return tm3file::kAbility + 1; }, {9}},
+        {"tm3",
+         "ships[1].crew=999",
          [&](const Bytes& file) { return firstTm3Ship(file) + tm3file::kShipCrew; },
          {0xE7, 0x03}},
-        {"sidestory", "protagonist.money=99999999", [](const Bytes&) { return latfile::kMoney; },
+        {"sidestory",
+         "protagonist.money=99999999",
+         [](const Bytes&) { return latfile::kMoney; },
          {0xFF, 0xE0, 0xF5, 0x05}},
-        {"sidestory", "ships[1].crew=999",
-         [](const Bytes&) { return latfile::slot(0) + latfile::kSlotCrew; }, {0xE7, 0x03}},
-        {"sidestory", "shipTypes[25].maxCapacity=30000",
+        {"sidestory",
+         "ships[1].crew=999",
+         [](const Bytes&) { return latfile::slot(0) + latfile::kSlotCrew; },
+         {0xE7, 0x03}},
+        {"sidestory",
+         "shipTypes[25].maxCapacity=30000",
          [](const Bytes&) { return latfile::type(24) + latfile::kTypeMaxCapacity; },
          {0x30, 0x75}},
     };
@@ -239,26 +253,44 @@ TEST(SaveCommandsRefusalTest, RefusedAsTheEditorRefusesAndNothingIsWritten)
         const char* message;
     };
     const Case cases[] = {
-        {tm4::kFormat, IDC_MONEY, {"protagonist.money=100000000"},
+        {tm4::kFormat,
+         IDC_MONEY,
+         {"protagonist.money=100000000"},
          "0와(과) 99999999 사이의 정수를 입력하십시오."},
-        {tm4::kFormat, IDC_FACTION_NAME, {"protagonist.factionName=세력😀"},
+        {tm4::kFormat,
+         IDC_FACTION_NAME,
+         {"protagonist.factionName=세력😀"},
          "코드 페이지 949로 나타낼 수 없는 문자가 있습니다."},
         // The edit box takes no more than 16 bytes: typing never gets so far.
-        {tm4::kFormat, 0, {"protagonist.firstName=ABCDEFGHIJKLMNOPQ"},
+        {tm4::kFormat,
+         0,
+         {"protagonist.firstName=ABCDEFGHIJKLMNOPQ"},
          "16 이하의 문자를 입력하십시오."},
         // The mode keeps a changed value to 0..100 on screen; the command line refuses it.
-        {tm4::kFormat, 0, {"protagonist.money=5", "characters[3].vitality=101"},
+        {tm4::kFormat,
+         0,
+         {"protagonist.money=5", "characters[3].vitality=101"},
          "0와(과) 100 사이의 정수를 입력하십시오."},
         {tm4::kFormat, 0, {"characters[74].vitality=1"}, "알 수 없는 항목입니다: characters[74]"},
-        {tm3::kFormat, IDC_TM3_CUR_YEAR, {"protagonist.currentYear=1469"},
+        {tm3::kFormat,
+         IDC_TM3_CUR_YEAR,
+         {"protagonist.currentYear=1469"},
          "1470와(과) 1700 사이의 정수를 입력하십시오."},
-        {tm3::kFormat, IDC_TM3_MONEY, {"protagonist.debt=0", "protagonist.money=12a"},
+        {tm3::kFormat,
+         IDC_TM3_MONEY,
+         {"protagonist.debt=0", "protagonist.money=12a"},
          "정수를 입력하십시오."},
-        {sidestory::kFormat, IDC_LAT_LEADERSHIP, {"protagonist.leadership=256"},
+        {sidestory::kFormat,
+         IDC_LAT_LEADERSHIP,
+         {"protagonist.leadership=256"},
          "0와(과) 255 사이의 정수를 입력하십시오."},
-        {sidestory::kFormat, IDC_LAT_MONEY, {"protagonist.money=100000001"},
+        {sidestory::kFormat,
+         IDC_LAT_MONEY,
+         {"protagonist.money=100000001"},
          "0와(과) 100000000 사이의 정수를 입력하십시오."},
-        {sidestory::kFormat, 0, {"protagonist.name1=가나"},
+        {sidestory::kFormat,
+         0,
+         {"protagonist.name1=가나"},
          "이 항목은 읽기만 하고 바꿀 수 없습니다."},
     };
     TempDir dir;
@@ -285,7 +317,8 @@ TEST(SaveCommandsRefusalTest, RefusedAsTheEditorRefusesAndNothingIsWritten)
         EXPECT_EQ(apply.code, kChangeRefused);
         EXPECT_EQ(apply.err, set.err);
         EXPECT_EQ(readFile(path), original);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(userDataFolder()) / "backups"));
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::u8path(userDataFolder()) / "backups"));
 
         if (c.control == 0)
             continue;
@@ -299,6 +332,26 @@ TEST(SaveCommandsRefusalTest, RefusedAsTheEditorRefusesAndNothingIsWritten)
         EXPECT_EQ(readFile(path), original);
     }
 }
+
+#ifndef _WIN32
+// set saves through the editors' save session: a save another program holds locked is not
+// written, and the session's reason is told.
+TEST(SaveCommandsSessionTest, ALockedSaveIsNotWritten)
+{
+    TempDir dir;
+    Rng rng(3);
+    const auto original = reliability::generateSave(tm3::kFormat, rng);
+    const auto path = dir.write("savedata.cds", original);
+    test::LockHolder holder(path);
+    ASSERT_TRUE(holder.locked());
+    const auto set = command({"set", path, "protagonist.luck=7", "protagonist.fame=8"});
+    EXPECT_EQ(set.code, kSaveNotWritten);
+    EXPECT_NE(set.err.find("파일에 저장할 수 없습니다.\n다른 프로그램이 파일을 쓰고 있습니다."),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(readFile(path), original);
+}
+#endif
 
 } // namespace
 } // namespace navlore

@@ -63,9 +63,9 @@ TEST(JsonTest, RefusesWhatIsNoJson)
 {
     const std::string tooDeep = std::string(65, '[') + std::string(65, ']');
     for (const std::string text :
-         {"", "{", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "01", "1.", "-", "1e", "+1", "\"a", "'a'",
-          "\"\\x\"", "\"\\ud800\"", "\"\\udc00\"", "\"\t\"", "tru", "nul", "1 2", "{} x",
-          "\"\xFF\"", tooDeep.c_str()}) {
+         {"",    "{",   "[1,]", "{\"a\" 1}", "{\"a\":1,}", "01",           "1.",          "-",
+          "1e",  "+1",  "\"a",  "'a'",       "\"\\x\"",    "\"\\ud800\"",  "\"\\udc00\"", "\"\t\"",
+          "tru", "nul", "1 2",  "{} x",      "\"\xFF\"",   tooDeep.c_str()}) {
         std::string error;
         EXPECT_FALSE(readJson(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
