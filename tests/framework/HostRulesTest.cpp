@@ -330,6 +330,8 @@ TEST(HostRulesTest, TheMainFormsNamesFollowItsModesLabels)
         {IDC_LABEL_VALUE1, "체력:", IDC_VALUE1, "체력"},
         {IDC_LABEL_VALUE6, "운:", IDC_VALUE6, "운"},
         {IDC_LABEL_COMBO1, "무기", IDC_COMBO1, "무기"},
+        // Beside the value edit on its left, but in the combo boxes' group: no unit of that edit.
+        {IDC_LABEL_COMBO2, "방어구", IDC_COMBO2, "방어구"},
         {IDC_LABEL_COMBO7, "원하는 레벨선택", IDC_COMBO7, "원하는 레벨선택"},
         {IDC_LABEL_SHARE2, "세력2", IDC_SHARE2, "세력2"},
         {IDC_CAPTION_RECRUIT, "등용", IDC_NOT_RECRUITED, "등용, 비등용"},
@@ -344,6 +346,7 @@ TEST(HostRulesTest, TheMainFormsNamesFollowItsModesLabels)
         const auto& shownIn = names.shownIn(label);
         EXPECT_NE(std::find(shownIn.begin(), shownIn.end(), control), shownIn.end()) << c.text;
     }
+    EXPECT_EQ(names.description(w, w.indexOf(IDC_VALUE2)), "");
     // A share without a holder leaves its label empty: the edit takes its group's title.
     w.setText(IDC_CAPTION_SHARES, "도시점유(%)");
     w.setText(IDC_LABEL_SHARE3, "");
