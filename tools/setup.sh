@@ -34,10 +34,10 @@ NAVLORE_BUILD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libicu-dev qt6-b
 # Packages test.sh needs beyond the build: clang with the libFuzzer and sanitizer runtimes for the
 # fuzzers (the sanitizer build itself uses g++'s own runtimes), and llvm-14's llvm-profdata-14 and
 # llvm-cov-14 for what the fuzzers reach (fuzz/coverage.sh); for what a screen reader is told
-# (tests/hosts/atspi-test.py), the accessibility bus, its Python bindings, a D-Bus session and an
-# X server.
-NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 at-spi2-core python3-pyatspi dbus
-    xvfb xauth)
+# (tests/hosts/atspi-test.py), the accessibility bus, the Python bindings of AT-SPI and D-Bus, a
+# D-Bus session and an X server.
+NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 at-spi2-core python3-pyatspi python3-dbus
+    dbus xvfb)
 # Packages package.sh needs beyond the build: dpkg-buildflags, and dpkg-shlibdeps with file for
 # the Debian package's dependencies; rsvg-convert for the icon's PNG sizes.
 NAVLORE_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""What a screen reader on Linux is told about the main window, read through AT-SPI.
+"""What a screen reader on Linux is told about Navlore's windows, read through AT-SPI.
 
     atspi-test.py NAVLORE SAVE_WRITER [--dump FILE]
 
@@ -7,8 +7,10 @@ Run inside tests/hosts/atspi-session.sh (an X server, a D-Bus session and the ac
 of its own). Starts NAVLORE (the Qt host) with a Tallomar 4 save written by SAVE_WRITER
 (navlore_page_save), with per-user folders of its own, and checks, with no edit mode and in each
 of the four: every control that takes the focus has a name or a label; a field's name is its
-label's text as spoken (without the label's colon); the list is named for what it lists. Then the menu bar is read
-for its menus and items. With --dump, writes the main window's tree in character mode as text.
+label's text as spoken (without the label's colon); the list is named for what it lists. A dialog
+is announced by its caption; the menu bar holds its items; without a save, 저장 shows a message
+box announced by its caption and its text. With --dump, writes the main window's tree in
+character mode as text.
 """
 
 import os
@@ -17,6 +19,7 @@ import sys
 import tempfile
 import time
 
+import dbus
 import pyatspi
 
 # Roles of the controls a person moves the focus to.
@@ -126,6 +129,43 @@ def value_of(node):
         return None
 
 
+def press_later(node, pid):
+    """Asks for node's first action (a menu item's command, a button's press) without waiting for
+    the answer: a command that opens a modal window answers only once that window is closed."""
+    session = dbus.SessionBus()
+    address = session.get_object('org.a11y.Bus', '/org/a11y/bus').GetAddress(
+        dbus_interface='org.a11y.Bus')
+    bus = dbus.bus.BusConnection(str(address))
+    daemon = bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus')
+    name = next(n for n in bus.list_names() if n.startswith(':') and daemon.GetConnectionUnixProcessID(
+        n, dbus_interface='org.freedesktop.DBus') == pid)
+    bus.get_object(name, node.path, introspect=False).DoAction(
+        dbus.Int32(0), dbus_interface='org.a11y.atspi.Action', ignore_reply=True)
+    bus.flush()
+
+
+def windows_of(program, desktop):
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == program.pid:
+            return [app.getChildAtIndex(j) for j in range(app.childCount)]
+    return []
+
+
+def check_announced(program, desktop, roles, name, text):
+    """A modal window that the last command opened: its role, its name (the caption) and, for a
+    message box, its description (the text); closed with its first button."""
+    found = wait_for(name, lambda: next((w for w in windows_of(program, desktop)
+                                         if w.name == name), None))
+    check(found.getRole() in roles, '%s is a %s' % (name, found.getRoleName()))
+    if text is not None:
+        check(found.description == text, '%s says %r' % (name, found.description))
+    button = next(n for n, _ in walk(found) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    button.queryAction().doAction(0)
+    wait_for(name + ' closed',
+             lambda: all(w.name != name for w in windows_of(program, desktop)))
+
+
 def dump(frame, path):
     lines = []
     for node, depth in walk(frame):
@@ -179,6 +219,21 @@ def main():
         finally:
             program.terminate()
             program.wait()
+        # Without a save, 저장 says why in a message box.
+        program = subprocess.Popen([navlore], env=env)
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+            frame = wait_for('the main window', lambda: next(
+                (w for w in windows_of(program, desktop) if w.getRole() == pyatspi.ROLE_FRAME),
+                None))
+            press_later(wait_for('저장', lambda: find(frame, pyatspi.ROLE_MENU_ITEM, '저장(S)...')),
+                        program.pid)
+            check_announced(program, desktop, (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
+                            'Tallomar 에디터',
+                            '파일에 저장할 수 없습니다.\n열려 있는 세이브파일이 없습니다.')
+        finally:
+            program.terminate()
+            program.wait()
     if failures:
         print('%d failures' % len(failures), file=sys.stderr)
         return 1
@@ -215,6 +270,12 @@ def run(program, dump_file):
         check_names(frame, button)
         if button == '인물 에디트' and dump_file:
             dump(frame, dump_file)
+
+    # A dialog is announced by its caption, a message box by its caption and its text.
+    about = next(n for n, _ in walk(frame)
+                 if n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == 'Navlore 정보(A)...')
+    press_later(about, program.pid)
+    check_announced(program, desktop, (pyatspi.ROLE_DIALOG,), 'Tallomar 에디터 정보', None)
 
     # The menu bar: menus and their items, named without their mnemonic '&'.
     menus = [node for node, _ in walk(frame) if node.getRole() == pyatspi.ROLE_MENU_BAR]
