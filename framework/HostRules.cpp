@@ -543,7 +543,8 @@ AccessibleNames::AccessibleNames(const DialogTemplate& t)
                 groups[f] != groups[s])
                 continue;
             // A list box has no units: what stands beside it labels the field after it.
-            if (t.controls[f].kind != ControlKind::ListBox && boxes[f].right <= boxes[s].x + kSlack &&
+            if (t.controls[f].kind != ControlKind::ListBox &&
+                boxes[f].right <= boxes[s].x + kSlack &&
                 (before < 0 || boxes[f].right > boxes[std::size_t(before)].right))
                 before = static_cast<int>(f);
             if (boxes[f].x >= boxes[s].right - kSlack &&

@@ -184,8 +184,8 @@ std::string windowJson(const Window& window, bool child)
         out += std::string(i ? "," : "") + "{\"kind\":\"" + controlKindName(c.kind) +
                "\",\"id\":" + std::to_string(c.id) + ",\"rect\":" + rectJson(du.rect(ct)) +
                ",\"styles\":" + stylesJson(ct.styles) +
-               ",\"limit\":" + std::to_string(c.limitBytes) + ",\"state\":" +
-               controlJson(window, names, static_cast<int>(i)) + "}";
+               ",\"limit\":" + std::to_string(c.limitBytes) +
+               ",\"state\":" + controlJson(window, names, static_cast<int>(i)) + "}";
     }
     return out + "]}";
 }

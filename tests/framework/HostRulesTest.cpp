@@ -300,7 +300,8 @@ TEST(HostRulesTest, EachControlIsNamedByWhatAPersonReadsForIt)
         {IDD_LATERAL, IDC_LAT_TURNING, "선회", ""},
         {IDD_LATERAL, IDC_LAT_REQUIRED_CREW, "필요운항", ""},
         {IDD_LATERAL, IDC_LAT_LEARN_ALL, "모든 기능 습득", ""},
-        {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_ON, "세이브파일 백업, 저장하기 전에 백업을 만듭니다", ""},
+        {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_ON, "세이브파일 백업, 저장하기 전에 백업을 만듭니다",
+         ""},
         {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_KEPT, "세이브파일마다 남길 백업 수", "(1~999)"},
         {IDD_NAMES, IDC_NAMES_LIST, "이름표", ""},
         {IDD_RESTORE, IDC_RESTORE_LIST, "백업 (새것부터)", ""},
@@ -374,8 +375,12 @@ TEST(HostRulesTest, RolesValuesAndSpokenTexts)
         const char* text;
         const char* spoken;
     } texts[] = {
-        {"열기(&O)...", "열기(O)..."}, {"R&&D", "R&D"},       {"자금   :", "자금"},
-        {"  저     장 ", "저 장"},     {"가\n\n나", "가 나"}, {":", ""},
+        {"열기(&O)...", "열기(O)..."},
+        {"R&&D", "R&D"},
+        {"자금   :", "자금"},
+        {"  저     장 ", "저 장"},
+        {"가\n\n나", "가 나"},
+        {":", ""},
         {"", ""},
     };
     for (const auto& t : texts)
