@@ -539,10 +539,12 @@ AccessibleNames::AccessibleNames(const DialogTemplate& t)
             continue; // "직감:" labels what follows it
         int before = -1, after = -1;
         for (std::size_t f = 0; f < n; ++f) {
-            if (!isField(t.controls[f].kind) || !sameLine(boxes[f], boxes[s]))
+            if (!isField(t.controls[f].kind) || !sameLine(boxes[f], boxes[s]) ||
+                groups[f] != groups[s])
                 continue;
             // A list box has no units: what stands beside it labels the field after it.
-            if (t.controls[f].kind != ControlKind::ListBox && boxes[f].right <= boxes[s].x + kSlack &&
+            if (t.controls[f].kind != ControlKind::ListBox &&
+                boxes[f].right <= boxes[s].x + kSlack &&
                 (before < 0 || boxes[f].right > boxes[std::size_t(before)].right))
                 before = static_cast<int>(f);
             if (boxes[f].x >= boxes[s].right - kSlack &&

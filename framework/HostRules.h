@@ -268,11 +268,11 @@ AccessibleRole accessibleRole(ControlKind kind);
 // the main form lists its three name labels before their three edits, the Side Story editor puts
 // "매력:" after the edits):
 // - an edit, list or combo box is named by the static on its line to its left, the nearest one
-//   that is no other field's unit, else by the static just above it (a field's label over it,
-//   as the main form's combo boxes have theirs);
-// - a static right after an edit or combo box on its line, about as near to it as to any field
-//   after it and not ending in a colon, is that field's unit ("년", "마리", "(1~999)"): its
-//   description, not a label (a list box has none);
+//   in its group box that is no field's unit, else by the static just above it (a field's label
+//   over it, as the main form's combo boxes have theirs);
+// - a static right after an edit or combo box on its line and in its group box, about as near to
+//   it as to any field after it and not ending in a colon, is that field's unit ("년", "마리",
+//   "(1~999)"): its description, not a label (a list box has none);
 // - a radio button is named by its group's title joined with its own text ("선 공, 주인공"); a
 //   group's title is its group box's caption, or, for an untitled group box, the static just
 //   above it (the main form's mode captions);

@@ -34,8 +34,11 @@ NAVLORE_BUILD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libicu-dev qt6-b
 # Packages test.sh needs beyond the build: clang with the libFuzzer and sanitizer runtimes for the
 # fuzzers (the sanitizer build itself uses g++'s own runtimes), and llvm-14's llvm-profdata-14 and
 # llvm-cov-14 for what the fuzzers reach (fuzz/coverage.sh); python3, whose json module reads back
-# the JSON of the command line for saves (tests/app/save_commands_test.sh).
-NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 python3)
+# the JSON of the command line for saves (tests/app/save_commands_test.sh); for what a screen
+# reader is told (tests/hosts/atspi-test.py), the accessibility bus, the Python bindings of AT-SPI
+# and D-Bus, a D-Bus session and an X server.
+NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 python3 at-spi2-core python3-pyatspi
+    python3-dbus dbus xvfb)
 # Packages package.sh needs beyond the build: dpkg-buildflags, and dpkg-shlibdeps with file for
 # the Debian package's dependencies; rsvg-convert for the icon's PNG sizes.
 NAVLORE_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)

@@ -143,9 +143,13 @@ FontMeasure measurePageFont(const std::string& css)
 
 namespace {
 
-std::string controlJson(const Control& c)
+// A control's state, with what a screen reader calls it (AccessibleNames).
+std::string controlJson(const Window& window, const AccessibleNames& names, int index)
 {
+    const auto& c = window.controls()[static_cast<std::size_t>(index)];
     std::string out = "{\"text\":" + quoted(shownStaticText(c)) +
+                      ",\"name\":" + quoted(names.name(window, index)) +
+                      ",\"description\":" + quoted(names.description(window, index)) +
                       ",\"enabled\":" + (c.enabled ? "true" : "false") +
                       ",\"visible\":" + (c.visible ? "true" : "false") +
                       ",\"checked\":" + (c.checked ? "true" : "false") +
@@ -173,13 +177,15 @@ std::string windowJson(const Window& window, bool child)
                       ",\"styles\":" + stylesJson(t.styles) +
                       ",\"child\":" + (child ? "true" : "false") + ",\"controls\":[";
     const auto& controls = window.controls();
+    const AccessibleNames names(t);
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto& c = controls[i];
         const auto& ct = *c.tmpl;
         out += std::string(i ? "," : "") + "{\"kind\":\"" + controlKindName(c.kind) +
                "\",\"id\":" + std::to_string(c.id) + ",\"rect\":" + rectJson(du.rect(ct)) +
                ",\"styles\":" + stylesJson(ct.styles) +
-               ",\"limit\":" + std::to_string(c.limitBytes) + ",\"state\":" + controlJson(c) + "}";
+               ",\"limit\":" + std::to_string(c.limitBytes) +
+               ",\"state\":" + controlJson(window, names, static_cast<int>(i)) + "}";
     }
     return out + "]}";
 }
@@ -282,7 +288,13 @@ public:
     Window& window() { return m_window; }
     int handle() const { return m_handle; }
 
-    void controlChanged(int index) override { show(index); }
+    void controlChanged(int index) override
+    {
+        show(index);
+        // A label, unit or group title that changed renames the controls that show it.
+        for (const int named : m_names.shownIn(index))
+            show(named);
+    }
     // The control the person is typing into (-1: none): what the window shows there meanwhile
     // (the input limit cut the text) is the person's, the caret at the end of what was kept.
     void setTyping(int index) { m_typing = index; }
@@ -292,7 +304,7 @@ public:
     void show(int index)
     {
         const auto& c = m_window.controls()[static_cast<std::size_t>(index)];
-        navlore_js_control(m_handle, index, controlJson(c).c_str());
+        navlore_js_control(m_handle, index, controlJson(m_window, m_names, index).c_str());
         if (c.hasEditField()) {
             const auto change = index == m_typing ? TextChange::ByPerson : TextChange::ByProgram;
             navlore_js_caret(m_handle, index, caretAfter(change, utf16Length(c.text)));
@@ -301,6 +313,7 @@ public:
 
 private:
     Window& m_window;
+    const AccessibleNames m_names{m_window.dialogTemplate()};
     int m_handle;
     int m_typing = -1;
 };

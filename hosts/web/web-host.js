@@ -262,6 +262,21 @@ var navloreHost = (function () {
             f.disabled = !s.enabled;
         if (box.nvList)
             box.nvList.disabled = !s.enabled;
+        // What a screen reader calls the control, from the host rules (WebHost.cpp).
+        [f, box.nvList, c.kind === 'groupbox' ? box : null].forEach(function (e) {
+            if (!e)
+                return;
+            if (s.name)
+                e.setAttribute('aria-label', s.name);
+            else
+                e.removeAttribute('aria-label');
+            if (s.description)
+                e.setAttribute('aria-description', s.description);
+            else
+                e.removeAttribute('aria-description');
+        });
+        if (c.kind === 'groupbox')
+            box.setAttribute('role', 'group');
     }
 
     // --- Keys ---
@@ -518,6 +533,8 @@ var navloreHost = (function () {
             w.layer = pushLayer();
             w.element = element('div', 'nv-dialog', w.layer);
             w.element.setAttribute('role', 'dialog');
+            w.element.setAttribute('aria-modal', 'true');
+            w.element.setAttribute('aria-label', t.caption);
             w.element.dataset.template = t.id;
             w.captionText = captionBar(w.element, t.caption, function () {
                 post('close', handle, -1, 0);
@@ -610,12 +627,14 @@ var navloreHost = (function () {
     function fillMenu(list, items) {
         items.forEach(function (item) {
             var row = element('div', 'nv-menu-item', list);
+            row.setAttribute('role', 'menuitem');
             mnemonicText(row, item.text.replace(/\t.*$/, ''));
             var shortcut = item.text.indexOf('\t');
             if (shortcut >= 0)
                 element('span', 'nv-shortcut', row).textContent = item.text.substring(shortcut + 1);
             row.nvMnemonic = mnemonicOf(item.text.replace(/\t.*$/, ''));
             if (item.items) {
+                row.setAttribute('aria-haspopup', 'menu');
                 row.classList.add('nv-submenu');
                 row.nvOpen = function () { openSubmenu(row, item.items); };
             } else {
@@ -677,6 +696,9 @@ var navloreHost = (function () {
         // A title with items drops them down; one without is itself a command.
         f.menu.forEach(function (popup) {
             var title = element('div', 'nv-menu-title', menuBar);
+            title.setAttribute('role', 'menuitem');
+            if (popup.items)
+                title.setAttribute('aria-haspopup', 'menu');
             title.dataset.text = popup.text;
             mnemonicText(title, popup.text);
             title.nvMnemonic = mnemonicOf(popup.text);
@@ -727,10 +749,28 @@ var navloreHost = (function () {
 
     // --- Message boxes, the open-file dialog, the backups folder ---
 
+    // A message box or question is a modal alert dialog named by its caption and described by
+    // its text; the text is also put into the page's live region, which a screen reader reads
+    // out as it changes.
+    function announceBox(box, caption, text) {
+        box.setAttribute('role', 'alertdialog');
+        box.setAttribute('aria-modal', 'true');
+        box.setAttribute('aria-label', caption);
+        box.setAttribute('aria-description', text);
+        var live = document.getElementById('nv-live');
+        if (!live) {
+            live = element('div', 'nv-live', document.body);
+            live.id = 'nv-live';
+            live.setAttribute('role', 'alert');
+            live.setAttribute('aria-live', 'assertive');
+        }
+        live.textContent = caption + ': ' + text;
+    }
+
     function messageBox(text, caption) {
         var layer = pushLayer();
         var box = element('div', 'nv-dialog nv-message', layer);
-        box.setAttribute('role', 'alertdialog');
+        announceBox(box, caption, text);
         var answer = function () {
             popLayer(layer);
             post('ok', 0, 0, 0);
@@ -760,7 +800,7 @@ var navloreHost = (function () {
     function question(text, caption, texts, escape) {
         var layer = pushLayer();
         var box = element('div', 'nv-dialog nv-message nv-question', layer);
-        box.setAttribute('role', 'alertdialog');
+        announceBox(box, caption, text);
         var answer = function (value) {
             popLayer(layer);
             post('answer', 0, 0, value);

@@ -300,7 +300,8 @@ TEST(HostRulesTest, EachControlIsNamedByWhatAPersonReadsForIt)
         {IDD_LATERAL, IDC_LAT_TURNING, "선회", ""},
         {IDD_LATERAL, IDC_LAT_REQUIRED_CREW, "필요운항", ""},
         {IDD_LATERAL, IDC_LAT_LEARN_ALL, "모든 기능 습득", ""},
-        {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_ON, "세이브파일 백업, 저장하기 전에 백업을 만듭니다", ""},
+        {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_ON, "세이브파일 백업, 저장하기 전에 백업을 만듭니다",
+         ""},
         {IDD_SETTINGS, IDC_SETTINGS_BACKUPS_KEPT, "세이브파일마다 남길 백업 수", "(1~999)"},
         {IDD_NAMES, IDC_NAMES_LIST, "이름표", ""},
         {IDD_RESTORE, IDC_RESTORE_LIST, "백업 (새것부터)", ""},
@@ -330,6 +331,8 @@ TEST(HostRulesTest, TheMainFormsNamesFollowItsModesLabels)
         {IDC_LABEL_VALUE1, "체력:", IDC_VALUE1, "체력"},
         {IDC_LABEL_VALUE6, "운:", IDC_VALUE6, "운"},
         {IDC_LABEL_COMBO1, "무기", IDC_COMBO1, "무기"},
+        // Beside the value edit on its left, but in the combo boxes' group: no unit of that edit.
+        {IDC_LABEL_COMBO2, "방어구", IDC_COMBO2, "방어구"},
         {IDC_LABEL_COMBO7, "원하는 레벨선택", IDC_COMBO7, "원하는 레벨선택"},
         {IDC_LABEL_SHARE2, "세력2", IDC_SHARE2, "세력2"},
         {IDC_CAPTION_RECRUIT, "등용", IDC_NOT_RECRUITED, "등용, 비등용"},
@@ -344,6 +347,7 @@ TEST(HostRulesTest, TheMainFormsNamesFollowItsModesLabels)
         const auto& shownIn = names.shownIn(label);
         EXPECT_NE(std::find(shownIn.begin(), shownIn.end(), control), shownIn.end()) << c.text;
     }
+    EXPECT_EQ(names.description(w, w.indexOf(IDC_VALUE2)), "");
     // A share without a holder leaves its label empty: the edit takes its group's title.
     w.setText(IDC_CAPTION_SHARES, "도시점유(%)");
     w.setText(IDC_LABEL_SHARE3, "");
@@ -371,8 +375,12 @@ TEST(HostRulesTest, RolesValuesAndSpokenTexts)
         const char* text;
         const char* spoken;
     } texts[] = {
-        {"열기(&O)...", "열기(O)..."}, {"R&&D", "R&D"},       {"자금   :", "자금"},
-        {"  저     장 ", "저 장"},     {"가\n\n나", "가 나"}, {":", ""},
+        {"열기(&O)...", "열기(O)..."},
+        {"R&&D", "R&D"},
+        {"자금   :", "자금"},
+        {"  저     장 ", "저 장"},
+        {"가\n\n나", "가 나"},
+        {":", ""},
         {"", ""},
     };
     for (const auto& t : texts)

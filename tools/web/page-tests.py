@@ -586,6 +586,66 @@ class PageTests(unittest.TestCase):
         self.assertEqual(blocked, ['connect-src', 'http://127.0.0.2:9/outside'])
 
 
+    # --- What a screen reader is told ---
+
+    def accessibility_tree(self):
+        """Chromium's accessibility tree as (role, name, description, properties) of each node."""
+        nodes = self.page.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+        value = lambda node, key: str((node.get(key) or {}).get('value', ''))
+        return [(value(n, 'role'), value(n, 'name'), value(n, 'description'),
+                 {p['name']: p['value'].get('value') for p in n.get('properties', [])})
+                for n in nodes if not n.get('ignored')]
+
+    def test_the_accessibility_tree_names_every_control_from_the_host_rules(self):
+        self.open_windows()
+        driver = self.page.driver
+        self.page.call(PLACE_IN_OPFS % {'name': json.dumps('savedat3.tm4'),
+                                        'data': json.dumps(base64.b64encode(page_save()).decode())})
+        money = self.control('.nv-form', 1003, 'input')
+        self.keys('o', ctrl=True)
+        WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+        named = lambda: {(role, name) for role, name, _, _ in self.accessibility_tree()}
+
+        # The labels of the form, as the host rules pair them with their fields; the menu bar.
+        for node in (('textbox', 'First Name'), ('textbox', 'Family Name'), ('textbox', '자금'),
+                     ('listbox', '목록'), ('button', '인물 에디트'), ('menubar', ''),
+                     ('menuitem', '열기(O)...'), ('menuitem', '타 버전 에디트')):
+            self.assertIn(node, named())
+        # The character mode's labels name the fields as the mode sets them.
+        self.control('.nv-form', 1061, 'button').click()
+        WebDriverWait(driver, 30).until(lambda d: ('textbox', '체력') in named())
+        tree = self.accessibility_tree()
+        for node in (('listbox', '인물 목록'), ('combobox', '무기'), ('radio', '등용, 등 용')):
+            self.assertIn(node, {(role, name) for role, name, _, _ in tree})
+        for role, name, _, properties in tree:
+            if properties.get('focusable') and role in ('textbox', 'combobox', 'listbox', 'radio',
+                                                        'button'):
+                self.assertNotEqual(name, '', role)
+
+        # A dialog is modal and named by its caption.
+        driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'도움말')]").click()
+        self.wait_for('.nv-menu-item[data-command="57664"]').click()
+        self.wait_for('[data-template="100"]')
+        dialogs = [(name, p.get('modal')) for role, name, _, p in self.accessibility_tree()
+                   if role == 'dialog']
+        self.assertIn(('Tallomar 에디터 정보', True), dialogs)
+        self.keys(Keys.ESCAPE)
+        self.wait_for('[data-template="100"]', gone=True)
+
+        # A message box is an alert dialog named by its caption and described by its text, and
+        # the page's live region says both.
+        money.click()
+        self.keys('a', ctrl=True)
+        self.keys('x')
+        self.keys('s', ctrl=True)
+        self.wait_for('.nv-message')
+        alerts = [(name, description) for role, name, description, _ in self.accessibility_tree()
+                  if role == 'alertdialog']
+        self.assertEqual(alerts, [('Tallomar 에디터', '정수를 입력하십시오.')])
+        self.assertEqual(driver.find_element(By.ID, 'nv-live').get_attribute('textContent'),
+                         'Tallomar 에디터: 정수를 입력하십시오.')
+        self.assertEqual(self.message(), '정수를 입력하십시오.')
+
 if __name__ == '__main__':
     # Arguments pick tests by part of their name.
     loader = unittest.TestLoader()
