@@ -48,6 +48,15 @@ NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)
 NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth librsvg2-bin
     icoutils)
 # Packages the browser build and its tests need: Debian's emscripten (its compiler and Node
-# modules), headless Chromium with its WebDriver and Selenium for Debian's python3, and the Korean
-# fonts the page ships (fonts-nanum, also a build package).
-NAVLORE_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium fonts-nanum)
+# modules), headless Chromium with its WebDriver and Selenium for Debian's python3, Firefox ESR
+# (driven over WebDriver BiDi by puppeteer-core, see navlore_install_npm), and the Korean fonts
+# the page ships (fonts-nanum, also a build package).
+NAVLORE_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium firefox-esr
+    fonts-nanum)
+
+# npm, which installs the page tests' puppeteer-core from tools/web/package-lock.json: Debian's
+# package, unless the nodejs installed brought its own (NodeSource's provides npm and conflicts
+# with Debian's).
+navlore_install_npm() {
+    command -v npm >/dev/null 2>&1 || navlore_install_packages npm
+}
