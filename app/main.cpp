@@ -36,7 +36,7 @@ constexpr const char* kUsage = "사용법: navlore [파일]\n"
 constexpr const char* kHelp =
     "플레이어용:\n"
     "  navlore [파일]                   에디터를 창으로 엽니다 (" NAVLORE_TOOLKIT ").\n"
-    "                                   Tallomar 4 세이브파일을 주면 바로 엽니다\n"
+    "                                   세이브파일을 주면 그 게임의 에디터로 바로 엽니다\n"
     "  navlore --help, -h               이 도움말을 보여 줍니다\n"
     "  navlore --version                버전과 이 빌드의 창 툴킷을 보여 줍니다\n"
     "\n"

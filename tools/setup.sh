@@ -38,8 +38,11 @@ NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14)
 # Packages package.sh needs beyond the build: dpkg-buildflags, and dpkg-shlibdeps with file for
 # the Debian package's dependencies; rsvg-convert for the icon's PNG sizes.
 NAVLORE_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)
-# Packages that check the Debian package in test.sh.
-NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)
+# Packages that check the Debian package in test.sh: xdg-mime (xdg-utils) with the MIME database
+# (shared-mime-info) and the mimetype command it asks where no desktop runs
+# (libfile-mimeinfo-perl).
+NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream shared-mime-info xdg-utils
+    libfile-mimeinfo-perl)
 # Packages the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's
 # sources (built for Windows with the tests), Wine (the `wine` command comes with the package of
 # that name; wine64 is the 64-bit loader) and Xvfb for the windows under Wine (xvfb-run needs

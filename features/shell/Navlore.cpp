@@ -80,13 +80,12 @@ bool CNavloreApp::InitInstance()
     setSaveGameOf(&gameOfSave);
     resolveAllJournals();
     showJournalNotices();
-    // A file named on the command line is opened by the form just as if it had been chosen in
-    // the Open dialog: the same reading, the same messages, and the title names it.
-    if (!m_strCommandFile.empty()) {
-        auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
-        view->openFile(m_strCommandFile);
-        view->updateFrameTitle();
-    }
+    // A file named on the command line (a save double-clicked in the file manager) opens as a
+    // dropped one does, in the editor its name or content fits: a Tallomar 4 save in the form,
+    // just as if it had been chosen in the Open dialog (the same reading, the same messages, and
+    // the title names it), a Tallomar 3 or Side Story save in its editor.
+    if (!m_strCommandFile.empty())
+        OnDropFile(m_strCommandFile);
     return true;
 }
 
