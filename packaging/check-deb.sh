@@ -34,21 +34,21 @@ appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.
 # desktop entries' cache made from the package's files as dpkg's triggers make them on install,
 # asked through xdg-mime as a file manager asks (no desktop: XDG_DATA_DIRS decides). A .dat of
 # another program stays what it was.
-update-mime-database "$root/usr/share/mime"
-update-desktop-database "$root/usr/share/applications"
-mkdir "$scratch/saves"
 xdg() {
     env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_DIRS="$root/usr/share:/usr/share" \
-        XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" xdg-mime query "$@"
+        XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" "$@"
 }
+xdg update-mime-database "$root/usr/share/mime"
+update-desktop-database "$root/usr/share/applications"
+mkdir "$scratch/saves"
 for save in savedat1.tm4:application/x-tallomar4-save SAVEDAT0.TM4:application/x-tallomar4-save \
     savedata.cds:application/x-tallomar3-save oejeon.dat:application/x-tallomar-sidestory-save \
     other.dat:application/octet-stream; do
     name=${save%%:*}
-    printf 'a save' >"$scratch/saves/$name"
-    type=$(xdg filetype "$scratch/saves/$name")
+    head -c 64 /dev/zero >"$scratch/saves/$name"
+    type=$(xdg xdg-mime query filetype "$scratch/saves/$name")
     [ "$type" = "${save#*:}" ] || fail "$name is of type '$type', not ${save#*:}"
-    opener=$(xdg default "$type")
+    opener=$(xdg xdg-mime query default "$type")
     if [ "$name" = other.dat ]; then
         [ "$opener" != navlore.desktop ] || fail "navlore took $type"
     else

@@ -207,6 +207,8 @@ describe('the page in headless Firefox ESR', () => {
             executablePath: '/usr/bin/firefox-esr',
             protocol: 'webDriverBiDi',
             headless: true,
+            timeout: PATIENCE,
+            protocolTimeout: 5 * PATIENCE,
             defaultViewport: {width: 1280, height: 900},
             extraPrefsFirefox: {
                 // A download goes to the test's folder without asking.
