@@ -118,6 +118,7 @@ int runWindows(int argc, char** argv, navlore::RunOptions options, const std::st
     navlore::CNavloreApp app;
     if (file)
         app.m_strCommandFile = *file;
+    app.m_runMode = options.mode;
     return navlore::runInWindows(navlore::windowHostEntry(), argc, argv, app, options);
 }
 

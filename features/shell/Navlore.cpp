@@ -83,9 +83,16 @@ bool CNavloreApp::InitInstance()
     // A file named on the command line (a save double-clicked in the file manager) opens as a
     // dropped one does, in the editor its name or content fits: a Tallomar 4 save in the form,
     // just as if it had been chosen in the Open dialog (the same reading, the same messages, and
-    // the title names it), a Tallomar 3 or Side Story save in its editor.
-    if (!m_strCommandFile.empty())
+    // the title names it), a Tallomar 3 or Side Story save in its editor (m_runMode).
+    if (m_strCommandFile.empty())
+        return true;
+    if (m_runMode == RunMode::Interactive) {
         OnDropFile(m_strCommandFile);
+    } else {
+        auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
+        view->openFile(m_strCommandFile);
+        view->updateFrameTitle();
+    }
     return true;
 }
 

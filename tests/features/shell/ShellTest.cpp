@@ -74,7 +74,7 @@ TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
 
 // A save of another game on the command line (a save double-clicked in the file manager) opens in
 // its own editor, chosen by its name (letter case aside); nothing is asked, and the main window
-// stays untitled.
+// stays untitled. The pictures of every window take it in the main window.
 TEST(ShellTest, AFileOnTheCommandLineOpensInTheEditorItFits)
 {
     TempDir dir;
@@ -98,6 +98,17 @@ TEST(ShellTest, AFileOnTheCommandLineOpensInTheEditorItFits)
         EXPECT_TRUE(host.questions.empty());
         EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
     }
+    // The pictures of every window want the main window: the form takes the file, as its Open
+    // would, and no editor waits for a person.
+    RecordingHost host;
+    CNavloreApp app;
+    app.m_runMode = RunMode::Snapshot;
+    app.m_strCommandFile = dir.write("savedata.cds", Tm3Image().protagonist().bytes());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(host.dialogsShown.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\n')),
+              "Tallomar4 세이브파일을 열 수 없습니다.");
 }
 
 TEST(ShellTest, NewDocumentRewritesTheControlsAndTheTitle)
