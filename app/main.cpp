@@ -43,7 +43,7 @@ constexpr const char* kUsage = "사용법: navlore [파일]\n"
 constexpr const char* kHelp =
     "플레이어용:\n"
     "  navlore [파일]                   에디터를 창으로 엽니다 (" NAVLORE_TOOLKIT ").\n"
-    "                                   Tallomar 4 세이브파일을 주면 바로 엽니다\n"
+    "                                   세이브파일을 주면 그 게임의 에디터로 바로 엽니다\n"
     "  navlore --help, -h               이 도움말을 보여 줍니다\n"
     "  navlore --version                버전과 이 빌드의 창 툴킷을 보여 줍니다\n"
     "  navlore show 세이브 [--json]     세이브파일의 모든 항목을 이름과 값으로 보여 줍니다\n"
@@ -136,6 +136,7 @@ int runWindows(int argc, char** argv, navlore::RunOptions options, const std::st
     navlore::CNavloreApp app;
     if (file)
         app.m_strCommandFile = *file;
+    app.m_runMode = options.mode;
     return navlore::runInWindows(navlore::windowHostEntry(), argc, argv, app, options);
 }
 

@@ -42,8 +42,11 @@ NAVLORE_TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 python3 at-spi2-core pyt
 # Packages package.sh needs beyond the build: dpkg-buildflags, and dpkg-shlibdeps with file for
 # the Debian package's dependencies; rsvg-convert for the icon's PNG sizes.
 NAVLORE_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)
-# Packages that check the Debian package in test.sh.
-NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)
+# Packages that check the Debian package in test.sh: xdg-mime (xdg-utils) with the MIME database
+# (shared-mime-info) and the mimetype command it asks where no desktop runs
+# (libfile-mimeinfo-perl).
+NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream shared-mime-info xdg-utils
+    libfile-mimeinfo-perl)
 # Packages the Windows build and its tests need: the MinGW-w64 cross compiler, GoogleTest's
 # sources (built for Windows with the tests), Wine (the `wine` command comes with the package of
 # that name; wine64 is the 64-bit loader) and Xvfb for the windows under Wine (xvfb-run needs
@@ -52,6 +55,15 @@ NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream)
 NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth librsvg2-bin
     icoutils)
 # Packages the browser build and its tests need: Debian's emscripten (its compiler and Node
-# modules), headless Chromium with its WebDriver and Selenium for Debian's python3, and the Korean
-# fonts the page ships (fonts-nanum, also a build package).
-NAVLORE_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium fonts-nanum)
+# modules), headless Chromium with its WebDriver and Selenium for Debian's python3, Firefox ESR
+# (driven over WebDriver BiDi by puppeteer-core, see navlore_install_npm), and the Korean fonts
+# the page ships (fonts-nanum, also a build package).
+NAVLORE_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium firefox-esr
+    fonts-nanum)
+
+# npm, which installs the page tests' puppeteer-core from tools/web/package-lock.json: Debian's
+# package, unless the nodejs installed brought its own (NodeSource's provides npm and conflicts
+# with Debian's).
+navlore_install_npm() {
+    command -v npm >/dev/null 2>&1 || navlore_install_packages npm
+}

@@ -80,9 +80,15 @@ bool CNavloreApp::InitInstance()
     setSaveGameOf(&gameOfSave);
     resolveAllJournals();
     showJournalNotices();
-    // A file named on the command line is opened by the form just as if it had been chosen in
-    // the Open dialog: the same reading, the same messages, and the title names it.
-    if (!m_strCommandFile.empty()) {
+    // A file named on the command line (a save double-clicked in the file manager) opens as a
+    // dropped one does, in the editor its name or content fits: a Tallomar 4 save in the form,
+    // just as if it had been chosen in the Open dialog (the same reading, the same messages, and
+    // the title names it), a Tallomar 3 or Side Story save in its editor (m_runMode).
+    if (m_strCommandFile.empty())
+        return true;
+    if (m_runMode == RunMode::Interactive) {
+        OnDropFile(m_strCommandFile);
+    } else {
         auto* view = static_cast<CNavloreView*>(m_pMainWnd->view());
         view->openFile(m_strCommandFile);
         view->updateFrameTitle();

@@ -2,6 +2,7 @@
 
 #include "formats/SaveFormat.h"
 #include "framework/Framework.h"
+#include "framework/HostEntry.h"
 
 namespace navlore {
 
@@ -42,6 +43,11 @@ public:
     void OnDropFile(const std::string& path) override;
     // The recent saves' items show their paths, and only as many as there are saves.
     void adjustMenuItem(MenuItem& item, bool& shown) const override;
+
+    // How the windows run. A save named on the command line (m_strCommandFile) opens in the
+    // editor it fits with a person at the windows; the pictures of every window and the start-up
+    // timing open it in the main window, whose pictures and painting they are after.
+    RunMode m_runMode = RunMode::Interactive;
 
 private:
     // The document template's first display: untitled document, title, the form's first display.

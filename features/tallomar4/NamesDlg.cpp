@@ -20,7 +20,7 @@ const char* kindWord(NameKind kind)
 
 void tell(const std::string& text)
 {
-    host().messageBox(text, loadString(AFX_IDS_APP_TITLE));
+    host().messageBox(text, messageCaption());
 }
 
 const std::string& lineOf(const NameTables& tables, NameKind kind, std::size_t index)

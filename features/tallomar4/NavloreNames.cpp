@@ -55,7 +55,7 @@ void CNavloreView::OnRenameSelected()
         static_cast<std::size_t>(m_copy.m_nVariant) <= protagonistNames().size())
         targets.push_back({NameKind::Protagonist, static_cast<std::size_t>(m_copy.m_nVariant - 1)});
     if (targets.empty()) {
-        host().messageBox(kNothingToRename, loadString(AFX_IDS_APP_TITLE));
+        host().messageBox(kNothingToRename, messageCaption());
         return;
     }
 

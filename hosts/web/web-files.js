@@ -187,15 +187,17 @@ navloreHost.files = (function () {
             layer.classList.add('nv-folder-layer');
             var box = document.createElement('div');
             box.className = 'nv-dialog nv-folder';
+            // The backups folder lists the backups of every game (its game folders), without the
+            // records of where each came from; the data folder its name tables. Each is captioned
+            // as the button that opens it calls it: its path is the page's own, which says
+            // nothing to a person.
+            var backups = /\/backups$/.test(folder);
             var caption = document.createElement('div');
             caption.className = 'nv-caption';
-            caption.textContent = folder;
+            caption.textContent = backups ? '백업 폴더' : '이름표 폴더';
             box.appendChild(caption);
             var list = document.createElement('ul');
             var files = [];
-            // The backups folder lists the backups of every game (its game folders), without the
-            // records of where each came from; any other folder its own files.
-            var backups = /\/backups$/.test(folder);
             (function walk(at, shown) {
                 var names = [];
                 try {

@@ -34,33 +34,9 @@ WEB = os.environ.get('NAVLORE_WEB_DIR', 'build-web/web')
 # Where the pictures of every window go, to be looked at.
 SNAPSHOTS = os.environ.get('NAVLORE_WEB_SNAPSHOTS', os.path.join(os.path.dirname(WEB), 'snapshots'))
 
-# Controls whose text does not fit them, or that reach out of their window, by template and id:
-# the page's own check that nothing is clipped (an edit may scroll, a list may hold more than it
-# shows).
-CLIPPED = '''
-(function () {
-    var clipped = [];
-    document.querySelectorAll('.nv-control, .nv-legend').forEach(function (e) {
-        var client = e.closest('.nv-client, .nv-form');
-        if (e.offsetParent === null || !client)
-            return;
-        var r = e.getBoundingClientRect(), c = client.getBoundingClientRect();
-        if (r.left < c.left - 1 || r.top < c.top - 1 || r.right > c.right + 1 || r.bottom > c.bottom + 1)
-            clipped.push((e.closest('[data-template]') || document.body).dataset.template + ':'
-                         + ((e.closest('.nv-control') || {dataset: {}}).dataset.id) + ' outside');
-    });
-    document.querySelectorAll('.nv-static, .nv-button button, .nv-defbutton button,'
-                              + ' .nv-radio label, .nv-legend, .nv-caption-text,'
-                              + ' .nv-message-text').forEach(function (e) {
-        if (e.offsetParent === null)
-            return;
-        if (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
-            clipped.push((e.closest('[data-template]') || document.body).dataset.template + ':'
-                         + ((e.closest('.nv-control') || {dataset: {}}).dataset.id) + ' '
-                         + JSON.stringify(e.textContent));
-    });
-    return clipped;
-})()'''
+# The page's own check that nothing is clipped (tools/web/clipped.js).
+with open(os.path.join(HERE, 'clipped.js'), encoding='utf-8') as _source:
+    CLIPPED = _source.read()
 
 NATIVE = os.environ.get('NAVLORE_NATIVE_BUILD', 'build')
 
@@ -308,7 +284,7 @@ class PageTests(unittest.TestCase):
         # The backups folder's list is such a layer too; Esc shuts it.
         driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'파일')]").click()
         self.wait_for('.nv-menu-item[data-command="32775"]').click()
-        self.wait_for('.nv-folder')
+        self.assertEqual(self.wait_for('.nv-folder .nv-caption').text, '백업 폴더')
         self.assertEqual(self.page.call("document.getElementById('navlore-desktop').inert"), True)
         self.keys(Keys.ESCAPE)
         self.wait_for('.nv-folder', gone=True)
@@ -467,6 +443,11 @@ class PageTests(unittest.TestCase):
             time.sleep(1)
 
         before = open_settings().get_attribute('value')
+        # The names folder's list, captioned as its button calls it.
+        self.control(settings, 1604, 'button').click()
+        self.assertEqual(self.wait_for('.nv-folder .nv-caption').text, '이름표 폴더')
+        self.keys(Keys.ESCAPE)
+        self.wait_for('.nv-folder', gone=True)
         self.keys(Keys.ESCAPE)
         self.wait_for(settings, gone=True)
         changed = '7' if before != '7' else '8'

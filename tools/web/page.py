@@ -117,3 +117,16 @@ class Page:
 
     def console(self):
         return self.driver.get_log('browser')
+
+
+if __name__ == '__main__':
+    # python3 page.py serve FOLDER: the server alone, for the tests that drive a browser from
+    # Node (tools/web/firefox-tests.js). Its address is the first line on standard output; it
+    # serves until standard input closes.
+    import sys
+    if len(sys.argv) != 3 or sys.argv[1] != 'serve':
+        sys.exit('usage: page.py serve FOLDER')
+    server = Server(sys.argv[2])
+    print(server.url, flush=True)
+    sys.stdin.read()
+    server.close()

@@ -4,33 +4,13 @@ navlore.runScript in the one page that the browser tests have open."""
 
 import http.server
 import json
+import os
 import threading
 
-# Runs one request in the page: base64 in and out, since a file's bytes do not survive JSON.
-RUN = r"""
-(function (request) {
-    function decode(text) {
-        var binary = atob(text), bytes = new Uint8Array(binary.length);
-        for (var i = 0; i < binary.length; ++i)
-            bytes[i] = binary.charCodeAt(i);
-        return bytes;
-    }
-    function encode(bytes) {
-        var binary = '';
-        for (var i = 0; i < bytes.length; i += 8192)
-            binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-        return btoa(binary);
-    }
-    var files = {};
-    Object.keys(request.files).forEach(function (p) { files[p] = decode(request.files[p]); });
-    return navlore.runScript(decode(request.script), files, {env: request.env}).then(function (r) {
-        var out = {};
-        Object.keys(r.files).forEach(function (p) { out[p] = encode(r.files[p]); });
-        return {exitCode: r.exitCode, output: r.output, errors: r.errors, files: out,
-                folders: r.folders};
-    });
-})(%s)
-"""
+# Runs one request in the page (tools/web/run-in-page.js).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'run-in-page.js'),
+          encoding='utf-8') as _source:
+    RUN = _source.read().strip()
 
 
 class ScriptServer:
@@ -45,7 +25,7 @@ class ScriptServer:
                 body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
                 with lock:
                     try:
-                        answer = json.dumps(page.call((RUN % body.decode('utf-8')).strip())).encode()
+                        answer = json.dumps(page.call('(%s)(%s)' % (RUN, body.decode('utf-8')))).encode()
                     except Exception as e:  # the page failed: the test sees it
                         answer = json.dumps({'failure': str(e)}).encode()
                 self.send_response(200)

@@ -5,7 +5,9 @@
 #include "core/System.h"
 #include "res/resource.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SideStoryFile.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/Tm3File.h"
 #include "tests/support/Tm4File.h"
 #include "tests/support/UserFolders.h"
 
@@ -18,7 +20,9 @@ namespace navlore {
 namespace {
 
 using test::RecordingHost;
+using test::SideStoryImage;
 using test::TempDir;
+using test::Tm3Image;
 using test::Tm4Image;
 
 TEST(ShellTest, StartsUntitledWithTheFormWritten)
@@ -66,6 +70,45 @@ TEST(ShellTest, AFileOnTheCommandLineIsOpenedByTheForm)
                   "Tallomar4 세이브파일을 열 수 없습니다.");
         EXPECT_FALSE(app.m_pMainWnd->closed());
     }
+}
+
+// A save of another game on the command line (a save double-clicked in the file manager) opens in
+// its own editor, chosen by its name (letter case aside); nothing is asked, and the main window
+// stays untitled. The pictures of every window take it in the main window.
+TEST(ShellTest, AFileOnTheCommandLineOpensInTheEditorItFits)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int editor;
+    } saves[] = {
+        {"savedata.cds", Tm3Image().protagonist().bytes(), IDD_TM3},
+        {"oejeon.dat", SideStoryImage::playing(Protagonist::First).bytes(), IDD_LATERAL},
+        {"SAVEDATA.CDS", Tm3Image().protagonist().bytes(), IDD_TM3},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        RecordingHost host;
+        CNavloreApp app;
+        app.m_strCommandFile = dir.write(save.name, save.bytes);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(host.dialogsShown, std::vector<int>{save.editor});
+        EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+        EXPECT_TRUE(host.questions.empty());
+        EXPECT_EQ(host.title, "제목없음 - Tallomar 에디터");
+    }
+    // The pictures of every window want the main window: the form takes the file, as its Open
+    // would, and no editor waits for a person.
+    RecordingHost host;
+    CNavloreApp app;
+    app.m_runMode = RunMode::Snapshot;
+    app.m_strCommandFile = dir.write("savedata.cds", Tm3Image().protagonist().bytes());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(host.dialogsShown.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].substr(0, host.messages[0].find('\n')),
+              "Tallomar4 세이브파일을 열 수 없습니다.");
 }
 
 TEST(ShellTest, NewDocumentRewritesTheControlsAndTheTitle)

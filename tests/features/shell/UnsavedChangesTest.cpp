@@ -234,16 +234,25 @@ TEST(UnsavedChangesTest, ClosingAnEditedDialogAsks)
 TEST(UnsavedChangesTest, MessagesAndQuestionsAreCaptionedWithTheProgramsName)
 {
     Session t;
-    t.command(ID_FILE_SAVE); // no save open: a message
+    t.command(ID_FILE_SAVE);    // no save open: a message
+    t.command(ID_NAMES_RENAME); // nothing open to name: a message
     t.openSave(t.path);
     ASSERT_TRUE(t.view().userType(IDC_MONEY, "x"));
     t.command(ID_FILE_SAVE); // a refused value: the standard message
     t.command(ID_APP_EXIT);  // a question (아니요)
     t.host.fileAnswers.push_back(t.dir.write("other.bin", Tm4Image(1).bytes()));
     t.command(ID_EDIT_TM3); // the question before another game's save (아니요)
-    ASSERT_EQ(t.host.messages.size(), 2u) << ::testing::PrintToString(t.host.messages);
+    // The names window refusing a names file that does not fit: a message.
+    const std::string names = "# Navlore 이름표 1\n[item]\n1\tA\n";
+    t.host.fileAnswers.push_back(t.dir.write("names.txt", Bytes(names.begin(), names.end())));
+    t.host.modalActions.push_back([](CDialog& d) {
+        ASSERT_TRUE(d.userClick(IDC_NAMES_IMPORT));
+        d.keyEscape();
+    });
+    t.command(ID_NAMES_TABLES);
+    ASSERT_EQ(t.host.messages.size(), 4u) << ::testing::PrintToString(t.host.messages);
     ASSERT_EQ(t.host.questions.size(), 2u);
-    EXPECT_EQ(t.host.captions, std::vector<std::string>(4, kCaption));
+    EXPECT_EQ(t.host.captions, std::vector<std::string>(6, kCaption));
 }
 
 // The Tallomar 3 and Side Story editors ask before opening a file whose name or content says it
