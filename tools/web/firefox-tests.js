@@ -420,7 +420,7 @@ describe('the page in headless Firefox ESR', () => {
         assert.deepEqual(written, [
             '101.png', '101-character.png', '101-fleet.png', '101-city.png', '101-item.png',
             '100.png', '139.png', '140.png', '141.png', '142.png', '143.png', '144.png', '145.png',
-            '146.png', '147.png']);
+            '146.png', '147.png', '148.png']);
         assert.deepEqual(clipped, []);
         // The Korean text is drawn with the page's own font, not one of the system.
         assert.ok(await page.evaluate(
