@@ -2,8 +2,9 @@
 
 // The rules every window host follows, written once: snapshots, the main window's menu and
 // accelerator texts, radio groups, the tab order, Enter, which controls a host brings back in step
-// after a person's action, where the caret goes, and the program's icon. A host keeps only what
-// its toolkit needs: turning these answers into widgets, keys and pixels.
+// after a person's action, where the caret goes, what a screen reader calls each control, and the
+// program's icon. A host keeps only what its toolkit needs: turning these answers into widgets,
+// keys, pixels and accessibility properties.
 
 #include "framework/Host.h"
 #include "framework/Resources.h"

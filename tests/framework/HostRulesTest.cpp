@@ -1,6 +1,6 @@
 // The rules every window host follows: accelerator texts, groups, the tab order, Enter, what each
 // key does, dialog units, file types and question buttons, what a host brings back in step after
-// a person's action, the caret, the icon's pixels.
+// a person's action, the caret, what a screen reader calls each control, the icon's pixels.
 
 #include "framework/HostRules.h"
 
