@@ -43,16 +43,24 @@ var navloreHost = (function () {
 
     var measureCanvas = null;
     // [width of letters in one run, widest digit, cell height] in css, in whole pixels.
+    // css: "<pixels>px <families>". The font is measured at a large size and scaled down, so
+    // that every engine gives the same units: at the size itself Firefox rounds the font's ascent
+    // and descent (and its advances) to whole pixels first, Chromium does not.
+    var MEASURED_AT = 1000;
     function measureFont(css, letters) {
         measureCanvas = measureCanvas || document.createElement('canvas');
         var ctx = measureCanvas.getContext('2d');
-        ctx.font = css;
+        var size = /^(\d+(?:\.\d+)?)px (.*)$/.exec(css);
+        var scale = size ? Number(size[1]) / MEASURED_AT : 1;
+        ctx.font = size ? MEASURED_AT + 'px ' + size[2] : css;
+        var width = function (text) { return ctx.measureText(text).width * scale; };
         var digit = 0;
         for (var d = 0; d <= 9; ++d)
-            digit = Math.max(digit, Math.round(ctx.measureText(String(d)).width));
+            digit = Math.max(digit, Math.round(width(String(d))));
         var m = ctx.measureText('Ag');
-        return [Math.round(ctx.measureText(letters).width), digit,
-                Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent)];
+        return [Math.round(width(letters)), digit,
+                Math.round(m.fontBoundingBoxAscent * scale) +
+                Math.round(m.fontBoundingBoxDescent * scale)];
     }
 
     function place(element, r) {
