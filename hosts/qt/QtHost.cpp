@@ -1294,13 +1294,14 @@ extern "C" int navlore_run_qt(int argc, char** argv, navlore::CWinApp& app,
         // Installed before the window exists, so its first paint is seen.
         qapp.installEventFilter(&quitter);
     }
+    // No one answers a message box in snapshot mode, not even one about the file to open first.
+    host.setQuietMessages(options.mode == RunMode::Snapshot);
     if (!app.InitInstance()) {
         navlore::setHost(nullptr);
         return 1;
     }
     int code = 0;
     if (options.mode == RunMode::Snapshot) {
-        host.setQuietMessages(true);
         QtCamera camera(host);
         code = navlore::runSnapshots(app, options.folder, camera);
     } else {

@@ -1570,13 +1570,15 @@ int navlore_run_win32(int argc, char** argv, navlore::CWinApp& app,
         navlore::setHost(&host);
         if (options.mode == RunMode::QuitOnPaint)
             navlore::g_quitOnFirstPaint = true;
+        // No one answers a message box in snapshot mode, not even one about the file to open
+        // first.
+        host.setQuietMessages(options.mode == RunMode::Snapshot);
         if (!app.InitInstance()) {
             code = 1;
         } else if (!host.mainWindow()) {
             std::fputs("navlore: cannot create the main window\n", stderr);
             code = 1;
         } else if (options.mode == RunMode::Snapshot) {
-            host.setQuietMessages(true);
             navlore::Win32Camera camera(host);
             code = navlore::runSnapshots(app, options.folder, camera);
         } else {

@@ -120,6 +120,14 @@ if [ "$windows" = with-windows ]; then
     QT_QPA_PLATFORM=offscreen run --snapshot "$scratch/shots"
     [ "$code" = 0 ] || fail "--snapshot exits $code: $err"
     [ -s "$scratch/shots/101.png" ] || fail "--snapshot wrote no 101.png"
+    # A file that cannot be opened is told on standard error: no message box waits for a person
+    # (the time limit only ends a run that would wait for ever).
+    QT_QPA_PLATFORM=offscreen own_folders timeout 600 "$navlore" --snapshot "$scratch/shots2" \
+        "$scratch/none.tm4" </dev/null >"$scratch/out" 2>"$scratch/err"
+    code=$?
+    [ "$code" != 124 ] || fail "--snapshot waits on the message about a file it cannot open"
+    grep -q "열 수 없습니다" "$scratch/err" || fail "--snapshot does not tell its file: $(cat "$scratch/err")"
+    [ -s "$scratch/shots2/101.png" ] || fail "--snapshot with a file it cannot open wrote no 101.png"
 
     # Without a display to open the windows on, one line says so and the exit status is 1: no
     # abort, nothing from the toolkit. The same when the display named cannot be reached.
