@@ -15,6 +15,7 @@
 
 #include <commdlg.h>
 #include <objbase.h>
+#include <oleacc.h>
 #include <shellapi.h>
 #include <wincodec.h>
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace navlore {
 
@@ -377,10 +379,251 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
     return w.take();
 }
 
+// --- What a screen reader is told ---
+
+// The name, description and role a screen reader reads for one control, put over the standard
+// object Windows makes for it. Windows would name an edit, list or combo box by the static made
+// just before it, which is not its label where a template lists its labels apart from their
+// fields (the main form's three name fields), and under Wine a list or combo box by nothing; a
+// button or radio button by its own text, not its group's title. The rest (value, state, places,
+// children) is the standard object's. The texts are taken when the object is asked for: a screen
+// reader asks again when it is told that the name changed (EVENT_OBJECT_NAMECHANGE).
+// (__uuidof, not IID_IAccessible: MinGW's oleacc import library has a symbol of that name that
+// is no GUID, and a program that links it gets that one.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor" // released through Release() only
+class NamedAccessible final : public IAccessible {
+public:
+    NamedAccessible(IAccessible* inner, std::wstring name, std::wstring description, long role)
+        : m_inner(inner), m_name(std::move(name)), m_description(std::move(description)),
+          m_role(role)
+    {
+    }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            IsEqualIID(iid, __uuidof(IAccessible))) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        // IEnumVARIANT, IOleWindow and the like: the standard object's.
+        return m_inner->QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_refs); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = InterlockedDecrement(&m_refs);
+        if (left == 0) {
+            m_inner->Release();
+            delete this;
+        }
+        return left;
+    }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override
+    {
+        return m_inner->GetTypeInfoCount(n);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override
+    {
+        return m_inner->GetTypeInfo(i, lcid, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid,
+                                            DISPID* ids) override
+    {
+        return m_inner->GetIDsOfNames(iid, names, n, lcid, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                                     UINT* arg) override
+    {
+        return m_inner->Invoke(id, iid, lcid, flags, params, result, info, arg);
+    }
+
+    // IAccessible: the control's own name, description and role; the rest as Windows gives it.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override
+    {
+        if (!isSelf(child))
+            return m_inner->get_accName(child, out);
+        return text(m_name, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
+    {
+        if (!isSelf(child) || m_description.empty())
+            return m_inner->get_accDescription(child, out);
+        return text(m_description, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
+    {
+        if (!isSelf(child))
+            return m_inner->get_accRole(child, out);
+        if (!out)
+            return E_POINTER;
+        out->vt = VT_I4;
+        out->lVal = m_role;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override
+    {
+        return m_inner->get_accParent(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override
+    {
+        return m_inner->get_accChildCount(n);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        return m_inner->get_accChild(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override
+    {
+        return m_inner->get_accValue(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override
+    {
+        return m_inner->get_accState(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override
+    {
+        return m_inner->get_accHelp(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        return m_inner->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override
+    {
+        return m_inner->get_accKeyboardShortcut(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override
+    {
+        return m_inner->get_accFocus(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override
+    {
+        return m_inner->get_accSelection(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override
+    {
+        return m_inner->get_accDefaultAction(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
+    {
+        return m_inner->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* cx, long* cy,
+                                          VARIANT child) override
+    {
+        return m_inner->accLocation(x, y, cx, cy, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* out) override
+    {
+        return m_inner->accNavigate(dir, start, out);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* out) override
+    {
+        return m_inner->accHitTest(x, y, out);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return m_inner->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
+    {
+        return m_inner->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return m_inner->put_accValue(child, value);
+    }
+
+private:
+    ~NamedAccessible() = default;
+    static bool isSelf(const VARIANT& child)
+    {
+        return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
+    static HRESULT text(const std::wstring& s, BSTR* out)
+    {
+        using Alloc = BSTR(WINAPI*)(const OLECHAR*, UINT);
+        static const auto alloc = systemFunction<Alloc>(L"oleaut32.dll", "SysAllocStringLen");
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (s.empty())
+            return S_FALSE;
+        if (!alloc)
+            return E_FAIL;
+        *out = alloc(s.data(), static_cast<UINT>(s.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+    IAccessible* m_inner;
+    std::wstring m_name;
+    std::wstring m_description;
+    long m_role;
+    LONG m_refs = 1;
+};
+#pragma GCC diagnostic pop
+
+long msaaRole(ControlKind kind)
+{
+    switch (accessibleRole(kind)) {
+    case AccessibleRole::Label:
+        return ROLE_SYSTEM_STATICTEXT;
+    case AccessibleRole::Graphic:
+        return ROLE_SYSTEM_GRAPHIC;
+    case AccessibleRole::Edit:
+        return ROLE_SYSTEM_TEXT;
+    case AccessibleRole::PushButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::RadioButton:
+        return ROLE_SYSTEM_RADIOBUTTON;
+    case AccessibleRole::Grouping:
+        return ROLE_SYSTEM_GROUPING;
+    case AccessibleRole::List:
+        return ROLE_SYSTEM_LIST;
+    case AccessibleRole::ComboBox:
+        return ROLE_SYSTEM_COMBOBOX;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
+// The answer to WM_GETOBJECT for a control's client object: Windows' standard object for it with
+// the name, description and role given; 0 (let the control answer) where oleacc cannot be had.
+LRESULT namedObject(HWND hwnd, WPARAM wp, const std::wstring& name,
+                    const std::wstring& description, long role)
+{
+    using CreateStd = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+    static const auto createStd =
+        systemFunction<CreateStd>(L"oleacc.dll", "CreateStdAccessibleObject");
+    static const auto fromObject = systemFunction<FromObject>(L"oleacc.dll", "LresultFromObject");
+    if (!comReady() || !createStd || !fromObject)
+        return 0;
+    IAccessible* inner = nullptr;
+    if (FAILED(createStd(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&inner))) ||
+        !inner)
+        return 0;
+    auto* named = new NamedAccessible(inner, name, description, role);
+    const LRESULT result = fromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(named));
+    named->Release();
+    return result < 0 ? 0 : result;
+}
+
 // One framework window shown as a Windows dialog. Lives as long as its dialog window.
 class DialogView final : public WindowObserver {
 public:
-    DialogView(Window& window, bool child) : m_window(window), m_child(child) {}
+    DialogView(Window& window, bool child)
+        : m_window(window), m_names(window.dialogTemplate()), m_child(child)
+    {
+    }
 
     static INT_PTR CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static DialogView* of(HWND hwnd);
@@ -402,7 +645,16 @@ public:
     // every control where the dialog manager would put it with that font's dialog units.
     void layOut(int dpi);
 
-    void controlChanged(int index) override { sync(index); }
+    void controlChanged(int index) override
+    {
+        sync(index);
+        // A label, unit or group title that changed renames the controls that show it; a screen
+        // reader that hears of it asks for the name again.
+        for (const int named : m_names.shownIn(index)) {
+            if (HWND c = control(named))
+                NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, c, OBJID_CLIENT, CHILDID_SELF);
+        }
+    }
     void focusChanged(int index) override
     {
         if (HWND c = control(index); c && m_hwnd)
@@ -431,8 +683,13 @@ private:
     template <class F> void userAction(int index, F&& action);
     void syncAll();
     void sync(int index);
+    // Every control that takes the focus answers a screen reader's WM_GETOBJECT with the name
+    // the host rules give it (AccessibleNames).
+    void nameForScreenReader(int index);
+    static LRESULT CALLBACK namedControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     Window& m_window;
+    const AccessibleNames m_names;
     bool m_child;
     HWND m_hwnd = nullptr;
     std::vector<HWND> m_controls;
@@ -455,6 +712,13 @@ void mainWindowPainted()
     }
 }
 HWND g_lastFocus = nullptr;
+// The controls that answer WM_GETOBJECT themselves: their view, index and own window procedure.
+struct NamedControl {
+    DialogView* view;
+    int index;
+    WNDPROC proc;
+};
+std::unordered_map<HWND, NamedControl> g_namedControls;
 } // namespace
 
 DialogView* DialogView::of(HWND hwnd)
@@ -578,7 +842,41 @@ void DialogView::makeControls(const DialogFont& f)
         if (c && font)
             SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         m_controls[i] = c;
+        nameForScreenReader(static_cast<int>(i));
     }
+}
+
+void DialogView::nameForScreenReader(int index)
+{
+    const HWND c = control(index);
+    const ControlKind kind = m_window.controls()[static_cast<std::size_t>(index)].kind;
+    if (!c || kind == ControlKind::Static || kind == ControlKind::Icon ||
+        kind == ControlKind::GroupBox)
+        return;
+    const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(c, GWLP_WNDPROC));
+    g_namedControls[c] = {this, index, proc};
+    SetWindowLongPtrW(c, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&namedControlProc));
+}
+
+LRESULT CALLBACK DialogView::namedControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    const auto it = g_namedControls.find(hwnd);
+    if (it == g_namedControls.end())
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    const NamedControl named = it->second;
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(named.proc));
+        g_namedControls.erase(it);
+    } else if (msg == WM_GETOBJECT && static_cast<LONG>(lp) == OBJID_CLIENT) {
+        const Window& w = named.view->m_window;
+        const auto& names = named.view->m_names;
+        if (const LRESULT r = namedObject(
+                hwnd, wp, widen(names.name(w, named.index)),
+                widen(names.description(w, named.index)),
+                msaaRole(w.controls()[static_cast<std::size_t>(named.index)].kind)))
+            return r;
+    }
+    return CallWindowProcW(named.proc, hwnd, msg, wp, lp);
 }
 
 int DialogView::indexOf(HWND control) const
