@@ -388,8 +388,8 @@ std::vector<unsigned short> buildDialogTemplate(const DialogTemplate& t, bool ch
 // button or radio button by its own text, not its group's title. The rest (value, state, places,
 // children) is the standard object's. The texts are taken when the object is asked for: a screen
 // reader asks again when it is told that the name changed (EVENT_OBJECT_NAMECHANGE).
-// (__uuidof, not IID_IAccessible: MinGW's oleacc import library has a symbol of that name that
-// is no GUID, and a program that links it gets that one.)
+// (__uuidof, not IID_IAccessible and the like: MinGW's oleacc import library has a symbol of that
+// name that is no GUID, and a program that links it gets that one.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor" // released through Release() only
 class NamedAccessible final : public IAccessible {
@@ -397,22 +397,25 @@ public:
     NamedAccessible(IAccessible* inner, std::wstring name, std::wstring description, long role)
         : m_inner(inner), m_name(std::move(name)), m_description(std::move(description)),
           m_role(role)
-    {
-    }
+    {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         if (!out)
             return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+        if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) ||
             IsEqualIID(iid, __uuidof(IAccessible))) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
         }
-        // IEnumVARIANT, IOleWindow and the like: the standard object's.
-        return m_inner->QueryInterface(iid, out);
+        // The children and the window: the standard object's. Nothing else, so that this object
+        // is the one marshalled to a screen reader in another process.
+        if (IsEqualIID(iid, __uuidof(IEnumVARIANT)) || IsEqualIID(iid, __uuidof(IOleWindow)))
+            return m_inner->QueryInterface(iid, out);
+        *out = nullptr;
+        return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_refs); }
     ULONG STDMETHODCALLTYPE Release() override
@@ -597,8 +600,8 @@ long msaaRole(ControlKind kind)
 
 // The answer to WM_GETOBJECT for a control's client object: Windows' standard object for it with
 // the name, description and role given; 0 (let the control answer) where oleacc cannot be had.
-LRESULT namedObject(HWND hwnd, WPARAM wp, const std::wstring& name,
-                    const std::wstring& description, long role)
+LRESULT namedObject(HWND hwnd, WPARAM wp, const std::wstring& name, const std::wstring& description,
+                    long role)
 {
     using CreateStd = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
     using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
@@ -608,7 +611,8 @@ LRESULT namedObject(HWND hwnd, WPARAM wp, const std::wstring& name,
     if (!comReady() || !createStd || !fromObject)
         return 0;
     IAccessible* inner = nullptr;
-    if (FAILED(createStd(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&inner))) ||
+    if (FAILED(createStd(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                         reinterpret_cast<void**>(&inner))) ||
         !inner)
         return 0;
     auto* named = new NamedAccessible(inner, name, description, role);
@@ -622,8 +626,7 @@ class DialogView final : public WindowObserver {
 public:
     DialogView(Window& window, bool child)
         : m_window(window), m_names(window.dialogTemplate()), m_child(child)
-    {
-    }
+    {}
 
     static INT_PTR CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static DialogView* of(HWND hwnd);
@@ -870,10 +873,10 @@ LRESULT CALLBACK DialogView::namedControlProc(HWND hwnd, UINT msg, WPARAM wp, LP
     } else if (msg == WM_GETOBJECT && static_cast<LONG>(lp) == OBJID_CLIENT) {
         const Window& w = named.view->m_window;
         const auto& names = named.view->m_names;
-        if (const LRESULT r = namedObject(
-                hwnd, wp, widen(names.name(w, named.index)),
-                widen(names.description(w, named.index)),
-                msaaRole(w.controls()[static_cast<std::size_t>(named.index)].kind)))
+        if (const LRESULT r =
+                namedObject(hwnd, wp, widen(names.name(w, named.index)),
+                            widen(names.description(w, named.index)),
+                            msaaRole(w.controls()[static_cast<std::size_t>(named.index)].kind)))
             return r;
     }
     return CallWindowProcW(named.proc, hwnd, msg, wp, lp);
