@@ -50,9 +50,17 @@ std::vector<std::string> differenceRows(const std::vector<FieldDifference>& diff
 std::vector<std::string> pendingChangeRows(AnyWorkingCopy& pending, Window& form)
 {
     std::vector<std::string> rows;
+    const auto& fileBytes = pending.snapshot().bytes;
     const auto file = pending.format().newWorkingCopy();
-    if (file->decode(SaveImage(pending.snapshot().bytes)) == FileError::None)
+    if (file->decode(SaveImage(fileBytes)) == FileError::None) {
         rows = differenceRows(fieldDifferences(*file, pending));
+        // What a save writes beyond the listed fields (an item's state, a ship's type, a share).
+        SaveImage written(fileBytes);
+        if (pending.encode(written) == FileError::None) {
+            if (const auto other = bytesOutsideFields(*file, fileBytes, pending, written.bytes()))
+                rows.push_back(formatString(IDS_CHANGES_OTHER_BYTES, {std::to_string(other)}));
+        }
+    }
 
     const auto refusals = form.refusedValues();
     const AccessibleNames names(form.dialogTemplate());

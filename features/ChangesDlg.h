@@ -31,7 +31,8 @@ std::vector<std::string> differenceRows(const std::vector<FieldDifference>& diff
 
 // What the next Save of an editor would change: the fields whose values in `pending` (the
 // working copy as the editor keeps it) differ from those of the file it was read from (the
-// working copy's snapshot), then every edit of `form` whose text the person has typed and not yet
+// working copy's snapshot), then how many bytes a save would change beyond those fields (an item
+// owned, a ship's type), then every edit of `form` whose text the person has typed and not yet
 // applied, by its label, with the check's reason when the check refuses it (such a value is
 // never written).
 std::vector<std::string> pendingChangeRows(AnyWorkingCopy& pending, Window& form);

@@ -80,6 +80,20 @@ TEST(ChangesScript, TheMainFormListsWhatTheNextSaveWouldChange)
     EXPECT_EQ(lists[5], Rows{kNothing});
 }
 
+// A change no field names (an item owned) is still told, by the bytes it changes.
+TEST(ChangesScript, WhatNoFieldNamesIsCountedInBytes)
+{
+    test::TempUserFolders folders;
+    test::TempDir dir;
+    const auto original = Tm4Image(1).u8(tm4file::item(0), 0).bytes();
+    const auto save = dir.write("savedat0.tm4", original);
+    const auto run = runScript("file " + save + "\ncommand 57601\nclick 1062\nselect 1060 0\n" +
+                               "click 1131\ncommand 32784\nshow 1641\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(shownLists(run.out), (std::vector<Rows>{{"알려진 항목 밖에서 다른 바이트: 1개"}}))
+        << run.out;
+}
+
 // The Tallomar 3 and Side Story editors show the same list from a button of their own.
 TEST(ChangesScript, TheOtherEditorsListWhatTheirSaveWouldChange)
 {
