@@ -18,6 +18,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -626,6 +627,72 @@ class PageTests(unittest.TestCase):
         self.assertEqual(driver.find_element(By.ID, 'nv-live').get_attribute('textContent'),
                          'Tallomar 에디터: 정수를 입력하십시오.')
         self.assertEqual(self.message(), '정수를 입력하십시오.')
+
+    # --- Offline and installable ---
+
+    def test_after_a_first_visit_the_page_works_offline_and_can_be_installed(self):
+        """A browser of its own (a new profile, no worker yet) and a server of its own, stopped
+        once the worker keeps the page: the reloaded page opens, edits and saves a save."""
+        shared = self.page
+        self.page = Page(WEB)
+        try:
+            driver = self.page.driver
+            # An older release's cache left in the browser: the new worker deletes it.
+            self.page.open('fonts/LICENSE-Nanum.txt', ready=None)
+            self.page.call("caches.open('navlore-0.9-0000000000000000')"
+                           ".then(function () { return true; })")
+            self.open_windows()
+            WebDriverWait(driver, 60).until(
+                lambda d: d.execute_script('return !!navigator.serviceWorker.controller'))
+            cache = self.page.call('caches.keys()')
+            self.assertEqual(len(cache), 1, cache)
+            self.assertRegex(cache[0], r'^navlore-\d+\.\d+(\.\d+)?-[0-9a-f]{16}$')
+
+            # Chromium's install criteria: a manifest without errors and a worker in control.
+            manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
+            self.assertTrue(manifest['url'].endswith('/manifest.webmanifest'), manifest['url'])
+            self.assertEqual(manifest['errors'], [])
+            data = json.loads(manifest['data'])
+            self.assertEqual(data['name'], 'Navlore')
+            self.assertEqual(data['display'], 'standalone')
+            self.assertEqual({icon['sizes'] for icon in data['icons']}, {'192x192', '512x512'})
+
+            self.page.server.close()
+            with self.assertRaises(OSError):
+                urllib.request.urlopen(self.page.server.url + 'index.html', timeout=10)
+
+            # Offline now: the page comes from the worker's cache, and takes the upload and
+            # download path of a browser without the File System Access API.
+            original = page_save()
+            with tempfile.TemporaryDirectory() as folder:
+                source = os.path.join(folder, 'savedat3.tm4')
+                with open(source, 'wb') as f:
+                    f.write(original)
+                downloads = os.path.join(folder, 'downloads')
+                os.mkdir(downloads)
+                self.open_windows(hide_file_picker=True)
+                self.assertTrue(driver.execute_script('return !!navigator.serviceWorker.controller'))
+                driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                       {'behavior': 'allow', 'downloadPath': downloads})
+                driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': True})
+                self.keys('o', ctrl=True)
+                self.wait_for('input.nv-file-input').send_keys(source)
+                money = self.control('.nv-form', 1003, 'input')
+                WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+                money.click()
+                self.keys('a', ctrl=True)
+                self.keys('2468')
+                self.keys('s', ctrl=True)
+                target = os.path.join(downloads, 'savedat3.tm4')
+                WebDriverWait(driver, 30).until(lambda d: os.path.exists(target))
+                with open(target, 'rb') as f:
+                    downloaded = f.read()
+                self.assertEqual(int.from_bytes(downloaded[MONEY:MONEY + 4], 'little'), 2468)
+                self.assertEqual(differing(original, downloaded), [MONEY, MONEY + 1])
+        finally:
+            self.tearDown()
+            self.page.close()
+            self.page = shared
 
 if __name__ == '__main__':
     # Arguments pick tests by part of their name.
