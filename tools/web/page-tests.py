@@ -648,7 +648,8 @@ class PageTests(unittest.TestCase):
             self.assertEqual(len(cache), 1, cache)
             self.assertRegex(cache[0], r'^navlore-\d+\.\d+(\.\d+)?-[0-9a-f]{16}$')
 
-            # Chromium's install criteria: a manifest without errors and a worker in control.
+            # Chromium's install criteria: a manifest without errors and a worker in control, and
+            # nothing else that keeps the page from being installed.
             manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
             self.assertTrue(manifest['url'].endswith('/manifest.webmanifest'), manifest['url'])
             self.assertEqual(manifest['errors'], [])
@@ -656,6 +657,8 @@ class PageTests(unittest.TestCase):
             self.assertEqual(data['name'], 'Navlore')
             self.assertEqual(data['display'], 'standalone')
             self.assertEqual({icon['sizes'] for icon in data['icons']}, {'192x192', '512x512'})
+            self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
+                             {'installabilityErrors': []})
 
             self.page.server.close()
             with self.assertRaises(OSError):
