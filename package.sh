@@ -5,7 +5,8 @@
 #   win64  dist/navlore-<version>-win64.zip, navlore.exe for 64-bit Windows with a Korean read-me
 #          (cross-built in build-win-dist/ by tools/package-windows.sh)
 #   web    dist/navlore-web/, the page for any static web server: index.html, the module's .js and
-#          .wasm, the font and its licence (built with emscripten in build-web-dist/)
+#          .wasm, the font and its licence, the manifest with its icons and the service worker
+#          (built with emscripten in build-web-dist/)
 #
 # Without arguments every kind is made. Each kind is one function package_<kind> below.
 set -euo pipefail
