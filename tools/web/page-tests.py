@@ -13,6 +13,7 @@
 import base64
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -696,6 +697,46 @@ class PageTests(unittest.TestCase):
             self.tearDown()
             self.page.close()
             self.page = shared
+
+    def test_a_new_release_takes_over_on_a_later_visit_and_its_cache_replaces_the_old(self):
+        """The page's folder copied and then changed as a new release changes it: its worker
+        (another cache name) and one of its files. The cache's name changes with the files in
+        app/web/navlore-sw.cmake, which the build runs."""
+        shared = self.page
+        with tempfile.TemporaryDirectory() as folder:
+            web = os.path.join(folder, 'web')
+            shutil.copytree(WEB, web)
+            self.page = Page(web)
+            try:
+                driver = self.page.driver
+                controlled = "navigator.serviceWorker.ready.then(function () {" \
+                             " return !!navigator.serviceWorker.controller; })"
+                css = "caches.match('navlore.css').then(function (r) { return r.text(); })"
+                self.page.open('index.html')
+                WebDriverWait(driver, 60).until(lambda d: self.page.call(controlled))
+                old = self.page.call('caches.keys()')
+                self.assertEqual(len(old), 1, old)
+                new = old[0][:-16] + ('0' if old[0].endswith('f' * 16) else 'f') * 16
+
+                with open(os.path.join(web, 'navlore.css'), 'a', encoding='utf-8') as f:
+                    f.write('\n/* the next release */\n')
+                worker = os.path.join(web, 'navlore-sw.js')
+                with open(worker, encoding='utf-8') as f:
+                    script = f.read()
+                with open(worker, 'w', encoding='utf-8') as f:
+                    f.write(script.replace(old[0], new))
+
+                # The next visit finds the new release: its worker keeps the new files and
+                # deletes the old cache.
+                driver.get('about:blank')
+                self.page.open('index.html')
+                WebDriverWait(driver, 60).until(
+                    lambda d: self.page.call('caches.keys()') == [new])
+                WebDriverWait(driver, 60).until(lambda d: self.page.call(controlled))
+                self.assertIn('the next release', self.page.call(css))
+            finally:
+                self.page.close()
+                self.page = shared
 
 if __name__ == '__main__':
     # Arguments pick tests by part of their name.
