@@ -8,6 +8,8 @@
   build once more against it (each script sent to the page by tools/web/navlore-in-page, with
   the same transcripts and bytes expected);
 - the page loads nothing but its own files, and its Content-Security-Policy blocks the rest.
+- after a first visit the page works with its server stopped (its service worker's cache), is
+  installable as Chromium judges it, and takes up a new release on the next visit.
 """
 
 import base64
