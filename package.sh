@@ -5,7 +5,8 @@
 #   win64  dist/navlore-<version>-win64.zip, navlore.exe for 64-bit Windows with a Korean read-me
 #          (cross-built in build-win-dist/ by tools/package-windows.sh)
 #   web    dist/navlore-web/, the page for any static web server: index.html, the module's .js and
-#          .wasm, the font and its licence (built with emscripten in build-web-dist/)
+#          .wasm, the font and its licence, the manifest with its icons and the service worker
+#          (built with emscripten in build-web-dist/)
 #
 # Without arguments every kind is made. Each kind is one function package_<kind> below.
 set -euo pipefail
@@ -42,13 +43,14 @@ package_web() {
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     emcmake cmake -S . -B build-web-dist -G Ninja -DCMAKE_BUILD_TYPE=Release -DNAVLORE_WEB=ON \
         >/dev/null
-    cmake --build build-web-dist --target navlore_page
+    cmake --build build-web-dist --target navlore_page navlore_page_offline
     rm -rf dist/navlore-web
-    mkdir -p dist/navlore-web/fonts
+    mkdir -p dist/navlore-web/fonts dist/navlore-web/icons
     local page=build-web-dist/web
     cp "$page"/index.html "$page"/navlore.js "$page"/navlore.css "$page"/navlore-web.js \
-        "$page"/navlore-web.wasm dist/navlore-web/
+        "$page"/navlore-web.wasm "$page"/navlore-sw.js "$page"/manifest.webmanifest dist/navlore-web/
     cp "$page"/fonts/* dist/navlore-web/fonts/
+    cp "$page"/icons/* dist/navlore-web/icons/
     ls -l dist/navlore-web dist/navlore-web/fonts
     echo "navlore-web.wasm gzip: $(gzip -9 -c dist/navlore-web/navlore-web.wasm | wc -c) bytes"
 }

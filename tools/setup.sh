@@ -57,9 +57,10 @@ NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb
 # Packages the browser build and its tests need: Debian's emscripten (its compiler and Node
 # modules), headless Chromium with its WebDriver and Selenium for Debian's python3, Firefox ESR
 # (driven over WebDriver BiDi by puppeteer-core, see navlore_install_npm), and the Korean fonts
-# the page ships (fonts-nanum, also a build package).
+# the page ships (fonts-nanum, also a build package); rsvg-convert for the icons of the page's
+# manifest.
 NAVLORE_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium firefox-esr
-    fonts-nanum)
+    fonts-nanum librsvg2-bin)
 
 # npm, which installs the page tests' puppeteer-core from tools/web/package-lock.json: Debian's
 # package, unless the nodejs installed brought its own (NodeSource's provides npm and conflicts

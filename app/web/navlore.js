@@ -44,6 +44,14 @@
             return ready.then(function (module) { return showWindows(module, folder || '/snapshots'); });
         },
     };
+    // Served over http(s), the page keeps its own files for the next visit without a network
+    // (navlore-sw.js); a page opened from a file or run under Node has none to keep.
+    if (typeof navigator !== 'undefined' && 'serviceWorker' in navigator &&
+        /^https?:$/.test(window.location.protocol)) {
+        navigator.serviceWorker.register('navlore-sw.js').catch(function (error) {
+            console.error('navlore-sw.js: ' + error);
+        });
+    }
     if (mode === 'windows') {
         window.navlore.ended = ready.then(function (module) { return showWindows(module); });
     }

@@ -8,16 +8,20 @@
   build once more against it (each script sent to the page by tools/web/navlore-in-page, with
   the same transcripts and bytes expected);
 - the page loads nothing but its own files, and its Content-Security-Policy blocks the rest.
+- after a first visit the page works with its server stopped (its service worker's cache), is
+  installable as Chromium judges it, and takes up a new release on the next visit.
 """
 
 import base64
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -626,6 +630,115 @@ class PageTests(unittest.TestCase):
         self.assertEqual(driver.find_element(By.ID, 'nv-live').get_attribute('textContent'),
                          'Tallomar 에디터: 정수를 입력하십시오.')
         self.assertEqual(self.message(), '정수를 입력하십시오.')
+
+    # --- Offline and installable ---
+
+    def test_after_a_first_visit_the_page_works_offline_and_can_be_installed(self):
+        """A browser of its own (a new profile, no worker yet) and a server of its own, stopped
+        once the worker keeps the page: the reloaded page opens, edits and saves a save."""
+        shared = self.page
+        self.page = Page(WEB)
+        try:
+            driver = self.page.driver
+            # An older release's cache left in the browser: the new worker deletes it.
+            self.page.open('fonts/LICENSE-Nanum.txt', ready=None)
+            self.page.call("caches.open('navlore-0.9-0000000000000000')"
+                           ".then(function () { return true; })")
+            self.open_windows()
+            WebDriverWait(driver, 60).until(
+                lambda d: d.execute_script('return !!navigator.serviceWorker.controller'))
+            cache = self.page.call('caches.keys()')
+            self.assertEqual(len(cache), 1, cache)
+            self.assertRegex(cache[0], r'^navlore-\d+\.\d+(\.\d+)?-[0-9a-f]{16}$')
+
+            # Chromium's install criteria: a manifest without errors and a worker in control, and
+            # nothing else that keeps the page from being installed.
+            manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
+            self.assertTrue(manifest['url'].endswith('/manifest.webmanifest'), manifest['url'])
+            self.assertEqual(manifest['errors'], [])
+            data = json.loads(manifest['data'])
+            self.assertEqual(data['name'], 'Navlore')
+            self.assertEqual(data['display'], 'standalone')
+            self.assertEqual({icon['sizes'] for icon in data['icons']}, {'192x192', '512x512'})
+            self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
+                             {'installabilityErrors': []})
+
+            self.page.server.close()
+            with self.assertRaises(OSError):
+                urllib.request.urlopen(self.page.server.url + 'index.html', timeout=10)
+
+            # Offline now: the page comes from the worker's cache, and takes the upload and
+            # download path of a browser without the File System Access API.
+            original = page_save()
+            with tempfile.TemporaryDirectory() as folder:
+                source = os.path.join(folder, 'savedat3.tm4')
+                with open(source, 'wb') as f:
+                    f.write(original)
+                downloads = os.path.join(folder, 'downloads')
+                os.mkdir(downloads)
+                self.open_windows(hide_file_picker=True)
+                self.assertTrue(driver.execute_script('return !!navigator.serviceWorker.controller'))
+                driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                       {'behavior': 'allow', 'downloadPath': downloads})
+                driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': True})
+                self.keys('o', ctrl=True)
+                self.wait_for('input.nv-file-input').send_keys(source)
+                money = self.control('.nv-form', 1003, 'input')
+                WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+                money.click()
+                self.keys('a', ctrl=True)
+                self.keys('2468')
+                self.keys('s', ctrl=True)
+                target = os.path.join(downloads, 'savedat3.tm4')
+                WebDriverWait(driver, 30).until(lambda d: os.path.exists(target))
+                with open(target, 'rb') as f:
+                    downloaded = f.read()
+                self.assertEqual(int.from_bytes(downloaded[MONEY:MONEY + 4], 'little'), 2468)
+                self.assertEqual(differing(original, downloaded), [MONEY, MONEY + 1])
+        finally:
+            self.tearDown()
+            self.page.close()
+            self.page = shared
+
+    def test_a_new_release_takes_over_on_a_later_visit_and_its_cache_replaces_the_old(self):
+        """The page's folder copied and then changed as a new release changes it: its worker
+        (another cache name) and one of its files. The cache's name changes with the files in
+        app/web/navlore-sw.cmake, which the build runs."""
+        shared = self.page
+        with tempfile.TemporaryDirectory() as folder:
+            web = os.path.join(folder, 'web')
+            shutil.copytree(WEB, web)
+            self.page = Page(web)
+            try:
+                driver = self.page.driver
+                controlled = "navigator.serviceWorker.ready.then(function () {" \
+                             " return !!navigator.serviceWorker.controller; })"
+                css = "caches.match('navlore.css').then(function (r) { return r.text(); })"
+                self.page.open('index.html')
+                WebDriverWait(driver, 60).until(lambda d: self.page.call(controlled))
+                old = self.page.call('caches.keys()')
+                self.assertEqual(len(old), 1, old)
+                new = old[0][:-16] + ('0' if old[0].endswith('f' * 16) else 'f') * 16
+
+                with open(os.path.join(web, 'navlore.css'), 'a', encoding='utf-8') as f:
+                    f.write('\n/* the next release */\n')
+                worker = os.path.join(web, 'navlore-sw.js')
+                with open(worker, encoding='utf-8') as f:
+                    script = f.read()
+                with open(worker, 'w', encoding='utf-8') as f:
+                    f.write(script.replace(old[0], new))
+
+                # The next visit finds the new release: its worker keeps the new files and
+                # deletes the old cache.
+                driver.get('about:blank')
+                self.page.open('index.html')
+                WebDriverWait(driver, 60).until(
+                    lambda d: self.page.call('caches.keys()') == [new])
+                WebDriverWait(driver, 60).until(lambda d: self.page.call(controlled))
+                self.assertIn('the next release', self.page.call(css))
+            finally:
+                self.page.close()
+                self.page = shared
 
 if __name__ == '__main__':
     # Arguments pick tests by part of their name.

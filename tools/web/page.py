@@ -27,7 +27,7 @@ CONTENT_SECURITY_POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-e
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{'.wasm': 'application/wasm', '.js': 'text/javascript',
-                             '.ttf': 'font/ttf'})
+                             '.ttf': 'font/ttf', '.webmanifest': 'application/manifest+json'})
 
     def end_headers(self):
         self.send_header('Content-Security-Policy', CONTENT_SECURITY_POLICY)
