@@ -30,6 +30,15 @@ struct JsonValue {
     std::vector<JsonValue> items;
     std::vector<std::pair<std::string, JsonValue>> members;
 
+    // Declared here and defaulted in Json.cpp: a member that holds the type itself (in a pair)
+    // is complete only after the class, where clang's library checks want it.
+    JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
+
     // The value of the object's first member named name; nullptr when there is none (or this is
     // no object).
     const JsonValue* member(std::string_view name) const;
