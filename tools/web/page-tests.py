@@ -342,28 +342,36 @@ class PageTests(unittest.TestCase):
                                          '파일을 연 뒤에 내용이 바뀌었습니다. 다시 여십시오.')
         self.assertEqual(base64.b64decode(self.page.call(READ_OPFS)), spoiled)
 
+    def save_through_the_file_field(self, folder, original, money_text):
+        """Writes original as folder/savedat3.tm4, opens it through the page's file field (Ctrl+O;
+        the browser's own file chooser stays shut), types money_text as the money and saves
+        (Ctrl+S) with downloads going to folder/downloads. Gives the save's path, the downloads
+        folder and the money edit."""
+        source = os.path.join(folder, 'savedat3.tm4')
+        with open(source, 'wb') as f:
+            f.write(original)
+        downloads = os.path.join(folder, 'downloads')
+        os.mkdir(downloads)
+        self.open_windows(hide_file_picker=True)
+        driver = self.page.driver
+        driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                               {'behavior': 'allow', 'downloadPath': downloads})
+        driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': True})
+        self.keys('o', ctrl=True)
+        self.wait_for('input.nv-file-input').send_keys(source)
+        money = self.control('.nv-form', 1003, 'input')
+        WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+        money.click()
+        self.keys('a', ctrl=True)
+        self.keys(money_text)
+        self.keys('s', ctrl=True)
+        return source, downloads, money
+
     def test_without_the_file_system_access_api_a_save_is_offered_as_a_download(self):
         original = page_save()
         with tempfile.TemporaryDirectory() as folder:
-            source = os.path.join(folder, 'savedat3.tm4')
-            with open(source, 'wb') as f:
-                f.write(original)
-            downloads = os.path.join(folder, 'downloads')
-            os.mkdir(downloads)
-            self.open_windows(hide_file_picker=True)
+            source, downloads, money = self.save_through_the_file_field(folder, original, '777')
             driver = self.page.driver
-            driver.execute_cdp_cmd('Browser.setDownloadBehavior',
-                                   {'behavior': 'allow', 'downloadPath': downloads})
-            # The browser's own file chooser stays shut; the test fills the page's file input.
-            driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': True})
-            self.keys('o', ctrl=True)
-            self.wait_for('input.nv-file-input').send_keys(source)
-            money = self.control('.nv-form', 1003, 'input')
-            WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
-            money.click()
-            self.keys('a', ctrl=True)
-            self.keys('777')
-            self.keys('s', ctrl=True)
             notice = self.wait_for('.nv-notice')
             self.assertIn('있던 자리에 쓸 수 없습니다', notice.text)
             target = os.path.join(downloads, 'savedat3.tm4')
@@ -671,24 +679,8 @@ class PageTests(unittest.TestCase):
             # download path of a browser without the File System Access API.
             original = page_save()
             with tempfile.TemporaryDirectory() as folder:
-                source = os.path.join(folder, 'savedat3.tm4')
-                with open(source, 'wb') as f:
-                    f.write(original)
-                downloads = os.path.join(folder, 'downloads')
-                os.mkdir(downloads)
-                self.open_windows(hide_file_picker=True)
+                _, downloads, _ = self.save_through_the_file_field(folder, original, '2468')
                 self.assertTrue(driver.execute_script('return !!navigator.serviceWorker.controller'))
-                driver.execute_cdp_cmd('Browser.setDownloadBehavior',
-                                       {'behavior': 'allow', 'downloadPath': downloads})
-                driver.execute_cdp_cmd('Page.setInterceptFileChooserDialog', {'enabled': True})
-                self.keys('o', ctrl=True)
-                self.wait_for('input.nv-file-input').send_keys(source)
-                money = self.control('.nv-form', 1003, 'input')
-                WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
-                money.click()
-                self.keys('a', ctrl=True)
-                self.keys('2468')
-                self.keys('s', ctrl=True)
                 target = os.path.join(downloads, 'savedat3.tm4')
                 WebDriverWait(driver, 30).until(lambda d: os.path.exists(target))
                 with open(target, 'rb') as f:
