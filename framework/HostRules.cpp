@@ -379,6 +379,49 @@ KeyRoute routeKey(const Window& window, int focusIndex, WindowKey key)
     return {Do::Toolkit};
 }
 
+char mnemonicLetter(std::string_view text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        const char next = text[i + 1];
+        if (next != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(next)));
+        ++i;
+    }
+    return 0;
+}
+
+KeyRoute routeMnemonic(const Window& window, char letter)
+{
+    using Do = KeyRoute::Do;
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    if (wanted == 0)
+        return {Do::Nothing};
+    for (int i = 0; i < count(window); ++i) {
+        const auto& c = at(window, i);
+        if (!c.visible || !c.enabled || mnemonicLetter(c.text) != wanted)
+            continue;
+        switch (c.kind) {
+        case ControlKind::Button:
+        case ControlKind::DefButton:
+            return {Do::Click, i};
+        case ControlKind::Radio:
+            return {Do::CheckRadio, i};
+        case ControlKind::Static:
+        case ControlKind::GroupBox:
+            for (int next = i + 1; next < count(window); ++next) {
+                if (takesFocus(window, next))
+                    return {Do::Focus, next, at(window, next).hasEditField()};
+            }
+            return {Do::Nothing};
+        default:
+            break;
+        }
+    }
+    return {Do::Nothing};
+}
+
 // --- Bringing a host's controls in step ---
 
 std::vector<int> controlsToResync(const Window& window, int index)

@@ -228,6 +228,17 @@ struct KeyRoute {
 };
 KeyRoute routeKey(const Window& window, int focusIndex, WindowKey key);
 
+// The letter a control's text marks with '&' for Alt, in lower case ("저장(&S)" -> 's'); 0 when it
+// marks none ("&&" is an ampersand shown, not a mark).
+char mnemonicLetter(std::string_view text);
+
+// Alt with letter in a dialog, as a Windows dialog takes it: the first visible, enabled control
+// whose text marks that letter (in either case) acts. A push button is pressed (Click), a radio
+// button gets the focus and the check (CheckRadio), and a static text or group box hands the focus
+// to the first control after it that can take it (Focus; an edit's text selected). Nothing when
+// no control marks the letter.
+KeyRoute routeMnemonic(const Window& window, char letter);
+
 // --- Bringing a host's controls in step ---
 
 // The controls that a host brings back in step with the window's state after the person acted on

@@ -468,7 +468,11 @@ protected:
             return QWidget::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         const int index = indexOfWidget(qobject_cast<QWidget*>(watched));
-        if (index < 0 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (index < 0)
+            return false;
+        if (key->modifiers() == Qt::AltModifier)
+            return mnemonicKey(*key);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         WindowKey which;
         switch (key->key()) {
@@ -491,16 +495,37 @@ protected:
         default:
             return false;
         }
-        const auto route = routeKey(m_window, index, which);
+        return act(routeKey(m_window, index, which), *key);
+    }
+
+private:
+    // Alt with a letter: the control whose text marks it. The buttons' own Qt shortcuts are
+    // cleared (sync), so that this is the one way it happens, at once, as on the other hosts.
+    bool mnemonicKey(const QKeyEvent& key)
+    {
+        const int k = key.key();
+        if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
+            return false;
+        const auto route = routeMnemonic(m_window, static_cast<char>(k));
+        return route.what != KeyRoute::Do::Nothing && act(route, key);
+    }
+
+    // Carries out what the framework's key rules say; true when the key was used.
+    bool act(const KeyRoute& route, const QKeyEvent& key)
+    {
         switch (route.what) {
         case KeyRoute::Do::Nothing:
+            return true;
+        case KeyRoute::Do::Focus:
+            // Qt selects an edit's text when the focus comes by a shortcut.
+            m_widgets[static_cast<std::size_t>(route.index)]->setFocus(Qt::ShortcutFocusReason);
             return true;
         case KeyRoute::Do::CheckRadio:
             m_widgets[static_cast<std::size_t>(route.index)]->setFocus(Qt::OtherFocusReason);
             userAction(route.index, [&] { m_window.userClick(idAt(route.index)); });
             return true;
         case KeyRoute::Do::Click:
-            if (!key->isAutoRepeat())
+            if (!key.isAutoRepeat())
                 userAction(route.index, [&] { m_window.userClick(idAt(route.index)); });
             return true;
         default:
@@ -510,7 +535,6 @@ protected:
         }
     }
 
-private:
     int indexOfWidget(const QWidget* w) const
     {
         for (std::size_t i = 0; w && i < m_widgets.size(); ++i) {
@@ -688,10 +712,12 @@ private:
         case ControlKind::Button:
         case ControlKind::DefButton:
             static_cast<QPushButton*>(w)->setText(text);
+            static_cast<QPushButton*>(w)->setShortcut({}); // the framework's (mnemonicKey)
             break;
         case ControlKind::Radio: {
             auto* radio = static_cast<QRadioButton*>(w);
             radio->setText(text);
+            radio->setShortcut({});
             radio->setChecked(c.checked);
             break;
         }

@@ -610,14 +610,20 @@ private:
             {"tab", WindowKey::Tab},   {"up", WindowKey::Up},       {"down", WindowKey::Down},
             {"left", WindowKey::Left}, {"right", WindowKey::Right}, {"enter", WindowKey::Enter},
             {"escape", WindowKey::Escape}};
-        const auto found = std::find_if(std::begin(names), std::end(names),
-                                        [&](const auto& n) { return n.first == name; });
-        if (found == std::end(names))
-            return;
-        const WindowKey which =
-            found->second == WindowKey::Tab && shift ? WindowKey::BackTab : found->second;
         Window& window = shown.window();
-        const auto route = routeKey(window, index, which);
+        KeyRoute route;
+        // "alt+c": Alt with a letter, for the control whose text marks it.
+        if (name.size() == 5 && name.starts_with("alt+")) {
+            route = routeMnemonic(window, name[4]);
+        } else {
+            const auto found = std::find_if(std::begin(names), std::end(names),
+                                            [&](const auto& n) { return n.first == name; });
+            if (found == std::end(names))
+                return;
+            const WindowKey which =
+                found->second == WindowKey::Tab && shift ? WindowKey::BackTab : found->second;
+            route = routeKey(window, index, which);
+        }
         const auto idAt = [&](int i) { return window.controls()[static_cast<std::size_t>(i)].id; };
         switch (route.what) {
         case KeyRoute::Do::Focus:

@@ -303,6 +303,16 @@ var navloreHost = (function () {
 
     function windowKeys(handle, w, isDialog) {
         w.element.addEventListener('keydown', function (e) {
+            // Alt with a letter in a dialog goes to the control whose text marks it, as in a
+            // Windows dialog (the main window's Alt letters are its menu's).
+            if (isDialog && e.altKey && !e.ctrlKey && !e.metaKey && !e.isComposing &&
+                /^(Key[A-Z]|Digit[0-9])$/.test(e.code)) {
+                e.preventDefault();
+                e.stopPropagation();
+                post('key', handle, focusedId(w), 0, 'alt+' + e.code.charAt(e.code.length - 1)
+                    .toLowerCase());
+                return;
+            }
             if (e.isComposing || e.ctrlKey || e.altKey || e.metaKey)
                 return;
             var id = focusedId(w);

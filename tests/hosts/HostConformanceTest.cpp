@@ -33,21 +33,21 @@ const DialogTemplate& suiteTemplate()
     static const DialogTemplate t = [] {
         ResourceSet set;
         std::string error;
-        parseResourceScript(R"(DIALOG 902 "test" 200 120 "굴림" 9 caption
+        parseResourceScript(R"rc(DIALOG 902 "test" 200 120 "굴림" 9 caption
     EDIT 10 "" 5 5 80 12 border autohscroll tabstop
     EDIT 11 "" 5 20 80 12 border autohscroll tabstop
     EDIT 12 "" 5 35 80 12 border autohscroll tabstop
     EDIT 13 "" 5 50 80 12 border autohscroll tabstop
     RADIO 20 "가" 100 5 40 10 group tabstop
     RADIO 21 "나" 100 17 40 10
-    RADIO 22 "다" 100 29 40 10
+    RADIO 22 "다(&D)" 100 29 40 10
     RADIO 30 "라" 100 41 40 10 group
     LISTBOX 40 "" 5 65 80 40 border vscroll notify
     COMBOBOX 41 "" 100 55 60 60 dropdown autohscroll vscroll
     COMBOBOX 42 "" 100 72 60 60 droplist vscroll
-    BUTTON 50 "실행" 100 95 50 14 tabstop
+    BUTTON 50 "실행(&R)" 100 95 50 14 tabstop
 END
-)",
+)rc",
                             set, error);
         return set.dialogs.at(902);
     }();
@@ -329,6 +329,33 @@ TEST_P(HostConformance, SpaceChecksTheRadioButtonAndPressesTheButtonWithTheFocus
     driver().settle();
     ASSERT_EQ(w.notifications.size(), 1u);
     EXPECT_EQ(w.notifications[0], std::make_pair(50, Notify::Clicked));
+}
+
+// Alt with the letter a control's text marks, from an edit: a push button is pressed, a radio
+// button checked and focused; a letter that nothing marks does nothing.
+TEST_P(HostConformance, AltWithAMarkedLetterActsOnItsControl)
+{
+    auto& w = make<SuiteWindow>();
+    driver().show(w);
+    w.setFocus(10);
+    driver().settle();
+    driver().pressAlt('R');
+    driver().settle();
+    ASSERT_EQ(w.notifications.size(), 1u);
+    EXPECT_EQ(w.notifications[0], std::make_pair(50, Notify::Clicked));
+    w.notifications.clear();
+    w.setFocus(10);
+    driver().settle();
+    driver().pressAlt('D');
+    driver().settle();
+    EXPECT_TRUE(w.isChecked(22));
+    EXPECT_TRUE(driver().shownChecked(22));
+    EXPECT_FALSE(driver().shownChecked(20));
+    EXPECT_EQ(driver().focusedId(), 22);
+    w.notifications.clear();
+    driver().pressAlt('Q');
+    driver().settle();
+    EXPECT_TRUE(w.notifications.empty());
 }
 
 // Tab visits the template's tab stops in template order (10, 11, 12, 13, the radio group 20, the

@@ -76,6 +76,8 @@ public:
     virtual std::vector<std::string> openFileDialogTypes() = 0;
     // Ctrl with a letter, to the main window.
     virtual void pressCtrl(char letter) = 0;
+    // Alt with a letter (A-Z), to the control with the focus.
+    virtual void pressAlt(char letter) = 0;
     // Files dropped on the main window as a file manager drops them; false for a host that takes
     // no drops.
     virtual bool dropFiles(const std::vector<std::string>& paths)

@@ -227,6 +227,13 @@ public:
                         Qt::ControlModifier);
     }
 
+    void pressAlt(char letter) override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(letter), Qt::AltModifier);
+    }
+
     bool dropFiles(const std::vector<std::string>& paths) override
     {
         QList<QUrl> urls;

@@ -366,6 +366,13 @@ public:
                     keyInput(VK_CONTROL, 0, true)});
     }
 
+    void pressAlt(char letter) override
+    {
+        const auto vk = static_cast<WORD>(letter);
+        sendInputs({keyInput(VK_MENU, 0, false), keyInput(vk, 0, false), keyInput(vk, 0, true),
+                    keyInput(VK_MENU, 0, true)});
+    }
+
     int runMainLoop() override { return m_host->run(); }
 
 private:

@@ -105,6 +105,13 @@ EM_JS(void, navlore_test_ctrl, (int letter), {
         cancelable: true}));
 });
 
+EM_JS(void, navlore_test_alt, (int letter), {
+    var ch = String.fromCharCode(letter);
+    document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {
+        key: ch.toLowerCase(), code: 'Key' + ch.toUpperCase(), altKey: true, bubbles: true,
+        cancelable: true}));
+});
+
 // Where the page drew the controls of the window shown last, by index, as {left, top, width,
 // height} within its client area, after the client's own width and height; the count of numbers.
 EM_JS(int, navlore_test_shown_rects, (int* out, int max), {
@@ -356,6 +363,7 @@ public:
         return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
     }
     void pressCtrl(char letter) override { navlore_test_ctrl(letter); }
+    void pressAlt(char letter) override { navlore_test_alt(letter); }
     int runMainLoop() override { return m_host->runMainLoop(); }
 
 private:
