@@ -111,6 +111,7 @@ LAUNCH_FROM_OPFS = '''
     });
     Object.defineProperty(window, 'launchQueue', {configurable: true, value: {
         setConsumer: function (consumer) {
+            window.navloreTestConsumer = consumer; // for a later launch into the same page
             given.then(function (handle) {
                 window.navloreTestLaunchedEarly = !document.querySelector('.nv-frame');
                 consumer({files: [handle], targetURL: location.href});
@@ -451,6 +452,26 @@ class PageTests(unittest.TestCase):
             self.control(dialog, 1139).click()  # 저장
             expected = original[:153] + (123456).to_bytes(3, 'little') + original[156:]
             self.assertEqual(self.saved_in_place(original), expected)
+
+            # A second save opened with the page while it runs (one window: "single-client") waits
+            # while the dialog is open, and opens once it is closed.
+            second = page_save()
+            self.page.call(PLACE_IN_OPFS % {'name': json.dumps('savedat3.tm4'),
+                                            'data': json.dumps(base64.b64encode(second).decode())})
+            self.page.call('navloreTestConsumer({files: [navloreTestHandle]}), true')
+            main_money = self.control('.nv-form', 1003, 'input')
+            time.sleep(1)
+            self.assertNotEqual(main_money.get_attribute('value'), '4321')
+            self.assertTrue(driver.find_elements(By.CSS_SELECTOR, dialog))
+            self.keys(Keys.ESCAPE)
+            self.wait_for(dialog, gone=True)
+            WebDriverWait(driver, 30).until(lambda d: main_money.get_attribute('value') == '4321')
+            main_money.click()
+            self.keys('a', ctrl=True)
+            self.keys('5555')
+            self.keys('s', ctrl=True)
+            expected = second[:MONEY] + (5555).to_bytes(4, 'little') + second[MONEY + 4:]
+            self.assertEqual(self.saved_in_place(second), expected)
             self.tearDown()
 
     def test_without_the_file_system_access_api_a_save_is_offered_as_a_download(self):
