@@ -16,8 +16,13 @@ var navloreHost = (function () {
     var frame = null;   // the main window's elements
     var layers = [];    // modal layers, innermost last
     var quietFocus = false;
+    var choosing = false; // the open-file dialog is waiting for its answer
 
     function post(kind, handle, id, value, text) {
+        if (kind === 'file') { // the open-file dialog answered
+            choosing = false;
+            setTimeout(openLaunched, 0);
+        }
         events.push([kind, handle, id, value, text === undefined ? '' : text].join('\t'));
         if (wake) {
             var w = wake;
@@ -540,6 +545,8 @@ var navloreHost = (function () {
             restore.focus();
         else if (!below)
             restoreFormFocus();
+        if (!below)
+            setTimeout(openLaunched, 0); // a save launched while a dialog was open
     }
 
     function createWindow(handle, t) {
@@ -742,6 +749,7 @@ var navloreHost = (function () {
         frame = {root: root, titleText: titleText, menuBar: menuBar, body: body,
                  accelerators: f.accelerators};
         document.title = f.title;
+        setTimeout(openLaunched, 0); // a save launched before the window was there
         // When the main window has been painted (its form is laid out before the loop waits): the
         // start-up benchmark's mark.
         navloreHost.painted = new Promise(function (resolve) {
@@ -869,6 +877,7 @@ var navloreHost = (function () {
     // f: the editor's file type, {description, extensions}, as WebHost.cpp reads its filter.
     function openFile(f) {
         navloreHost.lastFilter = f;
+        choosing = true;
         if (navloreHost.files && navloreHost.files.open(f, placeFile, post))
             return;
         var input = element('input', 'nv-file-input', document.body);
@@ -954,12 +963,49 @@ var navloreHost = (function () {
         if (!file)
             return;
         Promise.all([handle, file.arrayBuffer()]).then(function (got) {
-            var path = placeFile(file.name, new Uint8Array(got[1]));
-            if (got[0] && got[0].kind === 'file' && navloreHost.files)
-                navloreHost.files.picked[path] = got[0];
-            post('drop', 0, 0, 0, path);
+            openGiven(file.name, new Uint8Array(got[1]), got[0]);
         });
     });
+
+    // A save given to the page from outside (dropped, or launched): placed among the page's files,
+    // kept with its handle where there is one, and opened on the main window.
+    function openGiven(name, bytes, handle) {
+        var path = placeFile(name, bytes);
+        if (handle && handle.kind === 'file' && navloreHost.files)
+            navloreHost.files.picked[path] = handle;
+        post('drop', 0, 0, 0, path);
+    }
+
+    // The installed page is one of the system's programs for the three saves (the manifest's
+    // file_handlers): a save opened with it comes through the launch queue with its handle, and
+    // opens as if it had been dropped on the main window (the first of several, as with a drop),
+    // so that a save writes it in place. It waits until the main window is there and no dialog
+    // or message is open over it (the queue may call before the program runs); a later launch
+    // replaces one still waiting. Browsers without the queue (Firefox) have none of this.
+    var launched = null; // [name, bytes, handle]
+    function openLaunched() {
+        if (!launched || !frame || choosing || layers.length || document.querySelector('.nv-layer'))
+            return;
+        var given = launched;
+        launched = null;
+        openGiven(given[0], given[1], given[2]);
+    }
+    if ('launchQueue' in window && window.launchQueue &&
+        typeof window.launchQueue.setConsumer === 'function') {
+        window.launchQueue.setConsumer(function (params) {
+            var handle = params && params.files && params.files[0];
+            if (!handle || handle.kind !== 'file')
+                return;
+            handle.getFile().then(function (file) {
+                return file.arrayBuffer().then(function (buffer) {
+                    launched = [file.name, new Uint8Array(buffer), handle];
+                    openLaunched();
+                });
+            }).catch(function (error) {
+                console.error('launchQueue: ' + error);
+            });
+        });
+    }
 
     function openFolder(folder) {
         if (navloreHost.files && navloreHost.files.showFolder)

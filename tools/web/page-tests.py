@@ -9,7 +9,9 @@
   the same transcripts and bytes expected);
 - the page loads nothing but its own files, and its Content-Security-Policy blocks the rest.
 - after a first visit the page works with its server stopped (its service worker's cache), is
-  installable as Chromium judges it, and takes up a new release on the next visit.
+  installable as Chromium judges it, and takes up a new release on the next visit;
+- a save that the system opens with the installed page (its launch queue, with a real file's
+  handle) opens in its editor and is saved in place.
 """
 
 import base64
@@ -58,9 +60,10 @@ def script_suites(build):
 MONEY = 23069
 
 
-def page_save():
+def page_save(name='savedat3.tm4'):
+    """The bytes of the Tallomar 4 save, or for savedata.cds those of the Tallomar 3 save."""
     with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, 'savedat3.tm4')
+        path = os.path.join(folder, name)
         subprocess.run([os.path.join(NATIVE, 'tests', 'navlore_page_save'), path], check=True)
         with open(path, 'rb') as f:
             return f.read()
@@ -83,6 +86,38 @@ navigator.storage.getDirectory().then(function (root) {
         return true;
     });
 })'''
+
+# What the system hands the installed page when a save is opened with it (the manifest's
+# file_handlers): a stand-in for the browser's launch queue, there before the page's own scripts
+# run, that gives the page's consumer the handle of a real file of the origin-private file system
+# holding the bytes. The consumer is called as soon as the file is written, usually before the
+# editor's module is ready (the page waits for it either way).
+LAUNCH_FROM_OPFS = '''
+(function () {
+    if (!/\\/index\\.html$/.test(location.pathname))
+        return;
+    var given = navigator.storage.getDirectory().then(function (root) {
+        return root.getFileHandle(%(name)s, {create: true});
+    }).then(function (handle) {
+        var binary = atob(%(data)s), bytes = new Uint8Array(binary.length);
+        for (var i = 0; i < binary.length; ++i)
+            bytes[i] = binary.charCodeAt(i);
+        return handle.createWritable().then(function (w) {
+            return w.write(bytes).then(function () { return w.close(); });
+        }).then(function () {
+            window.navloreTestHandle = handle;
+            return handle;
+        });
+    });
+    Object.defineProperty(window, 'launchQueue', {configurable: true, value: {
+        setConsumer: function (consumer) {
+            window.navloreTestConsumer = consumer; // for a later launch into the same page
+            given.then(function (handle) {
+                consumer({files: [handle], targetURL: location.href});
+            });
+        },
+    }});
+})();'''
 
 # The bytes of that file now, base64.
 READ_OPFS = '''
@@ -366,6 +401,76 @@ class PageTests(unittest.TestCase):
         self.keys(money_text)
         self.keys('s', ctrl=True)
         return source, downloads, money
+
+    def launch(self, name, original):
+        """Opens the page as the system opens the installed page for the save name (holding
+        original): through the launch queue, with the handle of a real file."""
+        driver = self.page.driver
+        self.hidden = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+            'source': LAUNCH_FROM_OPFS % {'name': json.dumps(name),
+                                          'data': json.dumps(base64.b64encode(original).decode())}})
+        self.open_windows()
+
+    def saved_in_place(self, original):
+        """The launched file's bytes once a save changed them (a save that went well says
+        nothing, and offers no download)."""
+        driver = self.page.driver
+        WebDriverWait(driver, 30).until(
+            lambda d: base64.b64decode(self.page.call(READ_OPFS)) != original)
+        self.assertFalse(driver.find_elements(By.CSS_SELECTOR, '.nv-message'))
+        self.assertFalse(driver.find_elements(By.CSS_SELECTOR, '.nv-notice'))
+        return base64.b64decode(self.page.call(READ_OPFS))
+
+    def test_a_save_launched_with_the_installed_page_opens_with_its_handle_and_saves_in_place(self):
+        driver = self.page.driver
+        with self.subTest('Tallomar 4, in the main window'):
+            original = page_save()
+            self.launch('savedat3.tm4', original)
+            money = self.control('.nv-form', 1003, 'input')
+            WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+            self.assertEqual(driver.title, 'savedat3.tm4 - Tallomar 에디터')
+            money.click()
+            self.keys('a', ctrl=True)
+            self.keys('98765')
+            self.keys('s', ctrl=True)
+            expected = original[:MONEY] + (98765).to_bytes(4, 'little') + original[MONEY + 4:]
+            self.assertEqual(self.saved_in_place(original), expected)
+            self.assertFalse(self.page.call('navlore.host.unsaved()'))
+            self.tearDown()
+        with self.subTest('Tallomar 3, in its dialog'):
+            original = page_save('savedata.cds')
+            self.launch('savedata.cds', original)
+            dialog = '[data-template="139"]'
+            self.wait_for(dialog)
+            money = self.control(dialog, 1068, 'input')  # u24 at 153
+            WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '1000000')
+            money.click()
+            self.keys('a', ctrl=True)
+            self.keys('123456')
+            self.control(dialog, 1139).click()  # 저장
+            expected = original[:153] + (123456).to_bytes(3, 'little') + original[156:]
+            self.assertEqual(self.saved_in_place(original), expected)
+
+            # A second save opened with the page while it runs (one window: "single-client") waits
+            # while the dialog is open, and opens once it is closed.
+            second = page_save()
+            self.page.call(PLACE_IN_OPFS % {'name': json.dumps('savedat3.tm4'),
+                                            'data': json.dumps(base64.b64encode(second).decode())})
+            self.page.call('navloreTestConsumer({files: [navloreTestHandle]}), true')
+            main_money = self.control('.nv-form', 1003, 'input')
+            time.sleep(1)
+            self.assertNotEqual(main_money.get_attribute('value'), '4321')
+            self.assertTrue(driver.find_elements(By.CSS_SELECTOR, dialog))
+            self.keys(Keys.ESCAPE)
+            self.wait_for(dialog, gone=True)
+            WebDriverWait(driver, 30).until(lambda d: main_money.get_attribute('value') == '4321')
+            main_money.click()
+            self.keys('a', ctrl=True)
+            self.keys('5555')
+            self.keys('s', ctrl=True)
+            expected = second[:MONEY] + (5555).to_bytes(4, 'little') + second[MONEY + 4:]
+            self.assertEqual(self.saved_in_place(second), expected)
+            self.tearDown()
 
     def test_without_the_file_system_access_api_a_save_is_offered_as_a_download(self):
         original = page_save()
@@ -668,6 +773,18 @@ class PageTests(unittest.TestCase):
             self.assertEqual(data['name'], 'Navlore')
             self.assertEqual(data['display'], 'standalone')
             self.assertEqual({icon['sizes'] for icon in data['icons']}, {'192x192', '512x512'})
+            # The three saves, by the MIME types of the Linux package (navlore-mime.xml) and their
+            # extensions. Chromium 156 parses them (an extension without its dot or an unknown
+            # launch_type is one of the errors above) but leaves them out of the parsed manifest
+            # that getAppManifest gives (as it leaves out short_name and lang).
+            handlers = data['file_handlers']
+            self.assertEqual(len(handlers), 1)
+            self.assertEqual(handlers[0]['action'], data['start_url'])
+            self.assertEqual(handlers[0]['accept'], {
+                'application/x-tallomar4-save': ['.tm4'],
+                'application/x-tallomar3-save': ['.cds'],
+                'application/x-tallomar-sidestory-save': ['.dat']})
+            self.assertEqual(handlers[0]['launch_type'], 'single-client')
             self.assertEqual(driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}),
                              {'installabilityErrors': []})
 
