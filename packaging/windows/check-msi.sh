@@ -72,11 +72,13 @@ flat_registry() {
     iconv -f UTF-16 -t UTF-8 "$scratch/export.reg" | tr -d '\r' | sed -e :a -e '/\\$/N; s/\\\n *//; ta' |
         awk '/^\[/ { key = $0; print key; next } /^$/ || /^Windows Registry/ { next } { print key "\t" $0 }'
 }
-# Windows Installer's own records of what it installed, which outlast a product as Windows keeps
-# them (the installer's per-user folders, and the keys that msiexec made for itself).
+# HKEY_CURRENT_USER but for Windows Installer's own records of what it installed
+# (Software\Microsoft\Installer, kept as Windows keeps them) and the state that Wine and its
+# shell keep for any program that runs (Software\Wine, Explorer's key).
 hkcu() {
     flat_registry HKCU | grep -v -e '^\[HKEY_CURRENT_USER\\Software\\Microsoft\\Installer' \
-        -e '^\[HKEY_CURRENT_USER\\Software\\Wine' -e '^\[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer' || true
+        -e '^\[HKEY_CURRENT_USER\\Software\\Wine' \
+        -e '^\[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer' || true
 }
 files() { (cd "$WINEPREFIX/drive_c/users" && find . | LC_ALL=C sort); }
 uninstall_entries() {
