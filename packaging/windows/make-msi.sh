@@ -6,17 +6,18 @@
 #
 # The Korean names and texts go into the MSI in code page 949. wixl 0.101 writes its tables'
 # strings in the code page of the "Windows language" it assumes (libgsf's, from WINDOWS_LANGUAGE
-# or the locale; in C.UTF-8 that is 1252, in which Hangul cannot be written, and wixl crashes)
+# or the locale; under C.UTF-8 a Western one, in which Hangul cannot be written: wixl then drops
+# such strings, the read-me's name, or crashes on a text that mixes Latin letters and Hangul)
 # and does not mark the database with Product/@Codepage. So both steps run with
 # WINDOWS_LANGUAGE=ko_KR: wixl writes code page 949, and msibuild then marks the database as
 # code page 949 (_ForceCodepage), so that Windows Installer reads it so on every Windows, not
 # only on a Korean one.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-stage=$1
+stage=$(realpath "$1")
 version=$2
-icon=$3
-out=$4
+icon=$(realpath "$3")
+out=$(realpath -m "$4")
+cd "$(dirname "$0")/../.."
 export WINDOWS_LANGUAGE=ko_KR
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
