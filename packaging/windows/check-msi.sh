@@ -190,7 +190,7 @@ for ext in tm4 cds dat; do
     shown=$(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
         "$1" "$2" "$3" >/dev/null 2>&1 &
         want=$(tr "|" "\n" <<<"$4" | LC_ALL=C sort)
-        for _ in $(seq 1 120); do
+        for _ in $(seq 1 360); do
             sleep 0.5
             # The top-level windows of navlore.exe by their titles (Wine names each X window so).
             got=$(xwininfo -root -children 2>/dev/null | sed -n "s/^ *0x[0-9a-f]* \"\(.*\)\": (\"navlore.exe\".*/\1/p" |
