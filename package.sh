@@ -2,7 +2,8 @@
 # Installs what is missing and builds Navlore's release packages into dist/: ./package.sh [KIND...]
 #
 #   deb    dist/navlore_<version>-1_amd64.deb, the Debian package (built in build-package/)
-#   win64  dist/navlore-<version>-win64.zip, navlore.exe for 64-bit Windows with a Korean read-me
+#   win64  dist/navlore-<version>-win64.zip, navlore.exe for 64-bit Windows with a Korean read-me,
+#          and dist/navlore-<version>-win64.msi, the per-user installer of the same two files
 #          (cross-built in build-win-dist/ by tools/package-windows.sh)
 #   web    dist/navlore-web/, the page for any static web server: index.html, the module's .js and
 #          .wasm, the font and its licence, the manifest with its icons and the service worker

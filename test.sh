@@ -7,7 +7,7 @@
 # each fuzzer for a bounded time (build-fuzz; the session fuzzers NAVLORE_FUZZ_SECONDS, 30 by
 # default, the parser fuzzers a third of it each).
 # The Debian package is built as ./package.sh builds it and checked as a player would install it,
-# and the Windows zip as a player unzips it.
+# the Windows zip as a player unzips it, and the Windows installer as a player installs it.
 # Any failed test, sanitizer report or fuzzer finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -27,13 +27,16 @@ ctest --test-dir build --output-on-failure -j2
 packaging/check-deb.sh dist/navlore_*_amd64.deb
 
 # Windows: the same framework, layout and editor suites and the script-mode tests against
-# navlore.exe, under Wine in a prefix of build-win's own; then the zip, made from build-win as
-# ./package.sh win64 makes it, checked as a player gets it.
+# navlore.exe, under Wine in a prefix of build-win's own; then the zip and the installer, made
+# from build-win as ./package.sh win64 makes them, checked as a player gets them (the installer
+# in a fresh Wine prefix of its own: installed, opening each game's save through its
+# association, upgraded and removed).
 if [ "${NAVLORE_WINDOWS:-1}" != 0 ]; then
     tools/windows-tests.sh build-win
     tools/package-windows.sh build-win
-    packaging/windows/check-zip.sh "dist/navlore-$(sed -n 's/^project(Navlore VERSION \([0-9.]*\).*/\1/p' \
-        CMakeLists.txt)-win64.zip" build-win/wineprefix-windows
+    version=$(sed -n 's/^project(Navlore VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    packaging/windows/check-zip.sh "dist/navlore-$version-win64.zip" build-win/wineprefix-windows
+    packaging/windows/check-msi.sh "dist/navlore-$version-win64.msi"
 fi
 
 # The browser: the build for the page with emscripten, its tests under Node, and in headless

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds navlore.exe for 64-bit Windows (MinGW-w64, static runtime, Release, stripped) and makes
 # dist/navlore-<version>-win64.zip holding navlore.exe and the Korean player's guide as its read-me
-# (읽어보기.txt):
+# (읽어보기.txt), and the installer dist/navlore-<version>-win64.msi with the same two files
+# (packaging/windows/navlore.wxs, built with wixl by packaging/windows/make-msi.sh):
 #   tools/package-windows.sh [BUILD_DIR]     (build-win-dist by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,3 +32,10 @@ rm -f "$zip"
 # CMake's zip writer marks the Korean file name as UTF-8, which Windows' own unzip reads.
 (cd "$stage" && LC_ALL=C.UTF-8 cmake -E tar cf "$OLDPWD/$zip" --format=zip "navlore-$version")
 ls -l "$zip"
+# The installer: the same two files, per user, with a Start-menu entry and "Navlore로 열기" for
+# the saves.
+msi="dist/navlore-$version-win64.msi"
+rm -f "$msi"
+packaging/windows/make-msi.sh "$stage/navlore-$version" "$version" "$build/hosts/win32/navlore.ico" \
+    "$msi"
+ls -l "$msi"

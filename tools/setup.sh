@@ -51,9 +51,11 @@ NAVLORE_PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream shared-mime
 # sources (built for Windows with the tests), Wine (the `wine` command comes with the package of
 # that name; wine64 is the 64-bit loader) and Xvfb for the windows under Wine (xvfb-run needs
 # xauth, only recommended by xvfb); rsvg-convert and icotool make navlore.exe's icon, and
-# wrestool reads its resources back.
+# wrestool reads its resources back; wixl builds the installer (MSI) and msitools' msibuild and
+# msiinfo mark and read its tables; xwininfo (x11-utils) names the windows that navlore.exe opens
+# when the installer's test starts it through a save's association.
 NAVLORE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth librsvg2-bin
-    icoutils)
+    icoutils wixl msitools x11-utils)
 # Packages the browser build and its tests need: Debian's emscripten (its compiler and Node
 # modules), headless Chromium with its WebDriver and Selenium for Debian's python3, Firefox ESR
 # (driven over WebDriver BiDi by puppeteer-core, see navlore_install_npm), and the Korean fonts
