@@ -633,6 +633,8 @@ class PageTests(unittest.TestCase):
         radio.click()
         WebDriverWait(driver, 10).until(
             lambda d: self.page.call("document.activeElement.type === 'radio'"))
+        WebDriverWait(driver, 10).until(lambda d: self.page.call(
+            "document.querySelector('.nv-listbox select').selectedIndex === 1"))
         self.assertEqual(self.page.call(CONTRAST), [])
         width, contrast = self.focus_frame('.nv-radio label:focus-within')
         self.assertGreaterEqual(width, 1)
@@ -655,10 +657,16 @@ class PageTests(unittest.TestCase):
         driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'파일')]").click()
         self.wait_for('.nv-menu-item[data-command="32778"]').click()
         dialog = self.wait_for('[data-template="146"]')
+        focused = lambda: self.page.call(
+            "(function (e) { return e ? e.dataset.id + ' ' + e.className : null; })"
+            "(document.activeElement.closest('.nv-control'))")
         for _ in range(8):
             if self.page.call("document.activeElement.tagName === 'BUTTON'"):
                 break
+            before = focused()
             self.keys(Keys.TAB)
+            WebDriverWait(driver, 10).until(lambda d: focused() != before)
+        self.assertTrue(self.page.call("document.activeElement.tagName === 'BUTTON'"))
         width, contrast = self.focus_frame('[data-template="146"] button:focus')
         self.assertGreaterEqual(width, 1)
         self.assertGreaterEqual(contrast, 3)
