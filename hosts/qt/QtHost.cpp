@@ -229,10 +229,10 @@ public:
             const QColor text = option->palette.color(QPalette::WindowText);
             painter->save();
             painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(QColor((window.red() + text.red()) / 2,
-                                        (window.green() + text.green()) / 2,
-                                        (window.blue() + text.blue()) / 2),
-                                 1));
+            painter->setPen(
+                QPen(QColor((window.red() + text.red()) / 2, (window.green() + text.green()) / 2,
+                            (window.blue() + text.blue()) / 2),
+                     1));
             if (element == PE_Frame) {
                 painter->setRenderHint(QPainter::Antialiasing, false);
                 painter->drawRect(option->rect.adjusted(0, 0, -1, -1));

@@ -258,13 +258,13 @@ TEST(QtHostTest, WhatTheHostDrawsTakesItsColoursFromThePalette)
         const char* name;
         QPalette palette;
     } palettes[] = {
-        {"dark", makePalette(QColor(0x2d, 0x2d, 0x2d), QColor(0xe6, 0xe6, 0xe6),
-                             QColor(0x1e, 0x1e, 0x1e), QColor(0x5a, 0x5a, 0x5a),
-                             QColor(0x8a, 0x8a, 0x8a), QColor(0x3d, 0x7a, 0xd6), Qt::white,
-                             QColor(0x80, 0x80, 0x80))},
-        {"high-contrast", makePalette(Qt::black, Qt::white, Qt::black, Qt::white,
-                                      QColor(0xc0, 0xc0, 0xc0), QColor(0x1a, 0xeb, 0xff),
-                                      Qt::black, QColor(0x3f, 0xf2, 0x3f))},
+        {"dark",
+         makePalette(QColor(0x2d, 0x2d, 0x2d), QColor(0xe6, 0xe6, 0xe6), QColor(0x1e, 0x1e, 0x1e),
+                     QColor(0x5a, 0x5a, 0x5a), QColor(0x8a, 0x8a, 0x8a), QColor(0x3d, 0x7a, 0xd6),
+                     Qt::white, QColor(0x80, 0x80, 0x80))},
+        {"high-contrast",
+         makePalette(Qt::black, Qt::white, Qt::black, Qt::white, QColor(0xc0, 0xc0, 0xc0),
+                     QColor(0x1a, 0xeb, 0xff), Qt::black, QColor(0x3f, 0xf2, 0x3f))},
     };
     const QByteArray shots = qgetenv("NAVLORE_PALETTE_SHOTS");
     for (const auto& [name, palette] : palettes) {
@@ -288,9 +288,8 @@ TEST(QtHostTest, WhatTheHostDrawsTakesItsColoursFromThePalette)
             };
             QImage image = widget->grab().toImage();
             if (!shots.isEmpty())
-                image.save(QString::fromUtf8(shots) + QStringLiteral("/%1-%2.png")
-                                                          .arg(QLatin1String(name))
-                                                          .arg(id));
+                image.save(QString::fromUtf8(shots) +
+                           QStringLiteral("/%1-%2.png").arg(QLatin1String(name)).arg(id));
 
             const int groupIndex = first(ControlKind::GroupBox, true);
             QWidget* group = control(groupIndex);
