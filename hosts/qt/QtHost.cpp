@@ -48,6 +48,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -168,6 +169,20 @@ QKeySequence keySequence(const KeyChord& chord)
 
 namespace {
 
+// The contrast of two colours as WCAG reckons it, from 1 (the same) to 21 (black and white).
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Fusion, with combo boxes that drop a list below themselves (as tall as the template allows)
 // instead of a menu over the whole screen.
 class HostStyle final : public QProxyStyle {
@@ -197,10 +212,56 @@ public:
         }
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }
+    // A radio button with the focus gets a dotted frame round it in its text's colour, as
+    // Windows draws one, where Fusion draws a faint tint of the highlight that a dark or high
+    // contrast palette all but hides.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorRadioButton || element == PE_Frame) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            // Fusion draws a radio button's ring and a list's frame in a shade of the window's
+            // colour, which a dark or black window swallows: there they are drawn again halfway
+            // to the text's colour.
+            const QColor window = option->palette.color(QPalette::Window);
+            if (contrastRatio(window.darker(140), window) >= 1.5)
+                return;
+            const QColor text = option->palette.color(QPalette::WindowText);
+            painter->save();
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(
+                QPen(QColor((window.red() + text.red()) / 2, (window.green() + text.green()) / 2,
+                            (window.blue() + text.blue()) / 2),
+                     1));
+            if (element == PE_Frame) {
+                painter->setRenderHint(QPainter::Antialiasing, false);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            } else {
+                painter->setRenderHint(QPainter::Antialiasing, true);
+                painter->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+            painter->restore();
+            return;
+        }
+        if (element == PE_FrameFocusRect && qobject_cast<const QRadioButton*>(widget)) {
+            if (!(option->state & State_KeyboardFocusChange))
+                return;
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(option->palette.color(QPalette::WindowText), 0, Qt::DotLine));
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
 // A single-line edit as the platform draws one: a one-pixel border when the template asks for
-// one, and the text right inside it (Qt keeps two more pixels on each side).
+// one, and the text right inside it (Qt keeps two more pixels on each side). The border is in the
+// window's text colour, as Windows draws it in the window frame's: black on a light palette, and
+// still to be seen on a dark or high contrast one, where the palette's shadow is black too.
 class EditField final : public QLineEdit {
 public:
     EditField(bool border, QWidget* parent) : QLineEdit(parent), m_border(border)
@@ -217,8 +278,8 @@ protected:
         if (!m_border)
             return;
         QPainter p(this);
-        p.setPen(
-            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Shadow));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 

@@ -7,6 +7,8 @@
 - script mode in the page through navlore.runScript, and the script-mode suites of the native
   build once more against it (each script sent to the page by tools/web/navlore-in-page, with
   the same transcripts and bytes expected);
+- every text stands out, and the focus and a list's chosen line show, in the browser's colours
+  and in forced colours, light and dark (pictures of them in SNAPSHOTS/forced-colors-*);
 - the page loads nothing but its own files, and its Content-Security-Policy blocks the rest.
 - after a first visit the page works with its server stopped (its service worker's cache), is
   installable as Chromium judges it, and takes up a new release on the next visit;
@@ -43,6 +45,9 @@ SNAPSHOTS = os.environ.get('NAVLORE_WEB_SNAPSHOTS', os.path.join(os.path.dirname
 # The page's own check that nothing is clipped (tools/web/clipped.js).
 with open(os.path.join(HERE, 'clipped.js'), encoding='utf-8') as _source:
     CLIPPED = _source.read()
+# The page's own check that every text stands out from what it is drawn on (tools/web/contrast.js).
+with open(os.path.join(HERE, 'contrast.js'), encoding='utf-8') as _source:
+    CONTRAST = _source.read()
 
 NATIVE = os.environ.get('NAVLORE_NATIVE_BUILD', 'build')
 
@@ -667,6 +672,113 @@ class PageTests(unittest.TestCase):
         self.assertTrue(self.page.call(
             "document.fonts.check('12px \"굴림\"') && Array.from(document.fonts).some("
             "function (f) { return f.family.indexOf('굴림') >= 0 && f.status === 'loaded'; })"))
+
+    # --- Colours ---
+
+    def focus_frame(self, css):
+        """The focus frame round the element: its width and the WCAG contrast of its colour with
+        the first opaque background under it."""
+        width, outline, under = self.page.call(
+            "(function (e) { var s = getComputedStyle(e), n = e;"
+            " while (n && /^(transparent|rgba\\(.*, 0\\))$/.test(getComputedStyle(n).backgroundColor))"
+            "  n = n.parentElement;"
+            " return [s.outlineStyle === 'none' ? 0 : parseFloat(s.outlineWidth), s.outlineColor,"
+            "  n ? getComputedStyle(n).backgroundColor : 'rgb(255, 255, 255)']; })"
+            "(document.querySelector(%s))" % json.dumps(css))
+
+        def luminance(css):
+            channels = [int(float(v)) / 255 for v in css[css.index('(') + 1:-1].split(',')[:3]]
+            linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+            return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+        high, low = sorted((luminance(outline), luminance(under)), reverse=True)
+        return width, (high + 0.05) / (low + 0.05)
+
+    def test_in_forced_colors_every_text_stands_out_and_the_focus_and_the_chosen_line_show(self):
+        original = page_save()
+        driver = self.page.driver
+        for name, features in (
+                ('normal', []),
+                ('forced-colors-light', [{'name': 'forced-colors', 'value': 'active'},
+                                         {'name': 'prefers-color-scheme', 'value': 'light'}]),
+                ('forced-colors-dark', [{'name': 'forced-colors', 'value': 'active'},
+                                        {'name': 'prefers-color-scheme', 'value': 'dark'}])):
+            with self.subTest(name):
+                driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': features})
+                try:
+                    self.check_colours(name, original)
+                finally:
+                    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+
+    def check_colours(self, name, original):
+        driver = self.page.driver
+        folder = os.path.join(SNAPSHOTS, name)
+        os.makedirs(folder, exist_ok=True)
+        self.open_windows()
+        forced = self.page.call("matchMedia('(forced-colors: active)').matches")
+        self.assertEqual(forced, name != 'normal')
+        # A message box over the main window.
+        self.keys('s', ctrl=True)
+        self.wait_for('.nv-message')
+        self.assertEqual(self.page.call(CONTRAST), [])
+        self.keys(Keys.ENTER)
+        self.wait_for('.nv-message', gone=True)
+        # A save open, a line of the list chosen and a radio button with the focus.
+        self.page.call(PLACE_IN_OPFS % {'name': json.dumps('savedat3.tm4'),
+                                        'data': json.dumps(base64.b64encode(original).decode())})
+        money = self.control('.nv-form', 1003, 'input')
+        self.keys('o', ctrl=True)
+        WebDriverWait(driver, 30).until(lambda d: money.get_attribute('value') == '4321')
+        self.control('.nv-form', 1061, 'button').click()  # 인물 에디트
+        WebDriverWait(driver, 30).until(lambda d: self.page.call(
+            "document.querySelector('.nv-listbox select').options.length > 1"))
+        self.page.call("(function (s) { s.selectedIndex = 1;"
+                       " s.dispatchEvent(new Event('change')); return true; })"
+                       "(document.querySelector('.nv-listbox select'))")
+        radio = driver.find_elements(By.CSS_SELECTOR, '.nv-form .nv-radio')[0]
+        radio.click()
+        WebDriverWait(driver, 10).until(
+            lambda d: self.page.call("document.activeElement.type === 'radio'"))
+        WebDriverWait(driver, 10).until(lambda d: self.page.call(
+            "document.querySelector('.nv-listbox select').selectedIndex === 1"))
+        self.assertEqual(self.page.call(CONTRAST), [])
+        width, contrast = self.focus_frame('.nv-radio label:focus-within')
+        self.assertGreaterEqual(width, 1)
+        self.assertGreaterEqual(contrast, 3)
+        driver.find_element(By.CSS_SELECTOR, '.nv-frame').screenshot(
+            os.path.join(folder, 'main.png'))
+        # The menu, its first item chosen from the keyboard.
+        self.keys(Keys.F10)
+        self.wait_for('.nv-menu .nv-active')
+        self.assertEqual(self.page.call(CONTRAST), [])
+        driver.find_element(By.CSS_SELECTOR, '.nv-frame').screenshot(
+            os.path.join(folder, 'menu.png'))
+        self.assertTrue(self.page.call(
+            "(function (a, m) { return getComputedStyle(a).backgroundColor"
+            " !== getComputedStyle(m).backgroundColor; })"
+            "(document.querySelector('.nv-menu .nv-active'), document.querySelector('.nv-menu'))"))
+        self.keys(Keys.ESCAPE)
+        self.wait_for('.nv-menu', gone=True)
+        # A dialog: the settings, a button with the focus.
+        driver.find_element(By.XPATH, "//div[contains(@class,'nv-menu-title')][contains(.,'파일')]").click()
+        self.wait_for('.nv-menu-item[data-command="32778"]').click()
+        dialog = self.wait_for('[data-template="146"]')
+        focused = lambda: self.page.call(
+            "(function (e) { return e ? e.dataset.id + ' ' + e.className : null; })"
+            "(document.activeElement.closest('.nv-control'))")
+        for _ in range(8):
+            if self.page.call("document.activeElement.tagName === 'BUTTON'"):
+                break
+            before = focused()
+            self.keys(Keys.TAB)
+            WebDriverWait(driver, 10).until(lambda d: focused() != before)
+        self.assertTrue(self.page.call("document.activeElement.tagName === 'BUTTON'"))
+        width, contrast = self.focus_frame('[data-template="146"] button:focus')
+        self.assertGreaterEqual(width, 1)
+        self.assertGreaterEqual(contrast, 3)
+        self.assertEqual(self.page.call(CONTRAST), [])
+        dialog.screenshot(os.path.join(folder, 'settings.png'))
+        self.keys(Keys.ESCAPE)
+        self.wait_for('[data-template="146"]', gone=True)
 
     def test_the_page_loads_only_its_own_files_and_may_reach_nothing_else(self):
         self.page.open('index.html?script')
