@@ -7,8 +7,10 @@
 #include "features/EditFields.h"
 #include "features/SaveFields.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace navlore {
 
@@ -62,6 +64,29 @@ void addEditBoxFields(std::vector<SaveField>& out, std::span<const EditField<Val
         if (row.part == part && row.kind != EditKind::Radio)
             out.push_back(editBoxField(row, values, entry));
     }
+}
+
+// The entries of a combo box or list whose entry's position is the number the save keeps.
+template <class Texts> FieldChoices positionChoices(const Texts& texts)
+{
+    std::vector<FieldChoice> out;
+    long long number = 0;
+    for (const auto& text : texts)
+        out.push_back({number++, std::string(text)});
+    return std::make_shared<const std::vector<FieldChoice>>(std::move(out));
+}
+
+// A Choice field of a row, holding the number the save keeps in `number` (which must outlive it).
+inline SaveField choiceField(std::string_view rowName, std::string_view rowLabel,
+                             const FieldEntry& entry, FieldChoices choices, int& number)
+{
+    SaveField field;
+    nameField(field, rowName, rowLabel, entry);
+    field.kind = FieldKind::Choice;
+    field.choices = std::move(choices);
+    field.read = [&number] { return FieldValue{number, {}}; };
+    field.write = [&number](const FieldValue& value) { number = static_cast<int>(value.number); };
+    return field;
 }
 
 } // namespace navlore

@@ -53,7 +53,8 @@ std::unique_ptr<AnyWorkingCopy> loaded(const SaveFormat& format, const std::stri
 }
 
 // A new value for field, other than the one it holds, that the editor takes: a number within its
-// range, a code page 949 text that fits. nullopt for a field with one value only.
+// range, a code page 949 text that fits, the number of another entry of a choice. nullopt for a
+// field with one value only.
 std::optional<std::string> newValue(const SaveField& field, Rng& rng)
 {
     const auto now = field.value();
@@ -63,6 +64,16 @@ std::optional<std::string> newValue(const SaveField& field, Rng& rng)
             if (bytes != now.text && !bytes.empty())
                 return cp949::decode(bytes);
         }
+    }
+    if (field.kind == FieldKind::Choice) {
+        std::vector<long long> others;
+        for (const auto& choice : *field.choices) {
+            if (!choice.shownOnly && choice.number != now.number)
+                others.push_back(choice.number);
+        }
+        if (others.empty())
+            return std::nullopt;
+        return std::to_string(others[rng.below(static_cast<std::uint32_t>(others.size()))]);
     }
     if (field.min == field.max)
         return std::nullopt;
@@ -105,6 +116,8 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
             if (value && !edits.contains(field.name))
                 edits[field.name] = *value;
         }
+        if (edits.empty())
+            continue;
         std::vector<std::string> args{"set", path};
         for (const auto& [name, value] : edits)
             args.push_back(name + "=" + value);
@@ -113,11 +126,15 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
 
         const auto after = loaded(format(), path);
         std::map<std::string, std::string> listed;
+        // A choice is set by its number, as diff's JSON gives it.
+        const auto typed = [](const FieldDifference& d, const FieldValue& value) {
+            return d.kind == FieldKind::Choice ? std::to_string(value.number)
+                                               : shownValue(d.kind, value);
+        };
         for (const auto& d : fieldDifferences(*copy, *after)) {
             ASSERT_TRUE(d.before && d.after) << d.name;
-            EXPECT_EQ(shownValue(d.kind, *d.before),
-                      shownValue(d.kind, findField(fields, d.name)->value()));
-            listed[d.name] = shownValue(d.kind, *d.after);
+            EXPECT_EQ(typed(d, *d.before), typed(d, findField(fields, d.name)->value()));
+            listed[d.name] = typed(d, *d.after);
         }
         EXPECT_EQ(listed, edits);
 
@@ -200,6 +217,15 @@ TEST_P(SaveCommandsTest, AFieldSetLandsWhereTheFileKeepsIt)
          "protagonist.factionName=ABC",
          [](const Bytes&) { return tm4file::kFactionName; },
          {'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // A choice by the text its combo box or radio button shows, or by its number.
+        {"tm4", "items[3].owned=예", [](const Bytes&) { return tm4file::item(2); }, {4}},
+        {"tm4", "characters[73].mood=5", [](const Bytes&) { return tm4file::tableRecord(72) + 19; },
+         {5}},
+        {"tm3", "languages[1].level=3", [](const Bytes&) { return tm3file::kSkillLevel + 13; },
+         {3}},
+        {"tm3", "protagonist.job=정복자", [](const Bytes&) { return tm3file::kJob; }, {3}},
+        {"sidestory", "ships[1].cannon=캐논",
+         [](const Bytes&) { return latfile::slot(0) + latfile::kSlotCannonCode; }, {22}},
         {"tm3",
          "protagonist.savings=70000",
          [](const Bytes&) { return tm3file::kSavings; },
@@ -272,6 +298,12 @@ TEST(SaveCommandsRefusalTest, RefusedAsTheEditorRefusesAndNothingIsWritten)
          {"protagonist.money=5", "characters[3].vitality=101"},
          "0와(과) 100 사이의 정수를 입력하십시오."},
         {tm4::kFormat, 0, {"characters[74].vitality=1"}, "알 수 없는 항목입니다: characters[74]"},
+        // A choice takes one of its entries, and not one the form only shows.
+        {tm4::kFormat, 0, {"items[1].owned=2"}, "다음 중 하나를 고르십시오: 0 아니요, 4 예"},
+        {tm4::kFormat,
+         0,
+         {"characters[2].recruit=비등용", "characters[2].recruit=등용불가"},
+         "다음 중 하나를 고르십시오: 0 등용, 1 비등용"},
         {tm3::kFormat,
          IDC_TM3_CUR_YEAR,
          {"protagonist.currentYear=1469"},
