@@ -164,8 +164,8 @@ std::vector<SaveField> sideStorySaveFields(SideStorySave& save)
             field.readOnly = row.kind == EditKind::Text;
             out.push_back(std::move(field));
         } else if (row.part == kSideStoryLearnAll) {
-            // The radio button checked (learnAll 0) is 예; the file's byte is not read, so a save
-            // as read shows 아니요.
+            // The radio button checked (learnAll 0: the file's skills byte is 0x1F, or is to be)
+            // is 예.
             SaveField field;
             nameField(field, row.name, row.label, {});
             field.kind = FieldKind::Choice;

@@ -80,8 +80,9 @@ FileError CTmLateralDlg::readSave(const std::string& path)
     if (error != FileError::None)
         return error;
 
-    copyFields(sideStoryEditFields(), kSideStoryProtagonist,
-               SideStoryValues{save, m_shownShip, m_shownType, m_lMoney}, shownValues());
+    for (const int part : {kSideStoryProtagonist, kSideStoryLearnAll})
+        copyFields(sideStoryEditFields(), part,
+                   SideStoryValues{save, m_shownShip, m_shownType, m_lMoney}, shownValues());
     m_moneyAsRead = save.money;
     m_lMoney = shownMoney(save.money);
     m_save = std::move(save);

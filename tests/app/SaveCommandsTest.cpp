@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace navlore {
@@ -261,6 +262,86 @@ TEST_P(SaveCommandsTest, AFieldSetLandsWhereTheFileKeepsIt)
         std::copy(c.bytes.begin(), c.bytes.end(),
                   expected.begin() + static_cast<std::ptrdiff_t>(c.offset(original)));
         EXPECT_EQ(readFile(path), expected);
+    }
+}
+
+// What each editor's combo boxes, lists, radio buttons and buttons change, saved through the
+// editor, is all in fields: diff of the file before and after counts no other byte, lists the
+// choices by name, and its JSON applied to the file before makes it the file after.
+TEST_P(SaveCommandsTest, FormChoicesAreAllInFields)
+{
+    struct Step {
+        enum { Click, Select } kind;
+        int control, index = 0;
+    };
+    struct Case {
+        std::string_view format;
+        std::vector<Step> steps;
+        std::vector<std::string> named; // fields the steps change in each of the saves below
+    };
+    using S = Step;
+    const Case cases[] = {
+        {"tm4",
+         {{S::Click, IDC_BTN_CHARACTER}, {S::Select, IDC_LIST, 1}, {S::Select, IDC_COMBO1, 3},
+          {S::Select, IDC_COMBO6, 6}, {S::Select, IDC_COMBO7, 11}, {S::Click, IDC_NOT_RECRUITED},
+          {S::Click, IDC_APPLY},
+          {S::Click, IDC_BTN_FLEET}, {S::Select, IDC_LIST, 0}, {S::Select, IDC_COMBO1, 38},
+          {S::Select, IDC_COMBO2, 5}, {S::Select, IDC_COMBO5, 5}, {S::Click, IDC_APPLY},
+          {S::Click, IDC_BTN_CITY}, {S::Select, IDC_LIST, 4}, {S::Click, IDC_SHARE_MONOPOLY},
+          {S::Click, IDC_APPLY},
+          {S::Click, IDC_BTN_ITEM}, {S::Select, IDC_LIST, 2}, {S::Click, IDC_ITEM_OWNED},
+          {S::Select, IDC_LIST, 3}, {S::Click, IDC_ITEM_NOT_OWNED},
+          {S::Click, IDC_PAIR_DATA}},
+         {"characters[2].level", "characters[2].weapon", "ships[1].type", "ships[1].sail1",
+          "cities[5].share1"}},
+        {"tm3",
+         {{S::Select, IDC_TM3_BLOOD_TYPE, 3}, {S::Select, IDC_TM3_NATION, 0},
+          {S::Select, IDC_TM3_JOB, 3}, {S::Select, IDC_TM3_SKILL_LIST, 20},
+          {S::Select, IDC_TM3_SKILL_LEVEL, 3}, {S::Select, IDC_TM3_SHIP_LIST, 0},
+          {S::Select, IDC_TM3_SHIP_TYPE, 7}, {S::Select, IDC_TM3_CANNON, 3},
+          {S::Select, IDC_TM3_FIGUREHEAD, 35}},
+         {"ships[1].type", "ships[1].figurehead"}},
+        {"sidestory",
+         {{S::Click, IDC_LAT_LEARN_ALL}, {S::Select, IDC_LAT_SHIP_LIST, 0},
+          {S::Select, IDC_LAT_SHIP_TYPE, 24}, {S::Select, IDC_LAT_CANNON, 7}},
+         {"protagonist.learnAllSkills", "ships[1].type", "ships[1].cannon"}},
+    };
+    for (const auto& c : cases) {
+        if (c.format != format().id)
+            continue;
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            Rng rng(seed * 31 + static_cast<std::uint64_t>(test::formatIndex(format())));
+            const auto original = reliability::generateSave(format(), rng);
+            const auto before = beforeDir.write(fileName(), original);
+            const auto path = dir.write(fileName(), original);
+            reliability::EditorDriver editor(format());
+            ASSERT_TRUE(editor.open(path, [&](reliability::OpenEditor& e) {
+                for (const auto& step : c.steps) {
+                    if (step.kind == Step::Click)
+                        e.window.userClick(step.control);
+                    else
+                        e.window.userSelect(step.control, step.index);
+                }
+                e.save();
+            }));
+            ASSERT_NE(readFile(path), original);
+
+            const auto diff = command({"diff", before, path, "--json"});
+            EXPECT_EQ(diff.code, kSavesDiffer) << diff.err;
+            const auto json = readJson(diff.out);
+            ASSERT_TRUE(json) << diff.out;
+            EXPECT_EQ(json->member("otherBytes")->text, "0") << diff.out;
+            std::set<std::string> named;
+            for (const auto& item : json->member("fields")->items)
+                named.insert(item.member("name")->text);
+            for (const auto& name : c.named)
+                EXPECT_TRUE(named.contains(name)) << name << '\n' << diff.out;
+
+            const auto apply = command({"apply", before, "-"}, diff.out);
+            ASSERT_EQ(apply.code, kCommandDone) << apply.err;
+            EXPECT_EQ(readFile(before), readFile(path));
+        }
     }
 }
 

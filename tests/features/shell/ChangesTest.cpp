@@ -80,8 +80,9 @@ TEST(ChangesScript, TheMainFormListsWhatTheNextSaveWouldChange)
     EXPECT_EQ(lists[5], Rows{kNothing});
 }
 
-// A change no field names (an item owned) is still told, by the bytes it changes.
-TEST(ChangesScript, WhatNoFieldNamesIsCountedInBytes)
+// A choice made with a radio button (an item owned) is listed by its label, with the texts of its
+// entries, and leaves no byte outside the fields to count.
+TEST(ChangesScript, AChoiceIsListedByItsLabelAndEntries)
 {
     test::TempUserFolders folders;
     test::TempDir dir;
@@ -90,7 +91,7 @@ TEST(ChangesScript, WhatNoFieldNamesIsCountedInBytes)
     const auto run = runScript("file " + save + "\ncommand 57601\nclick 1062\nselect 1060 0\n" +
                                "click 1131\ncommand 32784\nshow 1641\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(shownLists(run.out), (std::vector<Rows>{{"알려진 항목 밖에서 다른 바이트: 1개"}}))
+    EXPECT_EQ(shownLists(run.out), (std::vector<Rows>{{"아이템 1 · 보유: 아니요 → 예"}}))
         << run.out;
 }
 
