@@ -390,8 +390,10 @@ std::string choicesText(const FieldChoices& choices)
     constexpr std::size_t kListedInFull = 4;
     const auto& entries = *choices;
     auto entry = [](const FieldChoice& choice) {
-        return choice.text.empty() ? std::to_string(choice.number)
-                                   : std::to_string(choice.number) + " " + choice.text;
+        auto text = std::to_string(choice.number);
+        if (!choice.text.empty())
+            text.append(1, ' ').append(choice.text);
+        return choice.shownOnly ? text + " (shown, not chosen)" : text;
     };
     std::string out = "choice: ";
     if (entries.size() <= kListedInFull) {
