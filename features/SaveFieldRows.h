@@ -2,7 +2,7 @@
 
 // How an editor's table becomes fields of the save's field list (SaveFields.h): a row of an edit
 // box (EditFields.h) or of a mode's value edit (tallomar4/ModeValues.h), for the save itself or for
-// one entry of a list.
+// one entry of a list, and the entries of a combo box, list or radio group as a Choice field.
 
 #include "features/EditFields.h"
 #include "features/SaveFields.h"
@@ -32,8 +32,8 @@ std::string fieldLabel(std::string_view rowLabel);
 void nameField(SaveField& field, std::string_view rowName, std::string_view rowLabel,
                const FieldEntry& entry);
 
-// The field of an edit box row, bound to values (a Radio row has no field: it is a choice to make,
-// not a value the save holds).
+// The field of an edit box row, bound to values (a Radio row is made a Choice field by the
+// editor's own field list, which knows what its buttons stand for).
 template <class Values>
 SaveField editBoxField(const EditField<Values>& row, const Values& values, const FieldEntry& entry)
 {

@@ -2,9 +2,12 @@
 
 // Every value a save holds as the editors show it, for any format: one list of fields bound to a
 // working copy, each with its stable ASCII name ("characters[12].vitality"), the Korean label with
-// its entry ("인물 12 · 체력"), what it holds, and the editor's own check for a new value. The
-// lists are built from the editors' tables (EditFields.h, tallomar4/ModeValues.h), so that a
-// field's range, label and place in the working copy are written once. What lists and compares
+// its entry ("인물 12 · 체력"), what it holds, and the editor's own check for a new value. Besides
+// the edit boxes' values, the choices the editors make with combo boxes, lists, radio buttons and
+// buttons are fields too (an item owned, a ship's type). The lists are built from the editors'
+// tables (EditFields.h, tallomar4/ModeValues.h, tallomar4/ModeChoices.h, the combo texts of
+// Tm3Fields.h and SideStoryFields.h), so that a field's range or entries, label and place in the
+// working copy are written once. What lists and compares
 // saves field by field (the command line, a list of what a save would change) goes through here.
 //
 // Entries of an editor's list are numbered from 1, as the lists show them: "characters[1]" is the

@@ -73,7 +73,7 @@ void addModeFields(std::vector<SaveField>& out, std::span<const ModeValue<Entry>
     }
 }
 
-// A Choice field whose value is read and written through a member function of the entry.
+// A Choice field whose number is not a member of its own: read and written by the functions given.
 SaveField choice(std::string_view name, std::string_view label, const FieldEntry& at,
                  FieldChoices choices, std::function<FieldValue()> read,
                  std::function<void(const FieldValue&)> write)
@@ -94,7 +94,8 @@ FieldChoices textChoices(std::span<const char* const> texts)
 
 // The character mode's combo boxes and radio group of one character.
 void addCharacterChoices(std::vector<SaveField>& out, Tm4WorkingCopy& copy, CharacterEntry& c,
-                         const FieldEntry& at, const std::array<FieldChoices, 5>& slots)
+                         const FieldEntry& at,
+                         const std::array<FieldChoices, tm4::kEquipmentCount>& slots)
 {
     static constexpr std::string_view kSlotNames[tm4::kEquipmentCount] = {
         "characters[].weapon", "characters[].armour", "characters[].equipment1",
@@ -201,8 +202,15 @@ std::span<const EditField<Tm4Values>> tm4EditFields()
 std::vector<SaveField> tm4SaveFields(Tm4WorkingCopy& copy)
 {
     std::vector<SaveField> out;
-    out.reserve(tm4EditFields().size() + tm4::kCharacterCount * characterValues().size() +
-                tm4::kShipSlots * shipValues().size() + tm4::kCityCount * cityValues().size());
+    // With each entry's choices: a character's five slots, mood, recruiting and level; a ship's
+    // type, three sails and cannon; a city's three shares and their holders; the pair flag.
+    constexpr std::size_t kCharacterChoices = tm4::kEquipmentCount + 3;
+    constexpr std::size_t kShipChoices = 2 + tm4::kSailCount;
+    constexpr std::size_t kCityShares = 2 * tm4::kShareCount;
+    out.reserve(tm4EditFields().size() + 1 +
+                tm4::kCharacterCount * (characterValues().size() + kCharacterChoices) +
+                tm4::kShipSlots * (shipValues().size() + kShipChoices) +
+                tm4::kCityCount * (cityValues().size() + kCityShares) + tm4::kItemCount);
     addEditBoxFields(out, tm4EditFields(), kTm4Protagonist, Tm4Values{copy});
     // 페어데이터 sets the flag; it reaches the file with the next save.
     out.push_back(choiceField("protagonist.pairData", "페어데이터", {}, flagChoices(0, 1),
