@@ -136,10 +136,19 @@ std::string jsonValue(FieldKind kind, const std::optional<FieldValue>& value)
 }
 
 // A value in the text output: a number as it is, a text quoted as in JSON, so that blanks and
-// control characters of a save's text stay visible.
-std::string textValue(FieldKind kind, const std::optional<FieldValue>& value)
+// control characters of a save's text stay visible; a choice as its number with the entry's text
+// after it ("4 (예)"), the number alone when no entry has it.
+std::string textValue(FieldKind kind, const std::optional<FieldValue>& value,
+                      const FieldChoices& choices = nullptr)
 {
-    return value ? jsonValue(kind, value) : "-";
+    if (!value)
+        return "-";
+    auto out = jsonValue(kind, value);
+    if (kind == FieldKind::Choice) {
+        if (auto shown = shownValue(kind, *value, choices); shown != out)
+            out.append(" (").append(shown).append(")");
+    }
+    return out;
 }
 
 int show(const CommandLine& line, std::ostream& out, std::ostream& err)
@@ -161,8 +170,8 @@ int show(const CommandLine& line, std::ostream& out, std::ostream& err)
         return kCommandDone;
     }
     for (const auto& field : fields)
-        out << field.name << '\t' << textValue(field.kind, field.value()) << '\t' << field.label
-            << '\n';
+        out << field.name << '\t' << textValue(field.kind, field.value(), field.choices) << '\t'
+            << field.label << '\n';
     return kCommandDone;
 }
 
@@ -226,8 +235,8 @@ int diff(const CommandLine& line, std::ostream& out, std::ostream& err)
         out << "],\"otherBytes\":" << other << "}\n";
     } else {
         for (const auto& d : differences) {
-            out << d.name << '\t' << textValue(d.kind, d.before) << '\t'
-                << textValue(d.kind, d.after) << '\t' << d.label << '\n';
+            out << d.name << '\t' << textValue(d.kind, d.before, d.choices) << '\t'
+                << textValue(d.kind, d.after, d.choices) << '\t' << d.label << '\n';
         }
         out << "# 항목 밖에서 다른 바이트: " << other << '\n';
     }
@@ -375,6 +384,27 @@ bool isSaveCommand(std::string_view word)
     return false;
 }
 
+// A pattern's choices in the field list: each number with its text, a long list by its ends.
+std::string choicesText(const FieldChoices& choices)
+{
+    constexpr std::size_t kListedInFull = 4;
+    const auto& entries = *choices;
+    auto entry = [](const FieldChoice& choice) {
+        auto text = std::to_string(choice.number);
+        if (!choice.text.empty())
+            text.append(1, ' ').append(choice.text);
+        return choice.shownOnly ? text + " (shown, not chosen)" : text;
+    };
+    std::string out = "choice: ";
+    if (entries.size() <= kListedInFull) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            out += (i > 0 ? ", " : "") + entry(entries[i]);
+        return out;
+    }
+    return out + entry(entries.front()) + ", " + entry(entries[1]) + " … " + entry(entries.back()) +
+           " (" + std::to_string(entries.size()) + " entries)";
+}
+
 std::string fieldList()
 {
     std::ostringstream out;
@@ -385,6 +415,8 @@ std::string fieldList()
             out << "| `" << pattern.name << "` | " << pattern.label << " | ";
             if (pattern.kind == FieldKind::Number)
                 out << pattern.min << " to " << pattern.max;
+            else if (pattern.kind == FieldKind::Choice)
+                out << choicesText(pattern.choices);
             else if (pattern.maxBytes > 0)
                 out << "text, at most " << pattern.maxBytes << " bytes";
             else

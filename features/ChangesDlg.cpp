@@ -11,9 +11,9 @@ namespace navlore {
 
 namespace {
 
-std::string sideText(FieldKind kind, const std::optional<FieldValue>& value)
+std::string sideText(const FieldDifference& d, const std::optional<FieldValue>& value)
 {
-    return value ? shownValue(kind, *value) : loadString(IDS_CHANGES_NO_VALUE);
+    return value ? shownValue(d.kind, *value, d.choices) : loadString(IDS_CHANGES_NO_VALUE);
 }
 
 // A check's message on one line.
@@ -42,7 +42,7 @@ std::vector<std::string> differenceRows(const std::vector<FieldDifference>& diff
     std::vector<std::string> rows;
     for (const auto& d : differences) {
         rows.push_back(formatString(
-            IDS_CHANGES_ROW, {d.label, sideText(d.kind, d.before), sideText(d.kind, d.after)}));
+            IDS_CHANGES_ROW, {d.label, sideText(d, d.before), sideText(d, d.after)}));
     }
     return rows;
 }
@@ -54,7 +54,7 @@ std::vector<std::string> pendingChangeRows(AnyWorkingCopy& pending, Window& form
     const auto file = pending.format().newWorkingCopy();
     if (file->decode(SaveImage(fileBytes)) == FileError::None) {
         rows = differenceRows(fieldDifferences(*file, pending));
-        // What a save writes beyond the listed fields (an item's state, a ship's type, a share).
+        // What a save writes beyond the listed fields (a level chosen in another save, say).
         SaveImage written(fileBytes);
         if (pending.encode(written) == FileError::None) {
             if (const auto other = bytesOutsideFields(*file, fileBytes, pending, written.bytes()))

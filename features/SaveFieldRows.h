@@ -2,13 +2,15 @@
 
 // How an editor's table becomes fields of the save's field list (SaveFields.h): a row of an edit
 // box (EditFields.h) or of a mode's value edit (tallomar4/ModeValues.h), for the save itself or for
-// one entry of a list.
+// one entry of a list, and the entries of a combo box, list or radio group as a Choice field.
 
 #include "features/EditFields.h"
 #include "features/SaveFields.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace navlore {
 
@@ -30,8 +32,8 @@ std::string fieldLabel(std::string_view rowLabel);
 void nameField(SaveField& field, std::string_view rowName, std::string_view rowLabel,
                const FieldEntry& entry);
 
-// The field of an edit box row, bound to values (a Radio row has no field: it is a choice to make,
-// not a value the save holds).
+// The field of an edit box row, bound to values (a Radio row is made a Choice field by the
+// editor's own field list, which knows what its buttons stand for).
 template <class Values>
 SaveField editBoxField(const EditField<Values>& row, const Values& values, const FieldEntry& entry)
 {
@@ -62,6 +64,29 @@ void addEditBoxFields(std::vector<SaveField>& out, std::span<const EditField<Val
         if (row.part == part && row.kind != EditKind::Radio)
             out.push_back(editBoxField(row, values, entry));
     }
+}
+
+// The entries of a combo box or list whose entry's position is the number the save keeps.
+template <class Texts> FieldChoices positionChoices(const Texts& texts)
+{
+    std::vector<FieldChoice> out;
+    long long number = 0;
+    for (const auto& text : texts)
+        out.push_back({number++, std::string(text)});
+    return std::make_shared<const std::vector<FieldChoice>>(std::move(out));
+}
+
+// A Choice field of a row, holding the number the save keeps in `number` (which must outlive it).
+inline SaveField choiceField(std::string_view rowName, std::string_view rowLabel,
+                             const FieldEntry& entry, FieldChoices choices, int& number)
+{
+    SaveField field;
+    nameField(field, rowName, rowLabel, entry);
+    field.kind = FieldKind::Choice;
+    field.choices = std::move(choices);
+    field.read = [&number] { return FieldValue{number, {}}; };
+    field.write = [&number](const FieldValue& value) { number = static_cast<int>(value.number); };
+    return field;
 }
 
 } // namespace navlore

@@ -102,15 +102,59 @@ const SaveField* findField(const std::vector<SaveField>& fields, std::string_vie
     return nullptr;
 }
 
-std::string shownValue(FieldKind kind, const FieldValue& value)
+FieldChoices flagChoices(long long no, long long yes)
 {
-    return kind == FieldKind::Text ? cp949::decode(value.text) : std::to_string(value.number);
+    return std::make_shared<const std::vector<FieldChoice>>(
+        std::vector<FieldChoice>{{no, "아니요"}, {yes, "예"}});
+}
+
+namespace {
+
+const FieldChoice* choiceOf(const FieldChoices& choices, long long number)
+{
+    if (!choices)
+        return nullptr;
+    for (const auto& choice : *choices) {
+        if (choice.number == number)
+            return &choice;
+    }
+    return nullptr;
+}
+
+// A Choice's entries as the message of a refused one lists them: "0 아니요, 4 예".
+std::string listedChoices(const FieldChoices& choices)
+{
+    std::string out;
+    for (const auto& choice : choices ? *choices : std::vector<FieldChoice>{}) {
+        if (choice.shownOnly)
+            continue;
+        if (!out.empty())
+            out += ", ";
+        out += std::to_string(choice.number);
+        if (!choice.text.empty())
+            out.append(1, ' ').append(choice.text);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string shownValue(FieldKind kind, const FieldValue& value, const FieldChoices& choices)
+{
+    if (kind == FieldKind::Text)
+        return cp949::decode(value.text);
+    if (kind == FieldKind::Choice) {
+        // An entry without a text (a blank line of a list) shows as its number.
+        if (const auto* choice = choiceOf(choices, value.number); choice && !choice->text.empty())
+            return choice->text;
+    }
+    return std::to_string(value.number);
 }
 
 std::string setField(const SaveField& field, std::string_view typed)
 {
     const auto current = field.value();
-    if (typed == shownValue(field.kind, current))
+    if (typed == shownValue(field.kind, current, field.choices))
         return {};
     if (field.readOnly)
         return loadString(IDS_FIELD_READ_ONLY);
@@ -121,6 +165,21 @@ std::string setField(const SaveField& field, std::string_view typed)
         if (field.maxBytes > 0 && bytes->size() > field.maxBytes)
             return messageTooLong(field.maxBytes);
         field.write(FieldValue{0, std::move(*bytes)});
+        return {};
+    }
+    if (field.kind == FieldKind::Choice) {
+        // The entry's number, or its text as the combo box shows it.
+        auto number = parseWholeNumber(typed);
+        if (number && *number == current.number)
+            return {};
+        const FieldChoice* choice = number ? choiceOf(field.choices, *number) : nullptr;
+        for (const auto& entry : field.choices ? *field.choices : std::vector<FieldChoice>{}) {
+            if (!choice && !entry.text.empty() && entry.text == typed)
+                choice = &entry;
+        }
+        if (!choice || choice->shownOnly)
+            return formatString(IDS_FIELD_NOT_A_CHOICE, {listedChoices(field.choices)});
+        field.write(FieldValue{choice->number, {}});
         return {};
     }
     const auto number = parseWholeNumber(typed);
@@ -172,12 +231,13 @@ std::vector<FieldDifference> fieldDifferences(const std::vector<SaveField>& from
         auto value = field.value();
         if (other && other->value() == value)
             continue;
-        out.push_back({field.name, field.label, field.kind, std::move(value),
+        out.push_back({field.name, field.label, field.kind, field.choices, std::move(value),
                        other ? std::optional(other->value()) : std::nullopt});
     }
     for (const auto& field : to) {
         if (!lookUp(fromByName, field.name))
-            out.push_back({field.name, field.label, field.kind, std::nullopt, field.value()});
+            out.push_back(
+                {field.name, field.label, field.kind, field.choices, std::nullopt, field.value()});
     }
     return out;
 }
@@ -216,8 +276,8 @@ std::vector<FieldPattern> fieldPatterns(const SaveFormat& format)
             const auto digits = std::to_string(number);
             label.replace(label.find(digits), digits.size(), "N");
         }
-        out.push_back(
-            {name, label, field.kind, field.min, field.max, field.maxBytes, field.readOnly});
+        out.push_back({name, label, field.kind, field.min, field.max, field.maxBytes, field.choices,
+                       field.readOnly});
     }
     for (const auto& [name, place] : entries) {
         const auto [low, high] = place.second;

@@ -2,9 +2,12 @@
 
 // Every value a save holds as the editors show it, for any format: one list of fields bound to a
 // working copy, each with its stable ASCII name ("characters[12].vitality"), the Korean label with
-// its entry ("인물 12 · 체력"), what it holds, and the editor's own check for a new value. The
-// lists are built from the editors' tables (EditFields.h, tallomar4/ModeValues.h), so that a
-// field's range, label and place in the working copy are written once. What lists and compares
+// its entry ("인물 12 · 체력"), what it holds, and the editor's own check for a new value. Besides
+// the edit boxes' values, the choices the editors make with combo boxes, lists, radio buttons and
+// buttons are fields too (an item owned, a ship's type). The lists are built from the editors'
+// tables (EditFields.h, tallomar4/ModeValues.h, tallomar4/ModeChoices.h, the combo texts of
+// Tm3Fields.h and SideStoryFields.h), so that a field's range or entries, label and place in the
+// working copy are written once. What lists and compares
 // saves field by field (the command line, a list of what a save would change) goes through here.
 //
 // Entries of an editor's list are numbered from 1, as the lists show them: "characters[1]" is the
@@ -15,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +29,26 @@ namespace navlore {
 enum class FieldKind {
     Number, // a whole number
     Text,   // code page 949 bytes
+    Choice, // one of the entries of a combo box, list or radio group: the number the save keeps
 };
 
-// A field's value: `number` for a Number, `text` (code page 949 bytes) for a Text.
+// One entry a Choice field can take: the number the save keeps for it and the text the editor
+// shows for it (the combo box's entry, "예" or "아니요" for a flag).
+struct FieldChoice {
+    long long number = 0;
+    std::string text;
+    // An entry the editor shows for a value it leaves as it is ("등용불가", "선택"): shown, never
+    // chosen.
+    bool shownOnly = false;
+};
+
+// The entries of a Choice field, in the editor's order; shared by the fields of one table.
+using FieldChoices = std::shared_ptr<const std::vector<FieldChoice>>;
+
+// The entries of a flag: "아니요" for `no`, "예" for `yes`.
+FieldChoices flagChoices(long long no, long long yes);
+
+// A field's value: `number` for a Number or a Choice, `text` (code page 949 bytes) for a Text.
 struct FieldValue {
     long long number = 0;
     std::string text;
@@ -41,9 +62,10 @@ struct SaveField {
     std::string label; // "자금", "인물 12 · 체력"
     FieldKind kind = FieldKind::Number;
     // The editor's check of a changed value: a Number within min..max, a Text of at most
-    // maxBytes bytes (0: any) with a code page 949 form.
+    // maxBytes bytes (0: any) with a code page 949 form, a Choice one of choices.
     long long min = 0, max = 0;
     std::size_t maxBytes = 0;
+    FieldChoices choices;
     // Shown by the editor, never written into the save (a static text, not an edit box).
     bool readOnly = false;
     std::function<FieldValue()> read;
@@ -61,13 +83,16 @@ std::vector<SaveField> saveFields(AnyWorkingCopy& copy);
 const SaveField* findField(const std::vector<SaveField>& fields, std::string_view name);
 
 // The value as a person reads it: a Number in decimal, a Text decoded from code page 949 (bytes
-// that are not code page 949 as U+FFFD).
-std::string shownValue(FieldKind kind, const FieldValue& value);
+// that are not code page 949 as U+FFFD), a Choice as the text of its entry in choices (a number
+// that no entry has, read from a save, in decimal).
+std::string shownValue(FieldKind kind, const FieldValue& value,
+                       const FieldChoices& choices = nullptr);
 
 // Sets field from `typed`, as the editor takes what a person typed into its edit box: a text equal
 // to what the field shows now changes nothing and always passes (a value read from the save goes
 // back as it was read, even one outside the range); any other text must be a whole number within
-// min..max, or a text that has a code page 949 form of at most maxBytes bytes. Returns the
+// min..max, or a text that has a code page 949 form of at most maxBytes bytes, or for a Choice the
+// number or the text of one of its entries. Returns the
 // editor's message when the check refuses it, the field left as it was; empty when it is set.
 std::string setField(const SaveField& field, std::string_view typed);
 
@@ -77,6 +102,7 @@ struct FieldDifference {
     std::string name;
     std::string label;
     FieldKind kind = FieldKind::Number;
+    FieldChoices choices;
     std::optional<FieldValue> before, after;
 };
 
@@ -107,6 +133,7 @@ struct FieldPattern {
     FieldKind kind = FieldKind::Number;
     long long min = 0, max = 0;
     std::size_t maxBytes = 0;
+    FieldChoices choices;
     bool readOnly = false;
 };
 

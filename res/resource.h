@@ -72,6 +72,7 @@ constexpr int IDS_CHANGES_REFUSED = 2035;  // %1: the field, %2: the text typed,
 constexpr int IDS_CHANGES_PENDING = 2036;  // heading; %1: the save
 constexpr int IDS_CHANGES_BACKUP = 2037;   // heading; %1: the save, %2: when the backup was made
 constexpr int IDS_CHANGES_OTHER_BYTES = 2038; // %1: bytes outside known fields that differ
+constexpr int IDS_FIELD_NOT_A_CHOICE = 2039;  // %1: the entries a choice can take
 
 // ---------------------------------------------------------------------------------------------
 // Main form (IDD_NAVLORE_FORM). The value edits, combos, labels and captions of the lower half

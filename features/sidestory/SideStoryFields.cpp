@@ -3,6 +3,8 @@
 #include "features/SaveFieldRows.h"
 #include "res/resource.h"
 
+#include <iterator>
+
 namespace navlore {
 
 namespace {
@@ -109,7 +111,33 @@ bool isEntryValue(const EditField<SideStoryValues>& row)
            row.number == &ship<&Ship::maxCargo>;
 }
 
+// Combo 1112, by cannon type index; the last entry is "none".
+constexpr std::string_view kCannonNames[] = {
+    "세이커", "데미 캘버린", "캘버린",   "캐논 페드로", "데미 캐논",
+    "캐논",   "중 캐논",     "캬로네드", "없음",
+};
+
+// Combo 1111, by ship type index.
+constexpr std::string_view kShipTypeNames[] = {
+    "발사",   "한자콕",   "다우",   "버스",   "타렛테", "라티나", "레돈다", "벨간틴", "나오",
+    "카락",   "갤리온",   "지벡",   "피네스", "슬루프", "프리깃", "바그",   "쉽",     "정크",
+    "경갤리", "플랜더스", "갤리스", "라레알", "철갑선", "안택선", "관선",
+};
+
+static_assert(std::size(kCannonNames) == sidestory::kCannonTypeCount + 1);
+static_assert(std::size(kShipTypeNames) == sidestory::kShipTypeCount);
+
 } // namespace
+
+std::span<const std::string_view> sideStoryCannonNames()
+{
+    return kCannonNames;
+}
+
+std::span<const std::string_view> sideStoryShipTypeNames()
+{
+    return kShipTypeNames;
+}
 
 std::span<const EditField<SideStoryValues>> sideStoryEditFields()
 {
@@ -135,8 +163,22 @@ std::vector<SaveField> sideStorySaveFields(SideStorySave& save)
             // The names are static texts of the editor: the save's names are never written.
             field.readOnly = row.kind == EditKind::Text;
             out.push_back(std::move(field));
+        } else if (row.part == kSideStoryLearnAll) {
+            // The radio button checked (learnAll 0: the file's skills byte is 0x1F, or is to be)
+            // is 예.
+            SaveField field;
+            nameField(field, row.name, row.label, {});
+            field.kind = FieldKind::Choice;
+            field.choices = flagChoices(0, 1);
+            field.read = [&save] { return FieldValue{save.learnAll == 0 ? 1 : 0, {}}; };
+            field.write = [&save](const FieldValue& value) {
+                save.learnAll = value.number == 1 ? 0 : -1;
+            };
+            out.push_back(std::move(field));
         }
     }
+    const auto shipTypes = positionChoices(kShipTypeNames);
+    const auto cannons = positionChoices(kCannonNames);
     // The ship list: slot 0, then every slot up to the first empty one. A ship whose values are
     // set is saved, as a ship selected in the editor is.
     for (std::size_t s = 0; s < save.ships.size(); ++s) {
@@ -159,6 +201,19 @@ std::vector<SaveField> sideStorySaveFields(SideStorySave& save)
                 ship.touched = 1;
             };
             out.push_back(std::move(field));
+        }
+        // The two combo boxes of the ship. The type is kept in the ship's table entry: without
+        // an entry it shows, and is never written.
+        const FieldEntry entry{"ships", "배", static_cast<int>(s) + 1};
+        auto type = choiceField("ship.type", "함선 종류", entry, shipTypes, ship.shipType);
+        auto cannon = choiceField("ship.cannon", "대포", entry, cannons, ship.cannonType);
+        type.readOnly = !hasEntry;
+        for (auto* field : {&type, &cannon}) {
+            field->write = [&ship, write = std::move(field->write)](const FieldValue& value) {
+                write(value);
+                ship.touched = 1;
+            };
+            out.push_back(std::move(*field));
         }
     }
     for (std::size_t t = 0; t < save.shipTypes.size(); ++t) {

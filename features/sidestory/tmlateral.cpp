@@ -13,22 +13,6 @@ namespace navlore {
 
 namespace {
 
-// Combo 1112, by cannon type index; the last entry is "none".
-constexpr std::string_view kCannonNames[] = {
-    "세이커", "데미 캘버린", "캘버린",   "캐논 페드로", "데미 캐논",
-    "캐논",   "중 캐논",     "캬로네드", "없음",
-};
-
-// Combo 1111, by ship type index.
-constexpr std::string_view kShipTypeNames[] = {
-    "발사",   "한자콕",   "다우",   "버스",   "타렛테", "라티나", "레돈다", "벨간틴", "나오",
-    "카락",   "갤리온",   "지벡",   "피네스", "슬루프", "프리깃", "바그",   "쉽",     "정크",
-    "경갤리", "플랜더스", "갤리스", "라레알", "철갑선", "안택선", "관선",
-};
-
-static_assert(std::size(kCannonNames) == sidestory::kCannonTypeCount + 1);
-static_assert(std::size(kShipTypeNames) == sidestory::kShipTypeCount);
-
 // The file's money is unsigned 32-bit; the money edit shows what fits a signed 32-bit number, so
 // 2^31 and more shows as 2147483647.
 std::int32_t shownMoney(std::int64_t money)
@@ -82,9 +66,9 @@ bool CTmLateralDlg::OnInitDialog()
             break;
         m_lbShips.AddString(cp949::decode(m_save.ships[s].name));
     }
-    for (const auto name : kCannonNames)
+    for (const auto name : sideStoryCannonNames())
         m_cbCannon.AddString(name);
-    for (const auto name : kShipTypeNames)
+    for (const auto name : sideStoryShipTypeNames())
         m_cbShipType.AddString(name);
     return true;
 }
@@ -96,8 +80,9 @@ FileError CTmLateralDlg::readSave(const std::string& path)
     if (error != FileError::None)
         return error;
 
-    copyFields(sideStoryEditFields(), kSideStoryProtagonist,
-               SideStoryValues{save, m_shownShip, m_shownType, m_lMoney}, shownValues());
+    for (const int part : {kSideStoryProtagonist, kSideStoryLearnAll})
+        copyFields(sideStoryEditFields(), part,
+                   SideStoryValues{save, m_shownShip, m_shownType, m_lMoney}, shownValues());
     m_moneyAsRead = save.money;
     m_lMoney = shownMoney(save.money);
     m_save = std::move(save);

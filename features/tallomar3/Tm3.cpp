@@ -4,41 +4,14 @@
 #include "framework/Resources.h"
 #include "res/resource.h"
 
+#include <span>
 #include <string_view>
 
 namespace navlore {
 
 namespace {
 
-// The lists and combos show these texts in this order; the value kept in the file is the position.
-constexpr std::string_view kSkillNames[tm3::kSkillCount] = {
-    "항해술", "운용술", "검술", "포술", "사격술", "의학", "웅변", "측량", "역사학", "회계",
-    "조선기술", "신학", "과학",
-    // languages
-    "스페인어", "포르투갈어", "로망스어", "게르만어", "슬라브.그리스어", "아랍어", "페르시아어",
-    "중국어", "힌두어", "위굴어", "아프리카토착어", "중남미토착어", "동남아시아토착어",
-    "동아시아토착어"};
-
-constexpr std::string_view kFigureheadNames[] = {
-    "송골매", "요정",   "제독", "백조", "말",     "표범",   "거북이", "이리",   "올빼미",
-    "돌고래", "사슴",   "상어", "뱀",   "코끼리", "위인",   "비룡",   "불뱀",   "정령",
-    "사자",   "일각수", "천사", "매",   "고래",   "인마",   "독수리", "바다뱀", "여신",
-    "해신",   "수룡",   "화신", "청룡", "백호",   "불사조", "천마",   "사신",   "마왕"};
-
-constexpr std::string_view kCannonNames[] = {"세이커", "캘버린", "페리어", "캐논"};
-
-constexpr std::string_view kLevelNames[] = {"0", "1", "2", "3"};
-
-constexpr std::string_view kShipTypeNames[tm3::kShipTypeCount] = {
-    "코구", "카라벨", "대형카라벨", "카락", "대형카락", "중카락", "갤리온", "다우"};
-
-constexpr std::string_view kJobNames[] = {"탐험가", "발굴자", "사냥꾼", "정복자"};
-
-constexpr std::string_view kNationNames[] = {"포르투갈", "에스파니아"};
-
-constexpr std::string_view kBloodTypeNames[] = {"A형", "B형", "O형", "AB형"};
-
-template <std::size_t N> void fill(CListBox& box, const std::string_view (&texts)[N])
+void fill(CListBox& box, std::span<const std::string_view> texts)
 {
     for (const auto text : texts)
         box.AddString(text);
@@ -98,14 +71,15 @@ bool CTm3Dlg::OnInitDialog()
         m_lbShips.AddString(cp949::decode(ship.name));
     }
 
-    fill(m_lbSkills, kSkillNames);
-    fill(m_cbFigurehead, kFigureheadNames);
-    fill(m_cbCannon, kCannonNames);
-    fill(m_cbLevel, kLevelNames);
-    fill(m_cbShipType, kShipTypeNames);
-    fill(m_cbJob, kJobNames);
-    fill(m_cbNation, kNationNames);
-    fill(m_cbBloodType, kBloodTypeNames);
+    const auto& texts = tm3ChoiceTexts();
+    fill(m_lbSkills, texts.skills);
+    fill(m_cbFigurehead, texts.figureheads);
+    fill(m_cbCannon, texts.cannons);
+    fill(m_cbLevel, texts.levels);
+    fill(m_cbShipType, texts.shipTypes);
+    fill(m_cbJob, texts.jobs);
+    fill(m_cbNation, texts.nations);
+    fill(m_cbBloodType, texts.bloodTypes);
 
     // A value outside its table leaves the combo without a selection.
     m_cbBloodType.SetCurSel(m_saveData.bloodType);

@@ -82,7 +82,42 @@ const EditField<Tm3Values> kFields[] = {
      &protagonist<&S::money>},
 };
 
+// The lists and combos show these texts in this order; the value kept in the file is the position.
+constexpr std::string_view kSkillNames[tm3::kSkillCount] = {
+    "항해술", "운용술", "검술", "포술", "사격술", "의학", "웅변", "측량", "역사학", "회계",
+    "조선기술", "신학", "과학",
+    // languages
+    "스페인어", "포르투갈어", "로망스어", "게르만어", "슬라브.그리스어", "아랍어", "페르시아어",
+    "중국어", "힌두어", "위굴어", "아프리카토착어", "중남미토착어", "동남아시아토착어",
+    "동아시아토착어"};
+
+constexpr std::string_view kFigureheadNames[] = {
+    "송골매", "요정",   "제독", "백조", "말",     "표범",   "거북이", "이리",   "올빼미",
+    "돌고래", "사슴",   "상어", "뱀",   "코끼리", "위인",   "비룡",   "불뱀",   "정령",
+    "사자",   "일각수", "천사", "매",   "고래",   "인마",   "독수리", "바다뱀", "여신",
+    "해신",   "수룡",   "화신", "청룡", "백호",   "불사조", "천마",   "사신",   "마왕"};
+
+constexpr std::string_view kCannonNames[] = {"세이커", "캘버린", "페리어", "캐논"};
+
+constexpr std::string_view kLevelNames[] = {"0", "1", "2", "3"};
+
+constexpr std::string_view kShipTypeNames[tm3::kShipTypeCount] = {
+    "코구", "카라벨", "대형카라벨", "카락", "대형카락", "중카락", "갤리온", "다우"};
+
+constexpr std::string_view kJobNames[] = {"탐험가", "발굴자", "사냥꾼", "정복자"};
+
+constexpr std::string_view kNationNames[] = {"포르투갈", "에스파니아"};
+
+constexpr std::string_view kBloodTypeNames[] = {"A형", "B형", "O형", "AB형"};
+
 } // namespace
+
+const Tm3ChoiceTexts& tm3ChoiceTexts()
+{
+    static const Tm3ChoiceTexts texts{kSkillNames, kLevelNames,     kBloodTypeNames, kNationNames,
+                                      kJobNames,   kShipTypeNames,  kCannonNames,    kFigureheadNames};
+    return texts;
+}
 
 std::span<const EditField<Tm3Values>> tm3EditFields()
 {
@@ -91,11 +126,43 @@ std::span<const EditField<Tm3Values>> tm3EditFields()
 
 std::vector<SaveField> tm3SaveFields(Tm3SaveData& save)
 {
+    const auto& texts = tm3ChoiceTexts();
     std::vector<SaveField> out;
     addEditBoxFields(out, tm3EditFields(), kTm3Protagonist, Tm3Values{save, save.ships[0]});
+    // The combo boxes of the protagonist write the working copy as soon as an entry is chosen.
+    out.push_back(choiceField("protagonist.bloodType", "혈액형", {},
+                              positionChoices(texts.bloodTypes), save.bloodType));
+    out.push_back(
+        choiceField("protagonist.nation", "국적", {}, positionChoices(texts.nations), save.nation));
+    out.push_back(choiceField("protagonist.job", "직업", {}, positionChoices(texts.jobs), save.job));
+    // The skill list with the level combo: each skill's level, the languages after the skills.
+    const auto levels = positionChoices(texts.levels);
+    for (std::size_t k = 0; k < tm3::kSkillCount; ++k) {
+        const int skill = static_cast<int>(k);
+        const bool language = skill >= kTm3SkillsBeforeLanguages;
+        const FieldEntry entry{language ? "languages" : "skills", language ? "언어" : "기능",
+                               language ? skill - kTm3SkillsBeforeLanguages + 1 : skill + 1};
+        out.push_back(choiceField("skill.level", "레벨", entry, levels, save.skillLevel[k]));
+    }
+    const auto shipTypes = positionChoices(texts.shipTypes);
+    const auto cannons = positionChoices(texts.cannons);
+    const auto figureheads = positionChoices(texts.figureheads);
     for (int i = 0; i < save.shipCount && i < tm3::kFleetEntries; ++i) {
-        const Tm3Values values{save, save.ships[static_cast<std::size_t>(i)]};
-        addEditBoxFields(out, tm3EditFields(), kTm3Ship, values, {"ships", "배", i + 1});
+        auto& ship = save.ships[static_cast<std::size_t>(i)];
+        const FieldEntry entry{"ships", "배", i + 1};
+        addEditBoxFields(out, tm3EditFields(), kTm3Ship, Tm3Values{save, ship}, entry);
+        // A type chosen in the combo box is written with its class code; one never chosen is
+        // not written at all.
+        auto type = choiceField("ship.type", "종류", entry, shipTypes, ship.type);
+        type.write = [&ship](const FieldValue& value) {
+            if (value.number == ship.type)
+                return;
+            ship.type = static_cast<int>(value.number);
+            ship.typeChanged = 1;
+        };
+        out.push_back(std::move(type));
+        out.push_back(choiceField("ship.cannon", "함포", entry, cannons, ship.cannon));
+        out.push_back(choiceField("ship.figurehead", "선수상", entry, figureheads, ship.figurehead));
     }
     return out;
 }

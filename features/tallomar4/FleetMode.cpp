@@ -4,68 +4,25 @@
 #include "features/tallomar4/NavloreView.h"
 
 #include "core/Cp949.h"
+#include "features/tallomar4/ModeChoices.h"
 #include "features/tallomar4/ModeValues.h"
 
 #include <algorithm>
 
 namespace navlore {
 
-namespace {
-
-// Combo 1111, by ship type 0..38.
-constexpr std::array<const char*, tm4::kShipTypeCount> kShipTypes{
-    "한자콕", "라티나", "레톤다", "나오",       "카락",     "경갤리온", "갤리온",   "프류트",
-    "핀네스", "슬루프", "케치",   "브리간틴",   "브리그",   "코르벳",   "프리깃",   "전열함",
-    "스쿠너", "바겐틴", "바크",   "쉽",         "소형갤리", "갤리",     "대형갤리", "갤리스",
-    "다우",   "삼부크", "지벡",   "소형정크",   "정크",     "대형정크", "관선",     "안택선",
-    "말차선", "철갑선", "괴어",   "거대오징어", "상어",     "고래",     "유령선",
-};
-
-// Combos 1112..1114: the sails a mast can carry and the code the file stores for each.
-struct Sail {
-    const char* text;
-    int code;
-};
-constexpr std::array<Sail, 7> kSails{{
-    {"라틴세일", 1},
-    {"스퀘어세일", 3},
-    {"라틴,톱세일", 5},
-    {"스퀘어,톱세일", 7},
-    {"스테이,스퀘어세일", 9},
-    {"스테이,스퀘어,톱세일", 15},
-    {"없음", 0},
-}};
-// The entry shown for a bare mast and for any code the table does not know.
-constexpr int kNoSailEntry = 6;
-
-// Combo 1115, by cannon 0..5; a ship without cannons has no entry.
-constexpr std::array<const char*, 6> kCannons{
-    "세이커", "캘버린", "페드로", "캐논", "중캐논", "캐노네이드",
-};
-
-int sailEntryOf(int code)
-{
-    for (std::size_t e = 0; e < kSails.size(); ++e) {
-        if (kSails[e].code == code)
-            return static_cast<int>(e);
-    }
-    return kNoSailEntry;
-}
-
-} // namespace
-
 void CNavloreView::enterFleetMode()
 {
     for (int s = 0; s < m_copy.m_nShipCount; ++s)
         m_list.AddString(cp949::decode(m_copy.m_ships[static_cast<std::size_t>(s)].name));
 
-    for (const char* cannon : kCannons)
+    for (const char* cannon : cannonNames())
         m_combos[4].AddString(cannon);
     for (std::size_t mast : {3u, 2u, 1u}) {
-        for (const auto& sail : kSails)
+        for (const auto& sail : sailChoices())
             m_combos[mast].AddString(sail.text);
     }
-    for (const char* type : kShipTypes)
+    for (const char* type : shipTypeNames())
         m_combos[0].AddString(type);
 
     m_strCaptionValues = "함선내구도";
@@ -120,8 +77,8 @@ void CNavloreView::applyShip()
         const int entry = m_combos[1 + m].GetCurSel();
         if (entry == sailEntryOf(ship.sails[m]))
             continue;
-        ship.sails[m] = entry >= 0 && static_cast<std::size_t>(entry) < kSails.size()
-                            ? kSails[static_cast<std::size_t>(entry)].code
+        ship.sails[m] = entry >= 0 && static_cast<std::size_t>(entry) < sailChoices().size()
+                            ? sailChoices()[static_cast<std::size_t>(entry)].code
                             : 0;
     }
 

@@ -149,6 +149,7 @@ FileError sidestory::decode(const SaveImage& image, SideStorySave& out)
     save.battleExp = wordAt(image, p + kBattleExp);
     save.money = image.u32(kMoney);
     save.age = byteAt(image, p + kAge);
+    save.learnAll = byteAt(image, p + kLearnedSkills) == static_cast<int>(kAllSkillsLearned) ? 0 : -1;
     save.tradeFame = wordAt(image, f + kTradeFame);
     save.pirateFame = wordAt(image, f + kPirateFame);
     save.adventureFame = wordAt(image, f + kAdventureFame);

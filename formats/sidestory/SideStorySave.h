@@ -29,7 +29,7 @@ inline constexpr std::size_t kBattleLevel = 9;    // u8
 inline constexpr std::size_t kSailExp = 10;       // u16
 inline constexpr std::size_t kBattleExp = 12;     // u16
 inline constexpr std::size_t kAge = 14;           // u8
-inline constexpr std::size_t kLearnedSkills = 20; // u8, written only
+inline constexpr std::size_t kLearnedSkills = 20; // u8: 0x1F once every skill is learned
 inline constexpr std::uint32_t kAllSkillsLearned = 0x1F;
 
 inline constexpr std::size_t kName1 = 6437; // text, 12 bytes, read only
@@ -169,7 +169,7 @@ struct SideStorySave {
     int adventureFame = 0;
     std::string name1; // code page 949 bytes, read only
     std::string name2;
-    int learnAll = -1; // 0 = learn all skills chosen (writes 0x1F), -1 = not chosen
+    int learnAll = -1; // 0 = every skill learned (0x1F in the file, or chosen), -1 = not
     std::array<LateralShip, sidestory::kSlotCount> ships{};
     std::array<LateralShipType, sidestory::kShipTypeCount> shipTypes{};
     // The file as last read or written; a save goes ahead only while the file still matches it,

@@ -42,7 +42,7 @@ void decodeCharacter(const SaveImage& image, std::size_t at, CharacterEntry& c)
     c.masterId = static_cast<int>(record.u8(kCharMaster));
     c.recruitState = static_cast<int>(record.u8(kCharRecruit));
     c.mood = static_cast<int>(record.u8(kCharMood));
-    c.levelPoints = {};
+    c.levelPoints = {record.u32(kCharLevelPoints), record.u32(kCharLevelPoints + 4)};
     c.levelPending = false;
 }
 

@@ -171,8 +171,8 @@ struct CharacterEntry {
     int masterId = 0;
     int recruitState = 0;
     std::array<int, 6> abilities{};
-    // Set by the character mode when a level is chosen; written at +8 and +12 only while
-    // levelPending is true, never read from the file.
+    // Read from +8 and +12; set by the character mode when a level is chosen, and written only
+    // while levelPending is true.
     std::array<std::uint32_t, 2> levelPoints{};
     bool levelPending = false;
     int mood = 0;

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace navlore {
@@ -53,7 +54,8 @@ std::unique_ptr<AnyWorkingCopy> loaded(const SaveFormat& format, const std::stri
 }
 
 // A new value for field, other than the one it holds, that the editor takes: a number within its
-// range, a code page 949 text that fits. nullopt for a field with one value only.
+// range, a code page 949 text that fits, the number of another entry of a choice. nullopt for a
+// field with one value only.
 std::optional<std::string> newValue(const SaveField& field, Rng& rng)
 {
     const auto now = field.value();
@@ -63,6 +65,16 @@ std::optional<std::string> newValue(const SaveField& field, Rng& rng)
             if (bytes != now.text && !bytes.empty())
                 return cp949::decode(bytes);
         }
+    }
+    if (field.kind == FieldKind::Choice) {
+        std::vector<long long> others;
+        for (const auto& choice : *field.choices) {
+            if (!choice.shownOnly && choice.number != now.number)
+                others.push_back(choice.number);
+        }
+        if (others.empty())
+            return std::nullopt;
+        return std::to_string(others[rng.below(static_cast<std::uint32_t>(others.size()))]);
     }
     if (field.min == field.max)
         return std::nullopt;
@@ -105,6 +117,8 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
             if (value && !edits.contains(field.name))
                 edits[field.name] = *value;
         }
+        if (edits.empty())
+            continue;
         std::vector<std::string> args{"set", path};
         for (const auto& [name, value] : edits)
             args.push_back(name + "=" + value);
@@ -113,11 +127,15 @@ TEST_P(SaveCommandsTest, SetWritesExactlyTheFieldsThatDiffLists)
 
         const auto after = loaded(format(), path);
         std::map<std::string, std::string> listed;
+        // A choice is set by its number, as diff's JSON gives it.
+        const auto typed = [](const FieldDifference& d, const FieldValue& value) {
+            return d.kind == FieldKind::Choice ? std::to_string(value.number)
+                                               : shownValue(d.kind, value);
+        };
         for (const auto& d : fieldDifferences(*copy, *after)) {
             ASSERT_TRUE(d.before && d.after) << d.name;
-            EXPECT_EQ(shownValue(d.kind, *d.before),
-                      shownValue(d.kind, findField(fields, d.name)->value()));
-            listed[d.name] = shownValue(d.kind, *d.after);
+            EXPECT_EQ(typed(d, *d.before), typed(d, findField(fields, d.name)->value()));
+            listed[d.name] = typed(d, *d.after);
         }
         EXPECT_EQ(listed, edits);
 
@@ -200,6 +218,15 @@ TEST_P(SaveCommandsTest, AFieldSetLandsWhereTheFileKeepsIt)
          "protagonist.factionName=ABC",
          [](const Bytes&) { return tm4file::kFactionName; },
          {'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // A choice by the text its combo box or radio button shows, or by its number.
+        {"tm4", "items[3].owned=예", [](const Bytes&) { return tm4file::item(2); }, {4}},
+        {"tm4", "characters[73].mood=5", [](const Bytes&) { return tm4file::tableRecord(72) + 19; },
+         {5}},
+        {"tm3", "languages[1].level=3", [](const Bytes&) { return tm3file::kSkillLevel + 13; },
+         {3}},
+        {"tm3", "protagonist.job=정복자", [](const Bytes&) { return tm3file::kJob; }, {3}},
+        {"sidestory", "ships[1].cannon=캐논",
+         [](const Bytes&) { return latfile::slot(0) + latfile::kSlotCannonCode; }, {22}},
         {"tm3",
          "protagonist.savings=70000",
          [](const Bytes&) { return tm3file::kSavings; },
@@ -238,6 +265,86 @@ TEST_P(SaveCommandsTest, AFieldSetLandsWhereTheFileKeepsIt)
     }
 }
 
+// What each editor's combo boxes, lists, radio buttons and buttons change, saved through the
+// editor, is all in fields: diff of the file before and after counts no other byte, lists the
+// choices by name, and its JSON applied to the file before makes it the file after.
+TEST_P(SaveCommandsTest, FormChoicesAreAllInFields)
+{
+    struct Step {
+        enum { Click, Select } kind;
+        int control, index = 0;
+    };
+    struct Case {
+        std::string_view format;
+        std::vector<Step> steps;
+        std::vector<std::string> named; // fields the steps change in each of the saves below
+    };
+    using S = Step;
+    const Case cases[] = {
+        {"tm4",
+         {{S::Click, IDC_BTN_CHARACTER}, {S::Select, IDC_LIST, 1}, {S::Select, IDC_COMBO1, 3},
+          {S::Select, IDC_COMBO6, 6}, {S::Select, IDC_COMBO7, 11}, {S::Click, IDC_NOT_RECRUITED},
+          {S::Click, IDC_APPLY},
+          {S::Click, IDC_BTN_FLEET}, {S::Select, IDC_LIST, 0}, {S::Select, IDC_COMBO1, 38},
+          {S::Select, IDC_COMBO2, 5}, {S::Select, IDC_COMBO5, 5}, {S::Click, IDC_APPLY},
+          {S::Click, IDC_BTN_CITY}, {S::Select, IDC_LIST, 4}, {S::Click, IDC_SHARE_MONOPOLY},
+          {S::Click, IDC_APPLY},
+          {S::Click, IDC_BTN_ITEM}, {S::Select, IDC_LIST, 2}, {S::Click, IDC_ITEM_OWNED},
+          {S::Select, IDC_LIST, 3}, {S::Click, IDC_ITEM_NOT_OWNED},
+          {S::Click, IDC_PAIR_DATA}},
+         {"characters[2].level", "characters[2].weapon", "ships[1].type", "ships[1].sail1",
+          "cities[5].share1"}},
+        {"tm3",
+         {{S::Select, IDC_TM3_BLOOD_TYPE, 3}, {S::Select, IDC_TM3_NATION, 0},
+          {S::Select, IDC_TM3_JOB, 3}, {S::Select, IDC_TM3_SKILL_LIST, 20},
+          {S::Select, IDC_TM3_SKILL_LEVEL, 3}, {S::Select, IDC_TM3_SHIP_LIST, 0},
+          {S::Select, IDC_TM3_SHIP_TYPE, 7}, {S::Select, IDC_TM3_CANNON, 3},
+          {S::Select, IDC_TM3_FIGUREHEAD, 35}},
+         {"ships[1].type", "ships[1].figurehead"}},
+        {"sidestory",
+         {{S::Click, IDC_LAT_LEARN_ALL}, {S::Select, IDC_LAT_SHIP_LIST, 0},
+          {S::Select, IDC_LAT_SHIP_TYPE, 24}, {S::Select, IDC_LAT_CANNON, 7}},
+         {"protagonist.learnAllSkills", "ships[1].type", "ships[1].cannon"}},
+    };
+    for (const auto& c : cases) {
+        if (c.format != format().id)
+            continue;
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            Rng rng(seed * 31 + static_cast<std::uint64_t>(test::formatIndex(format())));
+            const auto original = reliability::generateSave(format(), rng);
+            const auto before = beforeDir.write(fileName(), original);
+            const auto path = dir.write(fileName(), original);
+            reliability::EditorDriver editor(format());
+            ASSERT_TRUE(editor.open(path, [&](reliability::OpenEditor& e) {
+                for (const auto& step : c.steps) {
+                    if (step.kind == Step::Click)
+                        e.window.userClick(step.control);
+                    else
+                        e.window.userSelect(step.control, step.index);
+                }
+                e.save();
+            }));
+            ASSERT_NE(readFile(path), original);
+
+            const auto diff = command({"diff", before, path, "--json"});
+            EXPECT_EQ(diff.code, kSavesDiffer) << diff.err;
+            const auto json = readJson(diff.out);
+            ASSERT_TRUE(json) << diff.out;
+            EXPECT_EQ(json->member("otherBytes")->text, "0") << diff.out;
+            std::set<std::string> named;
+            for (const auto& item : json->member("fields")->items)
+                named.insert(item.member("name")->text);
+            for (const auto& name : c.named)
+                EXPECT_TRUE(named.contains(name)) << name << '\n' << diff.out;
+
+            const auto apply = command({"apply", before, "-"}, diff.out);
+            ASSERT_EQ(apply.code, kCommandDone) << apply.err;
+            EXPECT_EQ(readFile(before), readFile(path));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, SaveCommandsTest, ::testing::ValuesIn(saveFormats()),
                          test::FormatName{});
 
@@ -272,6 +379,12 @@ TEST(SaveCommandsRefusalTest, RefusedAsTheEditorRefusesAndNothingIsWritten)
          {"protagonist.money=5", "characters[3].vitality=101"},
          "0와(과) 100 사이의 정수를 입력하십시오."},
         {tm4::kFormat, 0, {"characters[74].vitality=1"}, "알 수 없는 항목입니다: characters[74]"},
+        // A choice takes one of its entries, and not one the form only shows.
+        {tm4::kFormat, 0, {"items[1].owned=2"}, "다음 중 하나를 고르십시오: 0 아니요, 4 예"},
+        {tm4::kFormat,
+         0,
+         {"characters[2].recruit=비등용", "characters[2].recruit=등용불가"},
+         "다음 중 하나를 고르십시오: 0 등용, 1 비등용"},
         {tm3::kFormat,
          IDC_TM3_CUR_YEAR,
          {"protagonist.currentYear=1469"},

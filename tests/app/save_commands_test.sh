@@ -83,6 +83,15 @@ assert data["otherBytes"] == 0, data["otherBytes"]
     rm -rf "$XDG_DATA_HOME/navlore/backups"
 done
 
+# A choice is set by the text its radio button shows; show prints its number with that text.
+save=$scratch/tm4/savedat1.tm4
+run set "$save" "items[1].owned=예"
+[ "$code" = 0 ] || fail "set items[1].owned=예 exits $code: $err"
+run show "$save"
+grep -qxF "$(printf 'items[1].owned\t4 (예)\t아이템 1 · 보유')" "$scratch/out" ||
+    fail "show prints the item's choice as: $(grep -F 'items[1].' "$scratch/out")"
+rm -rf "$XDG_DATA_HOME/navlore/backups"
+
 # Exit statuses. A refused value: the editor's reason, and the save as it was.
 save=$scratch/tm4/savedat1.tm4
 cp "$save" "$scratch/before"

@@ -80,8 +80,9 @@ TEST(ChangesScript, TheMainFormListsWhatTheNextSaveWouldChange)
     EXPECT_EQ(lists[5], Rows{kNothing});
 }
 
-// A change no field names (an item owned) is still told, by the bytes it changes.
-TEST(ChangesScript, WhatNoFieldNamesIsCountedInBytes)
+// A choice made with a radio button (an item owned) is listed by its label, with the texts of its
+// entries, and leaves no byte outside the fields to count.
+TEST(ChangesScript, AChoiceIsListedByItsLabelAndEntries)
 {
     test::TempUserFolders folders;
     test::TempDir dir;
@@ -90,8 +91,46 @@ TEST(ChangesScript, WhatNoFieldNamesIsCountedInBytes)
     const auto run = runScript("file " + save + "\ncommand 57601\nclick 1062\nselect 1060 0\n" +
                                "click 1131\ncommand 32784\nshow 1641\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(shownLists(run.out), (std::vector<Rows>{{"알려진 항목 밖에서 다른 바이트: 1개"}}))
+    EXPECT_EQ(shownLists(run.out), (std::vector<Rows>{{"아이템 1 · 보유: 아니요 → 예"}}))
         << run.out;
+}
+
+// In the Tallomar 3 and Side Story editors too, a combo box's choice is listed by its label with
+// the texts of its entries.
+TEST(ChangesScript, TheOtherEditorsListAChoiceByItsEntries)
+{
+    const struct {
+        const char* fileName;
+        Bytes bytes;
+        int command;
+        std::string choose;
+        const char* row;
+    } cases[] = {
+        {"savedata.cds", test::Tm3Image().u8(test::tm3file::kJob, 2).bytes(), ID_EDIT_TM3,
+         "select " + std::to_string(IDC_TM3_JOB) + " 3\n", "직업: 사냥꾼 → 정복자"},
+        // A job that no entry has shows as the number the file holds.
+        {"savedata.cds", test::Tm3Image().u8(test::tm3file::kJob, 77).bytes(), ID_EDIT_TM3,
+         "select " + std::to_string(IDC_TM3_JOB) + " 3\n", "직업: 77 → 정복자"},
+        {"oejeon.dat",
+         test::SideStoryImage::playing(Protagonist::First).ship(0, 0, 3, 17, "A").bytes(),
+         ID_EDIT_SIDESTORY,
+         "select " + std::to_string(IDC_LAT_SHIP_LIST) + " 0\nselect " +
+             std::to_string(IDC_LAT_CANNON) + " 5\n",
+         "배 1 · 대포: 세이커 → 캐논"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        test::TempUserFolders folders;
+        test::TempDir dir;
+        const auto save = dir.write(c.fileName, c.bytes);
+        const auto run = runScript("file " + save + "\ncommand " + std::to_string(c.command) +
+                                   "\n" + c.choose + "click " +
+                                   std::to_string(IDC_TM3_VIEW_CHANGES) +
+                                   "\nshow 1641\nclose\nclose\nanswer 아니요\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        EXPECT_EQ(shownLists(run.out), (std::vector<Rows>{{c.row}})) << run.out;
+        EXPECT_EQ(readFile(save), c.bytes);
+    }
 }
 
 // The Tallomar 3 and Side Story editors show the same list from a button of their own.
