@@ -125,7 +125,9 @@ const FieldChoice* choiceOf(const FieldChoices& choices, long long number)
 std::string listedChoices(const FieldChoices& choices)
 {
     std::string out;
-    for (const auto& choice : choices ? *choices : std::vector<FieldChoice>{}) {
+    if (!choices)
+        return out;
+    for (const auto& choice : *choices) {
         if (choice.shownOnly)
             continue;
         if (!out.empty())
@@ -173,9 +175,13 @@ std::string setField(const SaveField& field, std::string_view typed)
         if (number && *number == current.number)
             return {};
         const FieldChoice* choice = number ? choiceOf(field.choices, *number) : nullptr;
-        for (const auto& entry : field.choices ? *field.choices : std::vector<FieldChoice>{}) {
-            if (!choice && !entry.text.empty() && entry.text == typed)
-                choice = &entry;
+        if (!choice && field.choices) {
+            for (const auto& entry : *field.choices) {
+                if (!entry.text.empty() && entry.text == typed) {
+                    choice = &entry;
+                    break;
+                }
+            }
         }
         if (!choice || choice->shownOnly)
             return formatString(IDS_FIELD_NOT_A_CHOICE, {listedChoices(field.choices)});
