@@ -74,9 +74,9 @@ def page_save(name='savedat3.tm4'):
             return f.read()
 
 
-# Puts bytes into the origin-private file system as NAME and makes the browser's file picker
-# answer with that file's handle, as a person picking it would.
-PLACE_IN_OPFS = '''
+# Writes the bytes into the origin-private file system as NAME; a promise of the file's handle,
+# kept as window.navloreTestHandle.
+WRITE_OPFS = '''
 navigator.storage.getDirectory().then(function (root) {
     return root.getFileHandle(%(name)s, {create: true});
 }).then(function (handle) {
@@ -87,9 +87,15 @@ navigator.storage.getDirectory().then(function (root) {
         return w.write(bytes).then(function () { return w.close(); });
     }).then(function () {
         window.navloreTestHandle = handle;
-        window.showOpenFilePicker = function () { return Promise.resolve([handle]); };
-        return true;
+        return handle;
     });
+})'''
+
+# Puts bytes into the origin-private file system as NAME and makes the browser's file picker
+# answer with that file's handle, as a person picking it would.
+PLACE_IN_OPFS = WRITE_OPFS + '''.then(function (handle) {
+    window.showOpenFilePicker = function () { return Promise.resolve([handle]); };
+    return true;
 })'''
 
 # What the system hands the installed page when a save is opened with it (the manifest's
@@ -101,19 +107,7 @@ LAUNCH_FROM_OPFS = '''
 (function () {
     if (!/\\/index\\.html$/.test(location.pathname))
         return;
-    var given = navigator.storage.getDirectory().then(function (root) {
-        return root.getFileHandle(%(name)s, {create: true});
-    }).then(function (handle) {
-        var binary = atob(%(data)s), bytes = new Uint8Array(binary.length);
-        for (var i = 0; i < binary.length; ++i)
-            bytes[i] = binary.charCodeAt(i);
-        return handle.createWritable().then(function (w) {
-            return w.write(bytes).then(function () { return w.close(); });
-        }).then(function () {
-            window.navloreTestHandle = handle;
-            return handle;
-        });
-    });
+    var given = ''' + WRITE_OPFS + ''';
     Object.defineProperty(window, 'launchQueue', {configurable: true, value: {
         setConsumer: function (consumer) {
             window.navloreTestConsumer = consumer; // for a later launch into the same page
