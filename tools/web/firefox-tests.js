@@ -12,6 +12,7 @@
 //   tools/web/navlore-in-page;
 // - a player's path with real keys and clicks: open, edit, save as a download, the bytes compared;
 //   the backups, names and settings kept in the page's IndexedDB across a reload;
+// - the controls named in Firefox's own accessibility tree as the host rules name them;
 // - a picture of every window, drawn with the page's own Korean font and nothing clipped.
 'use strict';
 
@@ -391,6 +392,51 @@ describe('the page in headless Firefox ESR', () => {
                      /첫째 선장/);
         await page.keyboard.press('Escape');
         await page.waitForSelector('[data-template="145"]', {hidden: true});
+    });
+
+    it("names the controls in Firefox's accessibility tree as the host rules do", async () => {
+        const source = pageSave('savedat3.tm4');
+        const shut = await page.evaluateOnNewDocument(() => {
+            const click = HTMLInputElement.prototype.click;
+            HTMLInputElement.prototype.click = function () {
+                if (this.type !== 'file')
+                    click.call(this);
+            };
+        });
+        try {
+            await openWindows();
+        } finally {
+            await page.removeScriptToEvaluateOnNewDocument(shut.identifier);
+        }
+        await keys('o', 'Control');
+        await (await page.waitForSelector('input.nv-file-input')).uploadFile(source);
+        await page.waitForFunction((css) => document.querySelector(css).value === '4321', {},
+                                   FORM_MONEY);
+        // The node Firefox names so (found through its accessibility tree, over WebDriver BiDi):
+        // the id of the control holding it, or the element's class for a window.
+        const named = async (role, name) => {
+            const found = await page.$(`::-p-aria([name="${name}"][role="${role}"])`);
+            assert.ok(found, `no ${role} named "${name}"`);
+            return found.evaluate((e) => {
+                const box = e.closest('.nv-control');
+                return box ? Number(box.dataset.id) : e.className;
+            });
+        };
+        // The form's labels, as the host rules pair them with their fields.
+        for (const [role, name, id] of [['textbox', 'First Name', 1000], ['textbox', '자금', 1003],
+                                        ['button', '인물 에디트', 1061]])
+            assert.equal(await named(role, name), id, name);
+        // The character mode's labels name its fields as the mode sets them.
+        await page.click('.nv-form .nv-control[data-id="1061"] button');
+        await until(() => page.$('::-p-aria([name="체력"][role="textbox"])'), 'the character mode');
+        for (const [role, name] of [['listbox', '인물 목록'], ['combobox', '무기'], ['radio', '등용, 등 용']])
+            assert.equal(typeof await named(role, name), 'number', name);
+        // A message box is an alert dialog named by its caption.
+        await typeInto(FORM_MONEY, 'x');
+        await keys('s', 'Control');
+        await page.waitForSelector('.nv-message');
+        assert.ok(await page.$('::-p-aria([name="Tallomar 에디터"][role="alertdialog"])'));
+        assert.equal(await message(), '정수를 입력하십시오.');
     });
 
     it('draws every window with the shipped font and nothing clipped', async () => {
