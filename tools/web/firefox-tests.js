@@ -87,6 +87,28 @@ async function openWindows() {
                                {timeout: PATIENCE});
 }
 
+// A fresh page with the Tallomar 4 save at source opened by 열기 (Ctrl+O) through the page's file
+// field. Headless Firefox answers its own file chooser with Cancel at once: it stays shut, and the
+// file field is given the save as the chooser would.
+async function openThroughFileField(source) {
+    const shut = await page.evaluateOnNewDocument(() => {
+        const click = HTMLInputElement.prototype.click;
+        HTMLInputElement.prototype.click = function () {
+            if (this.type !== 'file')
+                click.call(this);
+        };
+    });
+    try {
+        await openWindows();
+    } finally {
+        await page.removeScriptToEvaluateOnNewDocument(shut.identifier);
+    }
+    await keys('o', 'Control');
+    await (await page.waitForSelector('input.nv-file-input')).uploadFile(source);
+    await page.waitForFunction((css) => document.querySelector(css).value === '4321', {},
+                               FORM_MONEY);
+}
+
 async function keys(text, modifier) {
     if (modifier)
         await page.keyboard.down(modifier);
@@ -303,28 +325,8 @@ describe('the page in headless Firefox ESR', () => {
        'backups, names and settings stay for the next visit', async () => {
         const source = pageSave('savedat3.tm4');
         const original = fs.readFileSync(source);
-        // Headless Firefox answers its own file chooser with Cancel at once: it stays shut, and
-        // the test fills the page's file field as the chooser would.
-        const shut = await page.evaluateOnNewDocument(() => {
-            const click = HTMLInputElement.prototype.click;
-            HTMLInputElement.prototype.click = function () {
-                if (this.type !== 'file')
-                    click.call(this);
-            };
-        });
-        try {
-            await openWindows();
-        } finally {
-            await page.removeScriptToEvaluateOnNewDocument(shut.identifier);
-        }
+        await openThroughFileField(source);
         assert.equal(await page.evaluate('typeof window.showOpenFilePicker'), 'undefined');
-
-        // 열기 with Ctrl+O: the file field, given the save.
-        await keys('o', 'Control');
-        const field = await page.waitForSelector('input.nv-file-input');
-        await field.uploadFile(source);
-        await page.waitForFunction((css) => document.querySelector(css).value === '4321', {},
-                                   FORM_MONEY);
         assert.equal(await page.title(), 'savedat3.tm4 - Tallomar 에디터');
 
         // The money changed with the mouse and the keys, saved with Ctrl+S: a download.
@@ -395,23 +397,7 @@ describe('the page in headless Firefox ESR', () => {
     });
 
     it("names the controls in Firefox's accessibility tree as the host rules do", async () => {
-        const source = pageSave('savedat3.tm4');
-        const shut = await page.evaluateOnNewDocument(() => {
-            const click = HTMLInputElement.prototype.click;
-            HTMLInputElement.prototype.click = function () {
-                if (this.type !== 'file')
-                    click.call(this);
-            };
-        });
-        try {
-            await openWindows();
-        } finally {
-            await page.removeScriptToEvaluateOnNewDocument(shut.identifier);
-        }
-        await keys('o', 'Control');
-        await (await page.waitForSelector('input.nv-file-input')).uploadFile(source);
-        await page.waitForFunction((css) => document.querySelector(css).value === '4321', {},
-                                   FORM_MONEY);
+        await openThroughFileField(pageSave('savedat3.tm4'));
         // The node Firefox names so (found through its accessibility tree, over WebDriver BiDi):
         // the id of the control holding it, or the element's class for a window.
         const named = async (role, name) => {
